@@ -1,0 +1,34 @@
+#include "frame/form_geometry.h"
+#include "frame/hauptform.h"
+#include "frame/session.h"
+#include "platform/com_port.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(velmor::kAppTitle);
+    velmor::apply_design_font(app);
+
+    velmor::SettingsStore settings;
+    velmor::PortMap port_map(&settings, velmor::kAppTitle);
+    velmor::ComPort com(&port_map);
+    velmor::QtPrompts prompts;
+    prompts.default_title = velmor::kAppTitle;
+
+    velmor::Session session;
+    session.services.prompts = &prompts;
+    session.services.settings = &settings;
+    session.services.port_map = &port_map;
+    session.services.com = &com;
+    session.services.program_folder = velmor::resolve_program_folder(QApplication::arguments());
+
+    velmor::Hauptform window(session);
+    prompts.set_parent(&window);
+    window.show();
+    window.size_window();
+    return QApplication::exec();
+}

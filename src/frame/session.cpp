@@ -1,0 +1,79 @@
+#include "session.h"
+
+namespace velmor {
+namespace {
+const QString empty_text;
+}
+
+const QString& CvTable::cell(int row, int col) const {
+    if (row < 0 || row >= kRows || col < 0 || col >= kColumns) return empty_text;
+    return cells_[row][col];
+}
+
+void CvTable::set(int row, int col, const QString& text) {
+    if (row < 0 || row >= kRows || col < 0 || col >= kColumns) return;
+    cells_[row][col] = text;
+}
+
+void CvTable::clear() {
+    for (auto& r : cells_)
+        for (auto& c : r) c.clear();
+}
+
+const QString& ExplanationTable::line(int row, int i) const {
+    if (row < 0 || row >= kRows || i < 0 || i >= kLines) return empty_text;
+    return lines_[row][i];
+}
+
+void ExplanationTable::set(int row, int i, const QString& text) {
+    if (row < 0 || row >= kRows || i < 0 || i >= kLines) return;
+    lines_[row][i] = text;
+}
+
+void ExplanationTable::clear_row(int row) {
+    if (row < 0 || row >= kRows) return;
+    for (auto& l : lines_[row]) l.clear();
+}
+
+void ExplanationTable::clear() {
+    for (int r = 0; r < kRows; ++r) clear_row(r);
+}
+
+const QString& TextTable::entry(int n) const {
+    if (n < 0 || n >= static_cast<int>(entries_.size())) return empty_text;
+    return entries_[n];
+}
+
+void TextTable::set_entry(int n, const QString& line) {
+    if (n < 1 || n >= static_cast<int>(entries_.size())) return;
+    entries_[n] = line;
+}
+
+QString TextTable::message(int n) const { return entry(n).mid(4); }
+
+std::optional<QString> TextTable::tab_text(int n) const {
+    const QString& e = entry(n);
+    const qsizetype tab = e.indexOf(u'\t', 4);
+    if (tab < 0) return std::nullopt;
+    return e.mid(4, tab - 4);
+}
+
+std::optional<int> decoder_type_from_reply(const QString& reply) {
+    static const std::array<std::pair<const char*, int>, 12> table = {{{"04", 0},
+                                                                       {"14", 0},
+                                                                       {"15", 1},
+                                                                       {"16", 2},
+                                                                       {"24", 4},
+                                                                       {"25", 5},
+                                                                       {"26", 6},
+                                                                       {"27", 7},
+                                                                       {"28", 8},
+                                                                       {"80", 80},
+                                                                       {"81", 81},
+                                                                       {"A7", 57}}};
+    for (const auto& [r, t] : table)
+        if (reply == QLatin1String(r)) return t;
+    return std::nullopt;
+}
+
+} // namespace velmor

@@ -1,0 +1,90 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSerialPort;
+
+namespace velmor {
+
+class SettingsStore;
+
+constexpr int kFirstComPort = 1;
+constexpr int kLastComPort = 31;
+
+// Which device a COM number stands for. In order:
+//   $VELMOR_COM<n> (tests and the simulator),
+//   setting "COM<n>" in section "Ports" (the user's binding, best a /dev/serial/by-id name),
+//   the n-th serial device of the system: on-board ttyS, then ttyUSB, then ttyACM, each by number.
+class PortMap {
+public:
+    PortMap(SettingsStore* settings, QString app);
+    QString device_for(int com_number) const;
+    // The system's serial devices in the order of the default numbering.
+    static QStringList system_devices();
+
+private:
+    SettingsStore* settings_;
+    QString app_;
+};
+
+struct SerialSettings {
+    int baud = 4800;
+    char parity = 'n'; // n, o, e, m, s
+    int data_bits = 8;
+    double stop_bits = 1;
+};
+// Parses "4800,n,8,1" or "14400, o, 8, 2"; nullopt when malformed.
+std::optional<SerialSettings> parse_serial_settings(const QString& text);
+
+// A serial port by number, in the manner of the classic communications control:
+// opened on demand, bytes arrive into an input buffer that is read whole.
+class ComPort : public QObject {
+    Q_OBJECT
+public:
+    explicit ComPort(const PortMap* map, QObject* parent = nullptr);
+    ~ComPort() override;
+
+    void set_port_number(int n); // closes nothing; takes effect on the next open
+    int port_number() const { return number_; }
+    bool set_settings(const QString& text);
+    QString settings_text() const { return settings_text_; }
+
+    bool open();
+    void close();
+    bool is_open() const;
+    // Why the last open failed, in words a user can act on.
+    QString error_text() const { return error_; }
+    QString device() const;
+
+    int bytes_waiting() const;
+    QByteArray read_all(); // empties the input buffer
+    void clear_input();
+    bool write(const QByteArray& bytes);
+
+    // True while an exchange holds the port; a second exchange must not start.
+    bool busy() const { return busy_; }
+    void set_busy(bool b) { busy_ = b; }
+
+signals:
+    void bytes_arrived();
+
+private:
+    void pull();
+
+    const PortMap* map_;
+    int number_ = 1;
+    QString settings_text_ = QStringLiteral("4800,n,8,1");
+    SerialSettings settings_;
+    std::unique_ptr<QSerialPort> port_;
+    QByteArray input_;
+    QString error_;
+    bool busy_ = false;
+};
+
+// Turns a failed open into a sentence naming the device and what to do.
+QString describe_open_failure(const QString& device, int system_errno);
+
+} // namespace velmor

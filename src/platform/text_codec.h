@@ -1,0 +1,14 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252: the 8-bit code page of every data and list file.
+namespace velmor {
+
+QString decode_cp1252(const QByteArray& bytes);
+// Characters outside the code page become '?'.
+QByteArray encode_cp1252(const QString& text);
+// True when every character of text has a Windows-1252 byte.
+bool fits_cp1252(const QString& text);
+
+} // namespace velmor

@@ -1,0 +1,18 @@
+#include "platform/program_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmor;
+
+TEST(ProgramFolder, CommandLineWins) {
+    EXPECT_EQ(resolve_program_folder({"prog", "--program-folder", "/tmp/pf"}), "/tmp/pf");
+    EXPECT_EQ(resolve_program_folder({"prog", "--program-folder=/tmp/pf2"}), "/tmp/pf2");
+}
+
+TEST(ProgramFolder, WindowsFoldersMapIntoHome) {
+    qputenv("VELMOR_HOME", "/home/u");
+    EXPECT_EQ(map_windows_folder("C:\\"), "/home/u");
+    EXPECT_EQ(map_windows_folder("C:\\Velmor_CV\\"), "/home/u/Velmor_CV");
+    EXPECT_EQ(map_windows_folder("C:\\Upgrade"), "/home/u/Upgrade");
+    qunsetenv("VELMOR_HOME");
+}

@@ -1,0 +1,57 @@
+#include "pty.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace velmor::test {
+
+Pty::Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master_ < 0) return;
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        ::close(master_);
+        master_ = -1;
+        return;
+    }
+    slave_path_ = QString::fromLocal8Bit(ptsname(master_));
+    slave_keepalive_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave_keepalive_ >= 0) {
+        termios t{};
+        tcgetattr(slave_keepalive_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_keepalive_, TCSANOW, &t);
+    }
+}
+
+Pty::~Pty() {
+    if (slave_keepalive_ >= 0) ::close(slave_keepalive_);
+    if (master_ >= 0) ::close(master_);
+}
+
+void Pty::write(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR) continue;
+            return;
+        }
+        done += n;
+    }
+}
+
+QByteArray Pty::read_available() {
+    QByteArray out;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, n);
+    }
+    return out;
+}
+
+} // namespace velmor::test

@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/prompts.h"
+
+#include <QPrinter>
+#include <deque>
+#include <variant>
+
+namespace velmor::test {
+
+// Answers prompts from a queue and records what was shown.
+// A prompt with no queued answer fails the running test and gets the escape answer.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Shown {
+        enum Kind { Message, Input, Open, Save, Print } kind;
+        MessageBoxRequest message;
+        QString prompt; // input box prompt or file dialog title
+    };
+    using Reply = std::variant<Answer, std::optional<QString>, bool>;
+
+    void expect_answer(Answer a) { replies_.push_back(a); }
+    void expect_text(std::optional<QString> text) { replies_.push_back(std::move(text)); }
+    void expect_print(bool accept) { replies_.push_back(accept); }
+
+    Answer message_box(const MessageBoxRequest& request) override;
+    std::optional<QString> input_box(const QString& prompt, const QString& title, const QString& def) override;
+    std::optional<QString> open_file(const FileDialogRequest& request) override;
+    std::optional<QString> save_file(const FileDialogRequest& request) override;
+    bool print_dialog(QPrinter& printer) override;
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    // Texts of the message boxes shown so far.
+    QStringList messages() const;
+    bool all_answered() const { return replies_.empty(); }
+    void clear() {
+        shown_.clear();
+        replies_.clear();
+    }
+
+private:
+    std::optional<Reply> next(const char* what);
+    std::deque<Reply> replies_;
+    std::vector<Shown> shown_;
+};
+
+} // namespace velmor::test
