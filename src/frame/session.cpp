@@ -1,5 +1,8 @@
 #include "session.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace velmor {
 namespace {
 const QString empty_text;
@@ -56,6 +59,15 @@ std::optional<QString> TextTable::tab_text(int n) const {
     const qsizetype tab = e.indexOf(u'\t', 4);
     if (tab < 0) return std::nullopt;
     return e.mid(4, tab - 4);
+}
+
+void Session::end_program() const {
+    if (procedures.end_program) {
+        procedures.end_program();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 std::optional<int> decoder_type_from_reply(const QString& reply) {

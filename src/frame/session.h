@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringListModel>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include "frame/dialog_registry.h"
 
 namespace velmor {
 
@@ -12,6 +15,7 @@ class Prompts;
 class SettingsStore;
 class ComPort;
 class PortMap;
+class ProgrammerLink;
 
 inline const QString kAppTitle = QStringLiteral("Velmor CV");
 inline const QString kVersionText = QStringLiteral("V07_31x");
@@ -81,6 +85,43 @@ struct DecoderImage {
     }
 };
 
+// What a memory-image listing takes from the image to identify the decoder.
+struct DecoderIdentity {
+    int chip_code = 0; // CpuCode: 0 = ATmega168 board
+    bool chip_is_168 = false;
+    bool chip_is_328 = false;
+    QString speed_range_text; // message text 298 or 299
+    QString identity_line1;
+    QString identity_line2;
+    QString identity_line3;
+    QString identity_line4;
+    QString firmware_text;   // = identity_line2
+    QString decoder_id_text; // = identity_line4
+    QString identity_stamp;  // the 8 raw stamp characters
+    QString stamp_letter;
+    int stamp_year = 0; // kept when a stamp's year code lies outside the known ranges
+    int stamp_serial_digit1 = 0;
+    QString stamp_day_text; // "01".."31", or the raw code as a number text
+    int stamp_serial_digit2 = 0;
+    QString stamp_month_name; // month text, or the raw code as a number text
+    QString stamp_serial;
+    int module_version = 0; // ZR module variant
+};
+
+// Values of the current decoder that the listings take from the image and the rest reads.
+struct DecoderState {
+    int firmware_number = 0;   // image byte 73
+    int firmware_sublevel = 0; // image byte 72
+    int image_byte_80 = 0;
+    int lane_choice = 0;
+    int lane_control_on = 0; // 1 = on
+    int servo1_address = 0;
+    int servo2_address = 0;
+    std::array<int, 29> speed_steps_read{}; // entries 1..28
+    int module_version = 0; // ZR module: image byte 480
+    int module_hw_code = 0; // ZR module: image byte 478
+};
+
 struct ProgramSettings {
     int language = 0;
     int com_port = 0;
@@ -97,7 +138,43 @@ struct SessionFlags {
     bool serial_ok = false;
     bool dialog_writing = false;
     bool writing_busy = false;
+    bool filling_fields = false;
+    bool edit_events_enabled = false;
+    bool list_rebuilding = false;
+    bool speed_preset_applied = false;
+    bool skip_list_warning = false;
 };
+
+// The lines of the last list file read (entries 1..550; entry 0 unused) and the files in use.
+struct ListFiles {
+    static constexpr int kLastLine = 550;
+    std::vector<QString> line_buffer = std::vector<QString>(kLastLine + 1);
+    int line_count = 0;
+    QString standard_file_path;
+    QString help_file_name;
+    QString list_file_path;
+};
+
+// What dialogs leave for the launchers and procedures that showed them.
+struct DialogResults {
+    int evaluation_mode = 0;
+    int chosen_cv = 0;
+    int cv40_correction = 0;
+    int cv41_correction = 0;
+    bool correction_changed = false;
+};
+
+// Procedures that other parts of the program provide; an empty one does nothing.
+struct Procedures {
+    std::function<void()> read_all_cvs;
+    std::function<void()> CV_Nummer_Click;
+    std::function<void()> List1_DblClick;
+    // Ends the program at once (no close check, nothing saved); empty = end the process.
+    std::function<void()> end_program;
+};
+
+// One value text per CV (0..256), as the write-back check read it from the decoder.
+using DecoderValueTable = std::array<QString, 257>;
 
 struct LinkState {
     QByteArray serial_command;
@@ -105,6 +182,10 @@ struct LinkState {
     QString type_reply;
     QString current_type_reply;
     int decoder_type = -1;
+    QByteArray ram_reply;             // the RAM block of the last "RR"
+    DecoderValueTable decoder_values; // filled by the write-back check
+    DecoderImage writeback_image;     // the image the write-back check accepted, with its type
+    QString reply_model_name;         // generation text of the decoder the check identified
 };
 
 struct TextTables {
@@ -119,6 +200,7 @@ struct Services {
     SettingsStore* settings = nullptr;
     PortMap* port_map = nullptr;
     ComPort* com = nullptr;
+    ProgrammerLink* programmer_link = nullptr; // every exchange with the programming unit
     QString program_folder;
 };
 
@@ -131,14 +213,26 @@ struct Session {
     CvTable cv_table;
     ExplanationTable explanation_table;
     DecoderImage image;
+    DecoderIdentity identity;
+    DecoderState decoder;
     LinkState link;
     int current_cv = 0;
+    ListFiles files;
+    DialogResults results;
+    int found_index = 0;
+    Procedures procedures;
+    DialogRegistry dialogs;
     // The main list (List1): one line per entry.
     QStringListModel main_list;
 
     QString message_text(int n) const { return texts.var_texts.message(n); }
     QString caption_text(int n) const { return texts.caption_texts.tab_text(n).value_or(QString()); }
     QString menu_text(int n) const { return texts.menu_texts.tab_text(n).value_or(QString()); }
+
+    void read_all_cvs() const {
+        if (procedures.read_all_cvs) procedures.read_all_cvs();
+    }
+    void end_program() const;
 };
 
 } // namespace velmor

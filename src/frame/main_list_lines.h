@@ -1,0 +1,21 @@
+#pragma once
+#include <QLocale>
+#include <QString>
+
+// The line formats of the main CV list, shared by every listing and list reader.
+namespace velmor {
+
+// "CV1  = " (two blanks before "=" for one-digit numbers), "CV11 = ", "CV100 = ".
+QString cv_line_prefix(int cv);
+QString cv_line(int cv, const QString& value);
+inline QString cv_line(int cv, int value) { return cv_line(cv, QString::number(value)); }
+// Speed-step table label: the step right-aligned in three characters, then " = " ("  1 = ", " 28 = ").
+QString speed_step_label(int step);
+// Reset (reversed) table label: one blank, the step, " = " (" 1 = ", " 28 = ").
+QString reset_step_label(int step);
+
+// CV99 from image byte 157: "0" for 0, else (152 - x) / 2 with the locale's decimal separator
+// ("75", "74,5", "-24"). Every listing and the write-back check use this one conversion.
+QString cv99_text(int byte157, const QLocale& locale = QLocale());
+
+} // namespace velmor

@@ -1,0 +1,106 @@
+#include "decoder_identity_block.h"
+
+namespace velmor {
+
+namespace {
+
+int byte_at(const DecoderImage& image, int p) { return std::max(0, image.byte(p)); }
+
+QString field(const DecoderImage& image, int first) {
+    QString s;
+    for (int p = first; p < first + 8; ++p) s.append(QChar(static_cast<char16_t>(byte_at(image, p))));
+    return s;
+}
+
+// BCD day codes 0x01..0x09, 0x10..0x19, 0x20..0x29, 0x30, 0x31.
+std::optional<QString> day_text(int code) {
+    const int hi = code >> 4, lo = code & 0x0F;
+    if (code < 0x01 || code > 0x31 || lo > 9 || (hi == 3 && lo > 1)) return std::nullopt;
+    return QStringLiteral("%1%2").arg(hi).arg(lo);
+}
+
+// Month codes 1..9 and BCD 0x10..0x12; the list line also takes 10..12.
+std::optional<int> month_of(int code, bool list_line) {
+    if (code >= 1 && code <= 9) return code;
+    if (code >= 0x10 && code <= 0x12) return code - 6;
+    if (list_line && code >= 10 && code <= 12) return code;
+    return std::nullopt;
+}
+
+QString month_text(int month, const TextTables& texts) { return texts.var_texts.message(413 + month); }
+
+} // namespace
+
+int stamp_year_of(int c) {
+    if (c >= 6 && c <= 25) return c + 1994;
+    if (c >= 32 && c <= 41) return c + 1988;
+    if (c >= 48 && c <= 57) return c + 1982;
+    if (c >= 64 && c <= 73) return c + 1976;
+    return 0;
+}
+
+void read_identity_fields(const DecoderImage& image, const TextTables& texts, DecoderIdentity& id) {
+    const int chip = byte_at(image, 192);
+    id.chip_is_168 = chip == 0;
+    id.chip_is_328 = chip != 0;
+    id.chip_code = chip;
+    id.speed_range_text =
+        texts.var_texts.message(byte_at(image, 1) + byte_at(image, 2) == 184 ? 299 : 298);
+    id.identity_line1 = QString::number(byte_at(image, 59));
+    id.identity_line2 = field(image, 481);
+    id.identity_line3 = field(image, 489);
+    id.identity_line4 = field(image, 497);
+    id.firmware_text = id.identity_line2;
+    id.decoder_id_text = id.identity_line4;
+    id.identity_stamp = field(image, 505);
+}
+
+std::optional<QString> stamp_line(const QString& s, const TextTables& texts) {
+    if (s.size() < 8 || !QStringLiteral("CJSMF").contains(s[0])) return std::nullopt;
+    QString d = s[0] + QStringLiteral(" ");
+    d += day_text(s[3].unicode()).value_or(QString());
+    d += QStringLiteral(". ");
+    if (const auto m = month_of(s[5].unicode(), true)) d += month_text(*m, texts);
+    d += QStringLiteral(" 20");
+    if (const int year = stamp_year_of(s[1].unicode())) d += QStringLiteral("%1").arg(year - 2000, 2, 10, QLatin1Char('0'));
+    d += QStringLiteral(" #") + s[2] + s[4] + QStringLiteral(" ") + s.mid(6, 2);
+    return d;
+}
+
+void decode_stamp_parts(const QString& s, const TextTables& texts, DecoderIdentity& id) {
+    for (qsizetype i = 0; i < s.size() && i < 8; ++i) {
+        const QChar c = s[i];
+        const int code = c.unicode();
+        switch (i) {
+        case 0: id.stamp_letter = c; break;
+        case 1:
+            if (const int y = stamp_year_of(code)) id.stamp_year = y;
+            break;
+        case 2: id.stamp_serial_digit1 = code - 48; break;
+        case 3: id.stamp_day_text = day_text(code).value_or(QString::number(code)); break;
+        case 4: id.stamp_serial_digit2 = code - 48; break;
+        case 5: {
+            const auto m = month_of(code, false);
+            id.stamp_month_name = m ? month_text(*m, texts) : QString::number(code);
+            break;
+        }
+        case 6: id.stamp_serial = c; break;
+        case 7: id.stamp_serial += c; break;
+        }
+    }
+}
+
+QStringList identity_list_lines(const DecoderIdentity& id, const std::optional<QString>& decoded_stamp,
+                                const TextTables& texts) {
+    return {QStringLiteral(" "),
+            texts.var_texts.message(447),
+            id.identity_line1,
+            QStringLiteral(" "),
+            texts.var_texts.message(448),
+            id.identity_line2,
+            id.identity_line3,
+            id.identity_line4,
+            decoded_stamp.value_or(id.identity_stamp)};
+}
+
+} // namespace velmor

@@ -1,0 +1,294 @@
+#include "image_listings.h"
+
+#include "decoder_identity_block.h"
+
+#include "frame/image_positions.h"
+#include "frame/main_list_lines.h"
+
+namespace velmor {
+
+namespace {
+
+const QStringList kResetTableTexts = {QStringLiteral("Standart Fahrstufen Tabelle"),
+                                      QStringLiteral("Bei einem RESET(CV59),"), QStringLiteral("wird diese Tabelle"),
+                                      QStringLiteral("in Fahrstufe 1 - 28 geladen")};
+
+// Collects a listing's lines and writes its cells.
+class ListingWriter {
+public:
+    ListingWriter(Session& s, const DecoderImage& image) : s_(s), image_(image) {}
+    ~ListingWriter() {
+        QStringList all = s_.main_list.stringList();
+        all += lines_;
+        s_.main_list.setStringList(all);
+    }
+
+    int byte(int p) const { return std::max(0, image_.byte(p)); }
+    QString text(int p) const { return QString::number(byte(p)); }
+    void line(const QString& l) { lines_.append(l); }
+    void col2(int cv, const QString& v) { s_.cv_table.set(cv, 2, v); }
+    void col15(int cv, const QString& v) { s_.cv_table.set(cv, 15, v); }
+    const QString& cell2(int cv) const { return s_.cv_table.cell(cv, 2); }
+    QString message(int n) const { return s_.message_text(n); }
+
+    // A CV line from its image position, the same text into column 2.
+    void cv(int cv, int position) {
+        const QString v = text(position);
+        line(cv_line(cv, v));
+        col2(cv, v);
+    }
+    void core_cv(int n) { cv(n, core_cv_position(n)); }
+    void core_range(int from, int to) {
+        for (int n = from; n <= to; ++n) core_cv(n);
+    }
+
+    // Steps 1..28 with their column-2 values; CV2 and CV94..97 also get the pending column.
+    void speed_step_table() {
+        const QString label = message(301);
+        for (int k = 1; k <= 28; ++k) {
+            const QString v = text(speed_step_position(k));
+            line(label + speed_step_label(k) + v);
+            col2(98 - k, v);
+            if (k == 1) {
+                col2(2, v);
+                col15(2, v);
+                col15(97, v);
+            } else if (k <= 4) {
+                col15(98 - k, v);
+            } else if (k == 28) {
+                col2(5, v);
+            }
+        }
+    }
+
+    // CV70..CV97 as CV lines; their bytes become the speed steps as read.
+    void speed_step_cv_lines() {
+        for (int n = 70; n <= 97; ++n) {
+            const int b = byte(core_cv_position(n));
+            line(cv_line(n, b));
+            s_.decoder.speed_steps_read[98 - n] = b;
+        }
+    }
+
+    void cv99_line() {
+        const QString v = cv99_text(byte(kCv99Position));
+        line(cv_line(99, v));
+        col2(99, v);
+    }
+
+    void blank() { line(QStringLiteral(" ")); }
+
+    Session& session() { return s_; }
+    const DecoderImage& image() const { return image_; }
+
+private:
+    Session& s_;
+    const DecoderImage& image_;
+    QStringList lines_;
+};
+
+void decoder_menus(ListingUi& ui) {
+    ui.menu(QStringLiteral("mnu_Receiver"), false);
+    ui.menu(QStringLiteral("mnu_fzg"), true);
+    ui.menu(QStringLiteral("mnu_velmor_zr_list"), false, false);
+}
+
+// The identification block of types 0 to 6 and 57.
+void list_decoder_identity(ListingWriter& w, ListingUi& ui) {
+    Session& s = w.session();
+    DecoderIdentity& id = s.identity;
+    read_identity_fields(w.image(), s.texts, id);
+    const auto decoded = stamp_line(id.identity_stamp, s.texts);
+    for (const QString& l : identity_list_lines(id, decoded, s.texts)) w.line(l);
+    QString caption = QStringLiteral("| ") + id.identity_line2 + QStringLiteral(" | ") + id.identity_line4;
+    if (decoded) caption += QStringLiteral(" | ") + *decoded + QStringLiteral(" |");
+    ui.programm_kennung = caption;
+    ui.cv_zeile = QStringLiteral("CV_Zeile");
+    decode_stamp_parts(id.identity_stamp, s.texts, id);
+    decoder_menus(ui);
+}
+
+// The CV lines both types 0 to 6 and 57 have up to CV69.
+void front_cvs_0to6(ListingWriter& w) {
+    for (int n : {1, 2, 3, 5}) w.core_cv(n);
+    w.core_range(11, 69);
+}
+
+void back_cvs_0to6(ListingWriter& w) {
+    w.core_range(100, 116);
+    w.core_range(120, 137);
+    w.cv(138, 343);
+    w.cv(139, 344);
+}
+
+void hide_wartung_and_summary(ListingUi& ui) {
+    ui.hide_cv_zeile = true;
+    ui.menu(QStringLiteral("mnu_wartung"), false);
+}
+
+} // namespace
+
+ListingUi list_type0to6_cvs(Session& s, const DecoderImage& image) {
+    ListingUi ui;
+    ListingWriter w(s, image);
+    hide_wartung_and_summary(ui);
+    w.speed_step_table();
+    w.blank();
+    front_cvs_0to6(w);
+    w.speed_step_cv_lines();
+    w.core_cv(98);
+    if (s.decoder.firmware_sublevel == 3) w.cv99_line();
+    back_cvs_0to6(w);
+    w.blank();
+    for (const QString& t : kResetTableTexts) w.line(t);
+    w.blank();
+    const QString label = s.message_text(301);
+    for (int k = 28; k >= 1; --k) w.line(label + reset_step_label(k) + w.text(reset_step_position(k)));
+    list_decoder_identity(w, ui);
+    return ui;
+}
+
+ListingUi list_type57_cvs(Session& s, const DecoderImage& image) {
+    ListingUi ui;
+    ListingWriter w(s, image);
+    hide_wartung_and_summary(ui);
+    w.speed_step_table();
+    w.blank();
+    front_cvs_0to6(w);
+    w.core_cv(98);
+    if (s.decoder.firmware_sublevel == 3) w.cv99_line();
+    back_cvs_0to6(w);
+    for (int n = 140; n <= 179; ++n) {
+        w.line(cv_line(n, QStringLiteral("---")));
+        w.col2(n, QStringLiteral("0"));
+    }
+    w.cv(180, 345);
+    w.cv(181, 346);
+    ui.chooser_items = 181;
+    list_decoder_identity(w, ui);
+    return ui;
+}
+
+namespace {
+
+int cv_number(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+// Part of message text 601 that names the lane, by language.
+QString lane_word(const QString& text601, int language) {
+    switch (language) {
+    case 1: return text601.mid(0, 4);
+    case 2:
+    case 3: return text601.mid(0, 5);
+    case 4: return text601.mid(12, 5);
+    case 5: return text601.mid(14, 5);
+    default: return {};
+    }
+}
+
+} // namespace
+
+ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_count) {
+    ListingUi ui;
+    ListingWriter w(s, image);
+    DecoderState& d = s.decoder;
+
+    d.lane_choice = w.byte(814);
+    d.lane_control_on = w.byte(815);
+    // Unsigned: a high byte of 128 or more still gives the address the decoder holds.
+    d.servo1_address = w.byte(353) * 256 + w.byte(354);
+    d.servo2_address = w.byte(355) * 256 + w.byte(356);
+
+    w.line(s.message_text(574) + QStringLiteral(":"));
+    w.speed_step_table();
+    w.blank();
+    for (int n : {1, 2, 3, 5}) w.core_cv(n);
+    if (w.byte(353) == 0 && w.byte(354) == 0) {
+        w.core_range(11, 12);
+    } else {
+        w.core_cv(11);
+        w.line(QStringLiteral("CV12 = Servo 1 Adresse ") + QString::number(d.servo1_address));
+        w.col2(12, w.text(347));
+    }
+    if (w.byte(355) == 0 && w.byte(356) == 0) {
+        w.core_range(13, 14);
+    } else {
+        w.core_cv(13);
+        w.line(QStringLiteral("CV14 = Servo 2 Adresse ") + QString::number(d.servo2_address));
+        w.col2(14, w.text(356));
+    }
+    w.core_range(15, 69);
+    w.speed_step_cv_lines();
+    w.core_cv(98);
+    if (d.firmware_sublevel == 3 || d.firmware_sublevel == 4) w.cv99_line();
+    w.core_range(100, 116);
+    w.core_range(120, 137);
+    auto upper = [&w](int from, int to) {
+        for (int n = from; n <= to; ++n) w.cv(n, n + 631);
+    };
+    upper(138, 159);
+    if (d.firmware_number > 0) {
+        upper(160, 184);
+        const bool extension = (cv_number(w.cell2(56)) & 2) && d.image_byte_80 > 0 && d.lane_control_on == 0;
+        if (extension) upper(185, 200);
+        ui.chooser_items = extension ? 200 : 184;
+        chooser_count = *ui.chooser_items;
+    }
+
+    // Closing blocks: the reversed speed table.
+    w.blank();
+    for (int n : {303, 304, 305, 306}) w.line(s.message_text(n));
+    w.blank();
+    const QString label = s.message_text(301);
+    for (int k = 28; k >= 1; --k) w.line(label + reset_step_label(k) + w.text(speed_step_position(k)));
+
+    // Identification block with the summary label and the label tails.
+    DecoderIdentity& id = s.identity;
+    read_identity_fields(image, s.texts, id);
+    const auto decoded = stamp_line(id.identity_stamp, s.texts);
+    for (const QString& l : identity_list_lines(id, decoded, s.texts)) w.line(l);
+    static const std::pair<const char*, int> summary[] = {{"CV2=", 2},    {" CV5=", 5},   {" CV24=", 24},
+                                                          {" CV25=", 25}, {" CV27=", 27}, {" CV28=", 28},
+                                                          {" CV69=", 69}, {" CV100=", 100}, {" CV113=", 113}};
+    QString summary_text;
+    for (const auto& [name, cv] : summary) summary_text += QLatin1String(name) + w.cell2(cv);
+    ui.cv_zeile = summary_text;
+    const QString p = QStringLiteral("| ") + id.identity_line2 + QStringLiteral(" | ") + id.identity_line4;
+    QString caption = p;
+    if (decoded) {
+        const QString head = p + QStringLiteral(" | ") + *decoded + QStringLiteral(" |  ");
+        caption = head + s.message_text(599);
+        const int cv183 = cv_number(w.cell2(183));
+        if (cv183 > 0) {
+            const QString t601 = s.message_text(601);
+            caption = head + t601;
+            const QString word = lane_word(t601, s.settings.language);
+            if (s.settings.language >= 1 && s.settings.language <= 5)
+                caption += QStringLiteral(" ") + word + QStringLiteral(" = ") + w.cell2(183);
+        }
+        if (cv_number(w.cell2(22)) & 32) caption = head + s.message_text(600);
+    }
+    ui.programm_kennung = caption;
+    decode_stamp_parts(id.identity_stamp, s.texts, id);
+
+    if (w.byte(545) != 255) {
+        QString t;
+        for (int p2 = 545; p2 <= 560; ++p2) t.append(QChar(static_cast<char16_t>(w.byte(p2))));
+        w.line(t);
+    }
+    if (chooser_count < 150) ui.chooser_items = d.lane_control_on == 1 ? (d.firmware_sublevel == 3 ? 160 : 182) : 159;
+    const std::pair<const char*, int> ends[] = {{"Sublevel = ", 72},
+                                                {"Firmware = ", 73},
+                                                {"Wartung = ", 74},
+                                                {"CV11-CV14 Korrektur 1 = ", 77},
+                                                {"CV11-CV14 Korrektur 2 = ", 78}};
+    for (const auto& [name, pos] : ends)
+        w.line(QLatin1String(name) + w.text(pos) + (pos == 78 ? QStringLiteral(" [2022]") : QString()));
+    decoder_menus(ui);
+    return ui;
+}
+
+} // namespace velmor

@@ -1,0 +1,35 @@
+#include "listing_ui.h"
+
+#include "frame/hauptform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+
+namespace velmor {
+
+void apply_listing_ui(Hauptform& form, const ListingUi& ui) {
+    if (ui.hide_cv_zeile) form.CV_Zeile->setVisible(false);
+    for (const auto& m : ui.menus) {
+        QAction* a = form.action(m.name);
+        if (!a) continue;
+        if (m.visible) a->setVisible(*m.visible);
+        if (m.enabled) a->setEnabled(*m.enabled);
+    }
+    if (ui.programm_kennung) {
+        form.Programm_Kennung->setText(*ui.programm_kennung);
+        form.Programm_Kennung->adjustSize();
+        form.Programm_Kennung->setVisible(true);
+    }
+    if (ui.cv_zeile) {
+        form.CV_Zeile->setText(*ui.cv_zeile);
+        form.CV_Zeile->setVisible(true);
+    }
+    if (ui.chooser_items) {
+        QSignalBlocker block(form.CV_Nummer);
+        form.CV_Nummer->clear();
+        for (int i = 1; i <= *ui.chooser_items; ++i) form.CV_Nummer->addItem(QString::number(i));
+    }
+}
+
+} // namespace velmor

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace velmor {
+
+class Hauptform;
+
+// What a listing changes on the main window besides the list and the tables.
+struct ListingUi {
+    struct MenuChange {
+        QString name;
+        std::optional<bool> visible;
+        std::optional<bool> enabled;
+    };
+    std::optional<QString> programm_kennung; // caption; shown when set
+    std::optional<QString> cv_zeile;         // caption; shown when set
+    bool hide_cv_zeile = false;              // hidden at the start of a listing
+    std::optional<int> chooser_items;        // refill CV_Nummer with "1".."N"
+    std::vector<MenuChange> menus;
+
+    void menu(const QString& name, std::optional<bool> visible, std::optional<bool> enabled = std::nullopt) {
+        menus.push_back({name, visible, enabled});
+    }
+};
+
+// Puts a listing's window changes on the main window.
+void apply_listing_ui(Hauptform& form, const ListingUi& ui);
+
+} // namespace velmor
