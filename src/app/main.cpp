@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
     session.services.program_folder = velmor::resolve_program_folder(QApplication::arguments());
 
     velmor::Hauptform window(session);
+    if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();
     window.size_window();

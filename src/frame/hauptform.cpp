@@ -1,10 +1,19 @@
 #include "hauptform.h"
 
+#include "aktive_com.h"
+#include "closing.h"
 #include "form_geometry.h"
+#include "frm_splash.h"
+#include "launchers.h"
 #include "main_menu_table.h"
 #include "session.h"
 
+#include "platform/com_port.h"
+#include "platform/prompts.h"
 #include "platform/waits.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,17 +41,26 @@ Hauptform::Hauptform(Session& session, QWidget* parent) : QMainWindow(parent), s
     build_controls();
     build_menu();
     build_timers();
+    wire_handlers();
     fit_labels();
     centralWidget()->setFixedSize(twips(kDesignClientWidth), twips(kDesignClientHeight));
 }
 
 Hauptform::~Hauptform() = default;
 
-int Hauptform::twips(int t) const { return velmor::twips(t); }
+int Hauptform::twips(int t) const {
+    return velmor::twips(t);
+}
 
-QAction* Hauptform::action(const QString& name) const { return actions_.value(name, nullptr); }
-QMenu* Hauptform::menu(const QString& name) const { return menus_.value(name, nullptr); }
-QStringList Hauptform::action_names() const { return actions_.keys(); }
+QAction* Hauptform::action(const QString& name) const {
+    return actions_.value(name, nullptr);
+}
+QMenu* Hauptform::menu(const QString& name) const {
+    return menus_.value(name, nullptr);
+}
+QStringList Hauptform::action_names() const {
+    return actions_.keys();
+}
 
 std::array<QCheckBox*, 8> Hauptform::bit_boxes() const {
     return {Check1, Check2, Check4, Check8, Check16, Check32, Check64, Check128};
@@ -122,7 +140,8 @@ void Hauptform::build_controls() {
     Errechneter_Wert = line_edit("Errechneter_Wert", "0", 3360, 5520, 495, 285, true);
     Errechneter_Wert->setVisible(false);
 
-    const std::array<QCheckBox**, 8> boxes = {&Check1, &Check2, &Check4, &Check8, &Check16, &Check32, &Check64, &Check128};
+    const std::array<QCheckBox**, 8> boxes = {&Check1,  &Check2,  &Check4,  &Check8,
+                                              &Check16, &Check32, &Check64, &Check128};
     const std::array<int, 8> tops = {3000, 3285, 3600, 3885, 4200, 4485, 4800, 5085};
     for (int i = 0; i < 8; ++i) {
         const int weight = 1 << i;
@@ -154,7 +173,8 @@ void Hauptform::build_controls() {
     Einzelne_speichern->setEnabled(false);
 
     COM = new QComboBox(client);
-    for (int n = 1; n <= 31; ++n) COM->addItem(QStringLiteral("COM%1").arg(n));
+    for (int n = 1; n <= 31; ++n)
+        COM->addItem(QStringLiteral("COM%1").arg(n));
     COM->setCurrentIndex(-1);
     place(COM, "COM", 2880, 555, 975, 315);
 
@@ -171,8 +191,8 @@ void Hauptform::build_controls() {
     Label4[1]->setVisible(false);
     Label5 = label("Label5", QStringLiteral("Bezeichnung"), 10560, 1440, 930, 195, false);
     Label6 = label("Label6", QStringLiteral("Mögliche Werte"), 6840, 720, 1155, 195, false);
-    Label7 = label("Label7", QStringLiteral("Einzelne Werte         Erklärung zu den einzelnen Werten:"), 3240, 2640,
-                   4020, 195, false);
+    Label7 = label("Label7", QStringLiteral("Einzelne Werte         Erklärung zu den einzelnen Werten:"),
+                   3240, 2640, 4020, 195, false);
     Label8 = label("Label8", QStringLiteral("Adresse"), 3200, 1250, 735, 255, true);
     Label8->setVisible(false);
     var_Text = label("var_Text", QString(), 3840, 1605, 3855, 975, false);
@@ -190,7 +210,6 @@ void Hauptform::build_controls() {
     Programm_Kennung->setVisible(false);
     CV_Zeile = label("CV_Zeile", QString(), 8160, 600, 45, 195, false);
     CV_Zeile->setVisible(false);
-
 }
 
 void Hauptform::fit_labels() {
@@ -254,8 +273,143 @@ void Hauptform::size_window() {
     const int client_width = std::max(design_width, outer_width - frame);
     const int delta = client_width - design_width;
     centralWidget()->setFixedSize(client_width, twips(kDesignClientHeight));
-    for (QWidget* w : std::initializer_list<QWidget*>{Bezeichnung, Zusatz_Text, Line1})
-        w->resize(w->width() + delta, w->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{Bezeichnung, Zusatz_Text, Line1}) {
+        if (!design_widths_.contains(w)) design_widths_.insert(w, w->width());
+        w->resize(design_widths_.value(w) + delta, w->height());
+    }
+}
+
+void Hauptform::wire_handlers() {
+    connect(COM, &QComboBox::activated, this, [this] { COM_Click(); });
+    COM->installEventFilter(this);
+    connect(CV_Nummer, &QComboBox::activated, this, [this] {
+        if (session_.procedures.CV_Nummer_Click) session_.procedures.CV_Nummer_Click();
+    });
+    const std::pair<const char*, void (Hauptform::*)()> handlers[] = {
+        {"mnu_german", &Hauptform::mnu_german_Click},   {"mnu_dutch", &Hauptform::mnu_dutch_Click},
+        {"mnu_english", &Hauptform::mnu_english_Click}, {"mnu_spanisch", &Hauptform::mnu_spanisch_Click},
+        {"mnu_franz", &Hauptform::mnu_franz_Click},     {"mnu_com", &Hauptform::mnu_com_Click},
+        {"mnu_clear", &Hauptform::mnu_clear_Click},     {"mnu_cv_datei", &Hauptform::mnu_cv_datei_Click},
+    };
+    for (const auto& [name, handler] : handlers)
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    for (const Launcher& l : launchers()) {
+        const QString name = QString::fromLatin1(l.menu_entry);
+        connect(action(name), &QAction::triggered, this, [this, name] { run_launcher(session_, name); });
+    }
+}
+
+bool Hauptform::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !first_activation_done) {
+        first_activation_done = true;
+        Start->setFocus();
+    }
+    return QMainWindow::event(e);
+}
+
+namespace {
+bool is_ctrl_x(const QEvent* e) {
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    return k->key() == Qt::Key_X && (k->modifiers() & Qt::ControlModifier);
+}
+} // namespace
+
+bool Hauptform::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == COM) {
+        // Ctrl+X belongs to the exit command, except in the port chooser.
+        if (e->type() == QEvent::ShortcutOverride && is_ctrl_x(e)) {
+            e->accept();
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<const QKeyEvent*>(e);
+            const int code = is_ctrl_x(e) ? 24 : (k->text().isEmpty() ? 0 : k->text().at(0).unicode());
+            if (code) COM_KeyPress(code);
+            if (code == 24) return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void Hauptform::closeEvent(QCloseEvent* e) {
+    if (Form_QueryUnload())
+        e->ignore();
+    else
+        e->accept();
+}
+
+bool Hauptform::Form_QueryUnload() {
+    const CloseVerdict verdict = close_check(session_.cv_table);
+    if (verdict.warn && session_.services.prompts) {
+        const Answer a =
+            session_.services.prompts->message(close_warning_text(session_, verdict.text),
+                                               Buttons::RetryCancel, Icon::Exclamation, kAppTitle, 1);
+        if (a == Answer::Retry) return true;
+    }
+    session_.end_program();
+    return false;
+}
+
+void Hauptform::COM_Click() {
+    Session& s = session_;
+    s.settings.com_port = COM->currentIndex() + 1;
+    if (ComPort* com = s.services.com) {
+        if (com->is_open()) com->close();
+        com->set_port_number(s.settings.com_port);
+    }
+    s.main_list.setStringList({});
+    save_setting(QStringLiteral("Com_Port"), QString::number(s.settings.com_port));
+}
+
+void Hauptform::select_com_entry(int index) {
+    if (index < 0 || index >= COM->count()) return;
+    COM->setCurrentIndex(index);
+    COM_Click();
+}
+
+void Hauptform::COM_KeyPress(int key_ascii) {
+    if (key_ascii != 24) return;
+    if (!splash_) splash_ = new frmSplash(session_);
+
+    splash_->show();
+    splash_->raise();
+    splash_->activateWindow();
+}
+
+frmSplash* Hauptform::version_window() const {
+    return static_cast<frmSplash*>(splash_.data());
+}
+
+void Hauptform::mnu_com_Click() {
+    Aktive_COM dialog(*this);
+    dialog.exec();
+}
+
+void Hauptform::mnu_clear_Click() {
+    for (const char* name : {"mnu_fahrstufen", "mnu_standart", "mnu_fzg"})
+        action(QLatin1String(name))->setEnabled(false);
+    action(QStringLiteral("mnu_reset"))->setEnabled(true);
+    Alle_speichern->setEnabled(false);
+    Einzelne_speichern->setEnabled(false);
+    CV_Nummer->setEnabled(false);
+    CV_Wert->setEnabled(false);
+    CV_Fabrik->setEnabled(false);
+    Grenzwert->setEnabled(false);
+    CV_Wert->setReadOnly(true);
+    session_.main_list.setStringList({});
+    for (QLabel* l : {Programm_Kennung, CV_Zeile}) {
+        l->setText(QString());
+        l->setVisible(false);
+    }
+    for (const char* name : {"mnu_save", "mnu_save_as", "mnu_FzCVdrucken"})
+        action(QLatin1String(name))->setEnabled(false);
+    session_.flags.decoder_read = false;
+    Start->setEnabled(true);
+}
+
+void Hauptform::mnu_cv_datei_Click() {
+    if (session_.services.prompts)
+        session_.services.prompts->message(decoder_info_text(session_), Buttons::Ok, Icon::None, kAppTitle);
 }
 
 } // namespace velmor

@@ -1,6 +1,8 @@
 #pragma once
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 
 class QAction;
@@ -18,12 +20,13 @@ class QTimer;
 namespace velmor {
 
 struct Session;
+class frmSplash;
 
 // The main window: the CV list, the panel of the selected CV with its bit editor,
 // the read and write buttons, the port chooser, four timers and the main menu.
 class Hauptform : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Hauptform(Session& session, QWidget* parent = nullptr);
     ~Hauptform() override;
 
@@ -82,21 +85,79 @@ public:
     // The eight bit boxes by bit number 0..7.
     std::array<QCheckBox*, 8> bit_boxes() const;
 
+    // Start-up: settings, language, the window's load step, the language and data files, CV 1.
+    // False when the program was ended on the way (the window must not be shown then).
+    bool Form_Initialize();
+    // The window's load step: size, the stored port, shared flags.
+    void Form_Load();
+    // The close check; true keeps the window open. Also run by the exit command.
+    bool Form_QueryUnload();
+
+    // Captions and menu texts of the current language.
+    void apply_captions();
+    void apply_menu_texts();
+    // Loads the three text tables of a language and applies its texts. A file that cannot be
+    // opened ends the program after its message; false then.
+    bool load_language(int code);
+    bool load_language_german() { return load_language(1); }
+    bool load_language_dutch() { return load_language(2); }
+    bool load_language_english() { return load_language(3); }
+    bool load_language_spanish() { return load_language(4); }
+    bool load_language_french() { return load_language(5); }
+    // Ticks the menu entry of the language, unticks the four others.
+    void tick_language(int code);
+    // The language menu.
+    void switch_language(int code);
+    void mnu_german_Click() { switch_language(1); }
+    void mnu_dutch_Click() { switch_language(2); }
+    void mnu_english_Click() { switch_language(3); }
+    void mnu_spanisch_Click() { switch_language(4); }
+    void mnu_franz_Click() { switch_language(5); }
+
+    // The port chooser.
+    void COM_Click();
+    void COM_KeyPress(int key_ascii);
+    // Selects entry index of COM from code, which runs COM_Click as a user's choice does.
+    void select_com_entry(int index);
+    void mnu_com_Click();
+    frmSplash* version_window() const;
+
+    void mnu_clear_Click();
+    void mnu_cv_datei_Click();
+
+    // The designed colour of Alle_speichern, taken by the load step.
+    QColor save_all_back_color;
+    bool first_activation_done = false;
+
     // Window size of the design (outer width 1024 px, height 9650 twips) and the widening
     // of the name, explanation and rule with it.
     void size_window();
     // Widens single-line labels whose text needs more room than designed.
     void fit_labels();
 
-private:
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
     void build_controls();
     void build_menu();
     void build_timers();
+    void wire_handlers();
+    bool startup_settings();
+    bool show_language_dialog();
+    bool load_startup_language();
+    bool load_startup_standard_file();
+    void save_setting(const QString& key, const QString& value);
+    QString get_setting(const QString& key, const QString& fallback = {}) const;
 
     Session& session_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     QHash<QLabel*, int> design_label_widths_;
+    QHash<QWidget*, int> design_widths_;
+    QPointer<QWidget> splash_; // the version window while it is open
 };
 
 } // namespace velmor

@@ -120,6 +120,10 @@ struct DecoderState {
     std::array<int, 29> speed_steps_read{}; // entries 1..28
     int module_version = 0; // ZR module: image byte 480
     int module_hw_code = 0; // ZR module: image byte 478
+    int maintenance_byte = 0; // image byte 74 (ZR module: 0)
+    int image_byte_77 = 0;
+    int image_byte_78 = 0;
+    int module_byte_477 = 0; // ZR module: image byte 477
 };
 
 struct ProgramSettings {
@@ -142,6 +146,8 @@ struct SessionFlags {
     bool edit_events_enabled = false;
     bool list_rebuilding = false;
     bool speed_preset_applied = false;
+    bool speed_editor_open = false;   // a speed-step table editor is open
+    bool speed_table_changed = false; // a speed-step editor took a changed step into the list
     bool skip_list_warning = false;
 };
 
@@ -153,6 +159,32 @@ struct ListFiles {
     QString standard_file_path;
     QString help_file_name;
     QString list_file_path;
+};
+
+// The explanation-file choice of the bus-stop and fire-brigade preset commands.
+struct PresetFiles {
+    QString decoder_code;       // two-digit code of the preset list ("04", "14", ... "28")
+    QString firmware_help_path; // explanation file chosen by Firmware_Auswahl; kept between uses
+};
+
+// What a read of the whole decoder leaves behind, and whether one is under way.
+struct ReadAllState {
+    int reply_type_code = 0; // the last recognised type reply as a number ("A7" leaves it)
+    QString v1_file_path;    // companion file of the last file choice
+    bool select_cv162_after_read = false;
+    bool select_cv172_after_read = false;
+    bool timer4_write_pending = false;
+    int depth = 0;           // reads under way; a read started from inside a listing counts again
+    bool in_listing = false; // the innermost read is running its listing (which may read again)
+};
+
+// What the write commands keep between their steps and leave for the next battery listing.
+struct WriteState {
+    std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
+    int transfer_answer = 0;                    // answer to message text 200 (6 Yes, 7 No)
+    int special_cv_written = 0;                 // 162 after a single write of CV162, else 0
+    bool cv172_notice_due = false;
+    bool cv162_notice_due = false;
 };
 
 // What dialogs leave for the launchers and procedures that showed them.
@@ -218,6 +250,9 @@ struct Session {
     LinkState link;
     int current_cv = 0;
     ListFiles files;
+    ReadAllState read_all;
+    WriteState writing;
+    PresetFiles preset;
     DialogResults results;
     int found_index = 0;
     Procedures procedures;

@@ -1,7 +1,7 @@
 #include "platform/com_port.h"
 #include "platform/settings_store.h"
 #include "platform/waits.h"
-#include "support/pty.h"
+#include "sim/pty.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -10,7 +10,7 @@
 #include <sys/resource.h>
 
 using namespace velmor;
-using velmor::test::Pty;
+using velmor::sim::Pty;
 
 namespace {
 double cpu_seconds() {

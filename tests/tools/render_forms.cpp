@@ -1,11 +1,61 @@
 // Renders forms offscreen to PNG files, to look at them: render_forms OUTDIR
+// The main window is started in German and in English from the language files of the data folder
+// ($VELMOR_DATA_DIR, else the repository's data/), with small CV files where the folder has none.
+#include "frame/aktive_com.h"
 #include "frame/form_geometry.h"
+#include "frame/frm_splash.h"
 #include "frame/hauptform.h"
+#include "frame/language_dialog.h"
 #include "frame/session.h"
+
+#include "platform/settings_store.h"
+#include "platform/text_file.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QPixmap>
+#include <QTemporaryDir>
+
+namespace {
+
+QString data_folder() {
+    QString d = qEnvironmentVariable("VELMOR_DATA_DIR");
+    if (d.isEmpty()) d = qEnvironmentVariable("VELMOR_SOURCE_DIR") + QStringLiteral("/data");
+    return d;
+}
+
+// A program folder: the data folder's files, and CV files made up where there are none.
+void fill_program_folder(const QString& folder) {
+    const QDir data(data_folder());
+    for (const QString& name : data.entryList(QDir::Files))
+        QFile::copy(data.filePath(name), folder + u'/' + name);
+    for (const char* suffix : {"", "_EN"}) {
+        const QString exp = folder + QStringLiteral("/CV_exp%1.txt").arg(QLatin1String(suffix));
+        if (!QFileInfo::exists(exp)) {
+            QStringList lines;
+            for (int cv = 1; cv <= 139; ++cv)
+                lines << QStringLiteral("%1;2").arg(cv, 3, 10, QLatin1Char('0'))
+                      << QStringLiteral("CV%1").arg(cv) << QStringLiteral("Erklärung / explanation");
+            velmor::write_text_lines(exp, lines);
+        }
+        const QString std_file = folder + QStringLiteral("/CV_Standart180%1.txt").arg(QLatin1String(suffix));
+        if (!QFileInfo::exists(std_file)) {
+            QStringList lines{QStringLiteral("Header")};
+            for (int cv = 1; cv <= 256; ++cv)
+                lines << QStringLiteral("%1;3;3;CV %1").arg(cv);
+            velmor::write_text_lines(std_file, lines);
+        }
+    }
+}
+
+void save(QWidget& w, const QString& path) {
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(path);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -13,12 +63,42 @@ int main(int argc, char** argv) {
     velmor::apply_design_font(app);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
+
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + QStringLiteral("/program");
+    QDir().mkpath(folder);
+    fill_program_folder(folder);
+
+    const std::pair<int, const char*> languages[] = {{1, "de"}, {3, "en"}};
+    for (const auto& [code, tag] : languages) {
+        velmor::SettingsStore store(tmp.path() + QStringLiteral("/config_%1").arg(QLatin1String(tag)));
+        for (const auto& [k, v] :
+             {std::pair{"Language", QString::number(code)}, std::pair{"Com_Port", QString("1")},
+              std::pair{"Expert", QString("0")}, std::pair{"ATMELpath", folder}})
+            store.save_setting(velmor::kAppTitle, QStringLiteral("Parameter"), QLatin1String(k), v);
+        velmor::Session session;
+        session.services.settings = &store;
+        session.services.program_folder = folder;
+        session.procedures.end_program = [] {};
+        velmor::Hauptform form(session);
+        if (!form.Form_Initialize()) qWarning("start-up ended");
+        form.show();
+        form.size_window();
+        form.adjustSize();
+        save(form, out + QStringLiteral("/Hauptform_%1.png").arg(QLatin1String(tag)));
+
+        velmor::Aktive_COM search(form);
+        search.List1->addItems({QStringLiteral("COM 1 verfügbar"), QStringLiteral("COM 3 Kordax")});
+        save(search, out + QStringLiteral("/Aktive_COM_%1.png").arg(QLatin1String(tag)));
+
+        velmor::frmSplash splash(session);
+        save(splash, out + QStringLiteral("/frmSplash_%1.png").arg(QLatin1String(tag)));
+    }
+
     velmor::Session session;
-    velmor::Hauptform form(session);
-    form.show();
-    form.size_window();
-    form.adjustSize();
-    QApplication::processEvents();
-    form.grab().save(out + QStringLiteral("/Hauptform.png"));
+    for (const auto& [country, tag] : {std::pair{"deu", "de"}, std::pair{"nld", "nl"}}) {
+        velmor::Language dialog(session, QLatin1String(country));
+        save(dialog, out + QStringLiteral("/Language_%1.png").arg(QLatin1String(tag)));
+    }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace velmor::test {
+namespace velmor::sim {
 
 Pty::Pty() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -31,15 +31,26 @@ Pty::~Pty() {
     if (master_ >= 0) ::close(master_);
 }
 
+qsizetype Pty::write_some(const char* data, qsizetype size) {
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(master_, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break; // EAGAIN: the line is full for now
+        }
+        done += n;
+    }
+    return done;
+}
+
 void Pty::write(const QByteArray& bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR) continue;
-            return;
-        }
+        const qsizetype n = write_some(bytes.constData() + done, bytes.size() - done);
+        if (n == 0 && errno != EAGAIN) return;
         done += n;
+        if (done < bytes.size()) usleep(1000);
     }
 }
 
@@ -48,10 +59,14 @@ QByteArray Pty::read_available() {
     char buf[4096];
     for (;;) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, n);
+        if (n > 0) {
+            out.append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;
     }
     return out;
 }
 
-} // namespace velmor::test
+} // namespace velmor::sim

@@ -2,12 +2,12 @@
 #include <QByteArray>
 #include <QString>
 
-namespace velmor::test {
+namespace velmor::sim {
 
 // A pseudo-terminal: the program opens slave_path() as its serial device,
-// the test reads and writes the master side.
+// the owner reads and writes the master side (non-blocking).
 class Pty {
-public:
+  public:
     Pty();
     ~Pty();
     Pty(const Pty&) = delete;
@@ -16,14 +16,17 @@ public:
     bool ok() const { return master_ >= 0; }
     QString slave_path() const { return slave_path_; }
     int master_fd() const { return master_; }
+    // Writes everything, retrying while the line is full.
     void write(const QByteArray& bytes);
-    // Reads what is there now (non-blocking).
+    // Writes what fits now; returns the number of bytes taken.
+    qsizetype write_some(const char* data, qsizetype size);
+    // Reads what is there now.
     QByteArray read_available();
 
-private:
+  private:
     int master_ = -1;
     int slave_keepalive_ = -1; // keeps the line up between opens
     QString slave_path_;
 };
 
-} // namespace velmor::test
+} // namespace velmor::sim

@@ -1,0 +1,50 @@
+#include "shared_procedures.h"
+
+#include "session.h"
+
+#include <cmath>
+
+namespace velmor {
+
+QString format_bits(double value) {
+    if (!std::isfinite(value) || value < 0) value = 0;
+    QString bits;
+    do {
+        const double half = value / 2;
+        bits.prepend(half == std::floor(half) ? u'0' : u'1');
+        value = std::floor(half);
+    } while (value != 0);
+    while (bits.size() < 8)
+        bits.prepend(u'0');
+    return bits;
+}
+
+int find_list_entry(const QStringList& items, const QString& key, int& found_index) {
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].left(key.size()) == key) {
+            found_index = static_cast<int>(i);
+            return found_index;
+        }
+    }
+    return 999;
+}
+
+int find_list_entry(Session& session, const QString& key) {
+    return find_list_entry(session.main_list.stringList(), key, session.found_index);
+}
+
+void show_korrektur40(Session& session) {
+    session.dialogs.show_modal(session, QStringLiteral("Korrektur40"));
+}
+void show_korrektur41(Session& session) {
+    session.dialogs.show_modal(session, QStringLiteral("Korrektur41"));
+}
+
+std::optional<double> number_value(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+} // namespace velmor

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Small procedures the whole program shares. The timed pause is wait_seconds in platform/waits.h.
+namespace velmor {
+
+struct Session;
+
+// The bit string of value, most significant bit first, at least eight characters.
+// A fractional part makes the last digit "1"; negative and non-finite values count as 0.
+QString format_bits(double value);
+
+// Index of the first item that begins with key (case-sensitive), or 999. Only a hit sets found_index.
+int find_list_entry(const QStringList& items, const QString& key, int& found_index);
+// Same on the main list, setting session.found_index.
+int find_list_entry(Session& session, const QString& key);
+
+// The turnout correction dialogs, freshly loaded and shown modally; callers read
+// results.correction_changed and results.cv40_correction / cv41_correction afterwards.
+void show_korrektur40(Session& session);
+void show_korrektur41(Session& session);
+
+// A stored text as a number (blanks around it allowed); nullopt when it is none.
+std::optional<double> number_value(const QString& text);
+
+} // namespace velmor

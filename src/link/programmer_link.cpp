@@ -1,0 +1,567 @@
+#include "programmer_link.h"
+
+#include "frame/session.h"
+#include "link/image_values.h"
+#include "platform/com_port.h"
+#include "platform/prompts.h"
+#include "platform/waits.h"
+
+#include <QTimer>
+
+namespace velmor {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool long_block_type(int t) {
+    return t == 7 || t == 8;
+}
+
+// Marks the port as taken for the length of one exchange.
+class PortHold {
+  public:
+    explicit PortHold(ComPort* com) : com_(com) { com_->set_busy(true); }
+    ~PortHold() { com_->set_busy(false); }
+    PortHold(const PortHold&) = delete;
+    PortHold& operator=(const PortHold&) = delete;
+
+  private:
+    ComPort* com_;
+};
+
+// A window that is not there: the exchanges run the same without one.
+class NoControls : public LinkControls {
+  public:
+    void set_enabled(const QString&, bool) override {}
+    void set_caption(const QString&, const QString&) override {}
+    void set_visible(const QString&, bool) override {}
+    bool is_shown(const QString&) const override { return false; }
+    void set_locked(const QString&, bool) override {}
+    void set_busy_pointer(bool) override {}
+};
+NoControls no_controls;
+} // namespace
+
+ReplyPlan image_reply_plan(int decoder_type) {
+    const int n = image_data_length(decoder_type);
+    if (n == 0) return {ReplyWait::TakeWaiting, 0, false};
+    return {ReplyWait::Exactly, n + 1, long_block_type(decoder_type)};
+}
+
+ReplyPlan ram_reply_plan(int decoder_type, int n) {
+    if (!long_block_type(decoder_type)) return {ReplyWait::TakeWaiting, 0, false};
+    return {ReplyWait::Exactly, n, true};
+}
+
+namespace {
+// "%" into type_reply unjudged, then a block awaited by the decoder type, no acknowledgement;
+// the port is closed when "%" goes unanswered.
+ExchangeSpec block_read_spec(const QByteArray& command) {
+    ExchangeSpec spec;
+    spec.identify_into = ReplyBuffer::TypeReply;
+    spec.busy_pointer = true;
+    spec.close_port_on_identify_timeout = true;
+    spec.command = command;
+    spec.reply_for_type = image_reply_plan;
+    spec.command_acknowledged = false;
+    return spec;
+}
+} // namespace
+
+ExchangeSpec read_all_spec() {
+    ExchangeSpec spec = block_read_spec(kImageCommand);
+    spec.type_check = TypeCheck::ReadAll;
+    spec.identify_into = ReplyBuffer::SerialReply;
+    spec.report_port_failure = false;
+    return spec;
+}
+
+ExchangeSpec firmware_image_spec() {
+    ExchangeSpec spec = block_read_spec(kImageCommand);
+    spec.busy_pointer = false;
+    spec.keep_long_interval = true;
+    return spec;
+}
+
+ExchangeSpec trailer_send_spec(const QByteArray& frame) {
+    ExchangeSpec spec;
+    spec.identify = false;
+    spec.command = frame;
+    spec.reply = {ReplyWait::NoReply, 0, false};
+    spec.command_acknowledged = false;
+    spec.report_port_failure = false;
+    return spec;
+}
+
+ProgrammerLink::ProgrammerLink(Session& session, QTimer* timer1, LinkControls* controls, QObject* parent)
+    : QObject(parent), s_(session), timer1_(timer1), controls_(controls) {
+    if (!timer1_) {
+        timer1_ = new QTimer(this);
+        timer1_->setInterval(scaled_ms(kNormalTimeoutMs));
+    }
+    connect(timer1_, &QTimer::timeout, this, &ProgrammerLink::Timer1_Timer);
+}
+
+ProgrammerLink::~ProgrammerLink() = default;
+
+bool ProgrammerLink::busy() const {
+    return s_.services.com && s_.services.com->busy();
+}
+
+void ProgrammerLink::Timer1_Timer() {
+    s_.flags.serial_timeout = true;
+    if (timer1_) timer1_->stop();
+}
+
+LinkControls& ProgrammerLink::ui() {
+    return controls_ ? *controls_ : no_controls;
+}
+
+QString ProgrammerLink::msg(int n) const {
+    return s_.message_text(n);
+}
+QString ProgrammerLink::cap(int n) const {
+    return s_.caption_text(n);
+}
+
+void ProgrammerLink::message(const QString& text) {
+    if (Prompts* p = s_.services.prompts) p->message(text, Buttons::Ok, Icon::None, kAppTitle);
+}
+
+Answer ProgrammerLink::ask(const QString& text) {
+    Prompts* p = s_.services.prompts;
+    return p ? p->message(text, Buttons::YesNo, Icon::None, kAppTitle) : Answer::No;
+}
+
+void ProgrammerLink::start_timer() {
+    s_.flags.serial_timeout = false;
+    if (timer1_) timer1_->start();
+}
+
+void ProgrammerLink::stop_timer() {
+    if (timer1_) timer1_->stop();
+}
+
+QByteArray* ProgrammerLink::buffer(ReplyBuffer b) {
+    switch (b) {
+    case ReplyBuffer::SerialReply:
+        return &s_.link.serial_reply;
+    case ReplyBuffer::RamReply:
+        return &s_.link.ram_reply;
+    default:
+        return nullptr;
+    }
+}
+
+void ProgrammerLink::store(ReplyBuffer b, const QByteArray& bytes) {
+    if (b == ReplyBuffer::TypeReply)
+        s_.link.type_reply = QString::fromLatin1(bytes);
+    else if (QByteArray* buf = buffer(b))
+        *buf = bytes;
+}
+
+bool ProgrammerLink::wait_for(ReplyWait wait, int length) {
+    ComPort* com = s_.services.com;
+    if (wait == ReplyWait::TakeWaiting || wait == ReplyWait::NoReply) return true;
+    auto arrived = [&] {
+        const int n = com->bytes_waiting();
+        return wait == ReplyWait::Exactly ? n == length : n >= length;
+    };
+    // Timer1 ends the wait; the guard only matters if someone stopped the timer meanwhile.
+    const int guard_ms = (timer1_ ? timer1_->interval() : scaled_ms(kLongTimeoutMs)) * 2 + 1000;
+    const bool ended = wait_until([&] { return s_.flags.serial_timeout || arrived(); }, guard_ms);
+    if (!ended) s_.flags.serial_timeout = true;
+    return !s_.flags.serial_timeout;
+}
+
+ExchangeResult ProgrammerLink::run(const ExchangeSpec& spec) {
+    ExchangeResult r;
+    ComPort* com = s_.services.com;
+    if (!com) {
+        r.status = ExchangeStatus::PortFailed;
+        return r;
+    }
+    if (com->busy()) {
+        r.status = ExchangeStatus::Busy;
+        return r;
+    }
+    PortHold hold(com);
+    LinkState& link = s_.link;
+
+    // An open port is used as it is, whatever com_port says now.
+    if (!com->is_open()) {
+        com->set_port_number(s_.settings.com_port);
+        if (!com->open()) {
+            r.status = ExchangeStatus::PortFailed;
+            r.port_error = com->error_text();
+            return r;
+        }
+    }
+    store(spec.flush_into, com->read_all());
+    if (spec.busy_pointer) ui().set_busy_pointer(true);
+
+    if (spec.identify) {
+        start_timer();
+        link.serial_command = kIdentifyCommand;
+        com->write(link.serial_command);
+        const bool answered = wait_for(ReplyWait::AtLeast, kTypeReplyLength);
+        r.identify_reply = com->read_all();
+        stop_timer();
+        store(spec.identify_into, r.identify_reply);
+        if (!answered) {
+            if (spec.close_port_on_identify_timeout) com->close();
+            if (spec.busy_pointer) ui().set_busy_pointer(false);
+            r.status = ExchangeStatus::IdentifyTimeout;
+            return r;
+        }
+        if (spec.type_check != TypeCheck::NotJudged) {
+            r.decoder_type = judge_type_reply(r.identify_reply, spec.type_check);
+            if (!r.decoder_type) {
+                ui().set_busy_pointer(false);
+                r.status = ExchangeStatus::UnknownDevice;
+                return r;
+            }
+            link.decoder_type = *r.decoder_type;
+        }
+    }
+    if (spec.command.isEmpty()) return r;
+
+    const ReplyPlan plan = spec.reply_for_type ? spec.reply_for_type(link.decoder_type) : spec.reply;
+    if (QByteArray* into = buffer(spec.reply_into)) into->clear();
+    if (plan.long_timeout && timer1_) timer1_->setInterval(scaled_ms(kLongTimeoutMs));
+    link.serial_command = spec.command;
+    com->write(link.serial_command);
+    bool answered = true;
+    if (plan.wait != ReplyWait::NoReply) {
+        start_timer();
+        answered = wait_for(plan.wait, plan.length);
+        r.reply = com->read_all();
+        stop_timer();
+        store(spec.reply_into, r.reply);
+    }
+    if (plan.long_timeout && !spec.keep_long_interval && timer1_)
+        timer1_->setInterval(scaled_ms(kNormalTimeoutMs));
+    if (!answered) {
+        if (spec.busy_pointer) ui().set_busy_pointer(false);
+        r.status = ExchangeStatus::CommandTimeout;
+        return r;
+    }
+    if (!spec.command_acknowledged) return r;
+    if (!is_ack(r.reply)) {
+        r.status = ExchangeStatus::CommandRefused;
+        return r;
+    }
+    if (!spec.frame) return r;
+
+    com->clear_input();
+    link.serial_command = *spec.frame;
+    com->write(link.serial_command);
+    start_timer();
+    answered = wait_for(ReplyWait::AtLeast, 1);
+    r.frame_reply = com->read_all();
+    stop_timer();
+    store(spec.reply_into, r.frame_reply);
+    if (!answered)
+        r.status = ExchangeStatus::FrameTimeout;
+    else if (!is_ack(r.frame_reply))
+        r.status = ExchangeStatus::FrameRefused;
+    return r;
+}
+
+ExchangeResult ProgrammerLink::exchange(const ExchangeSpec& spec) {
+    const ExchangeResult r = run(spec);
+    s_.flags.serial_timeout = false;
+    switch (r.status) {
+    case ExchangeStatus::PortFailed:
+        if (spec.report_port_failure) message(r.port_error);
+        break;
+    case ExchangeStatus::IdentifyTimeout:
+    case ExchangeStatus::CommandTimeout:
+    case ExchangeStatus::FrameTimeout:
+        message(msg(233));
+        break;
+    case ExchangeStatus::UnknownDevice:
+        message(msg(234) + kCrLf + msg(572));
+        break;
+    case ExchangeStatus::CommandRefused:
+        message(msg(294));
+        break;
+    default:
+        break;
+    }
+    if (pending_live_ && !pending_scheduled_ && !busy()) {
+        pending_scheduled_ = true;
+        QTimer::singleShot(0, this, &ProgrammerLink::send_pending_live);
+    }
+    return r;
+}
+
+// ---- CV write ----
+
+void ProgrammerLink::failure_before_frame(int cv, int decoder_type) {
+    const QString n = QString::number(cv);
+    ui().set_caption(QStringLiteral("Einzelne_speichern"), decoder_type < 80
+                                                               ? cap(900) + u' ' + n + u' ' + cap(901)
+                                                               : cap(902) + u' ' + n + u' ' + cap(903));
+    ui().set_enabled(QStringLiteral("Start"), true);
+    ui().set_enabled(QStringLiteral("Alle_speichern"), true);
+}
+
+void ProgrammerLink::restore_after_frame() {
+    ui().set_caption(QStringLiteral("Alle_speichern"), cap(873));
+    for (const char* b : {"Alle_speichern", "Start", "Einzelne_speichern"})
+        ui().set_enabled(QLatin1String(b), true);
+}
+
+void ProgrammerLink::clear_decoder_display() {
+    LinkControls& c = ui();
+    c.set_enabled(QStringLiteral("mnu_fahrstufen"), false);
+    c.set_enabled(QStringLiteral("mnu_standart"), false);
+    c.set_enabled(QStringLiteral("mnu_reset"), true);
+    c.set_enabled(QStringLiteral("mnu_fzg"), false);
+    for (const char* n :
+         {"Alle_speichern", "Einzelne_speichern", "CV_Nummer", "CV_Wert", "CV_Fabrik", "Grenzwert"})
+        c.set_enabled(QLatin1String(n), false);
+    c.set_locked(QStringLiteral("CV_Wert"), true);
+    s_.main_list.setStringList({});
+    for (const char* n : {"Programm_Kennung", "CV_Zeile"}) {
+        c.set_caption(QLatin1String(n), QString());
+        c.set_visible(QLatin1String(n), false);
+    }
+    c.set_enabled(QStringLiteral("mnu_save"), false);
+    c.set_enabled(QStringLiteral("mnu_save_as"), false);
+}
+
+void ProgrammerLink::confirm_write(int cv) {
+    LinkControls& c = ui();
+    const QString done = msg(297);
+    if (!c.is_shown(QStringLiteral("Servo_Addr"))) {
+        if (cv >= 243 && cv <= 246) return;
+        message(QStringLiteral("CV%1  ").arg(cv) + done);
+        return;
+    }
+    if (cv != 248 && cv != 250) {
+        message(QStringLiteral("CV%1  ").arg(cv) + done);
+        return;
+    }
+    message((cv == 248 ? QStringLiteral("CV11 + CV12  ") : QStringLiteral("CV13 + CV14  ")) + done);
+    // Back to the normal CV view.
+    for (const char* n : {"CV_Nummer", "CV_Wert", "Label3_0"})
+        c.set_visible(QLatin1String(n), true);
+    c.set_caption(QStringLiteral("Label2"), QStringLiteral("CV"));
+    c.set_visible(QStringLiteral("Servo_Addr"), false);
+    c.set_visible(QStringLiteral("Label8"), false);
+}
+
+WriteStatus ProgrammerLink::write_cv(int value) {
+    const int cv = s_.current_cv;
+    const auto frame = cv_write_frame(cv, value);
+    if (!frame) return WriteStatus::InvalidArgument;
+    if (busy()) return WriteStatus::Busy;
+    const int type_before = s_.link.decoder_type;
+
+    if (cv == 59) {
+        QString q = msg(88) + kCrLf + msg(89) + kCrLf + msg(90) + kCrLf + kCrLf;
+        if (type_before == 80)
+            q += msg(91);
+        else
+            q += msg(92) + u' ' + QString::number(value) + u' ' + msg(93) + kCrLf + kCrLf + msg(91);
+        if (ask(q) != Answer::Yes) return WriteStatus::Declined;
+    }
+    if (cv == 99 && s_.decoder.firmware_sublevel < 3) {
+        message(msg(296));
+        return WriteStatus::NotAllowed;
+    }
+    // The question above served events: another exchange may have started meanwhile.
+    if (busy()) return WriteStatus::Busy;
+
+    ui().set_caption(QStringLiteral("Alle_speichern"), cap(888) + u' ' + QString::number(cv));
+    ui().set_enabled(QStringLiteral("Start"), false);
+    ui().set_enabled(QStringLiteral("Alle_speichern"), false);
+
+    ExchangeSpec spec;
+    spec.type_check = TypeCheck::WriteCv;
+    spec.command = kWriteCvCommand;
+    spec.frame = *frame;
+    const ExchangeResult r = exchange(spec);
+
+    switch (r.status) {
+    case ExchangeStatus::Busy:
+    case ExchangeStatus::PortFailed:
+        failure_before_frame(cv, type_before);
+        return r.status == ExchangeStatus::Busy ? WriteStatus::Busy : WriteStatus::PortFailed;
+    case ExchangeStatus::IdentifyTimeout:
+        failure_before_frame(cv, type_before);
+        return WriteStatus::NoAnswer;
+    case ExchangeStatus::UnknownDevice:
+        failure_before_frame(cv, 0);
+        return WriteStatus::UnknownDevice;
+    case ExchangeStatus::CommandTimeout:
+        failure_before_frame(cv, s_.link.decoder_type);
+        return WriteStatus::NoAnswer;
+    case ExchangeStatus::CommandRefused:
+        failure_before_frame(cv, s_.link.decoder_type);
+        return WriteStatus::CommandRefused;
+    case ExchangeStatus::FrameTimeout:
+        restore_after_frame();
+        return WriteStatus::NoAnswer;
+    case ExchangeStatus::FrameRefused:
+        if (cv != 161) message(msg(83) + kCrLf + QStringLiteral("CV %1 ").arg(cv) + msg(94));
+        restore_after_frame();
+        return WriteStatus::FrameRefused;
+    case ExchangeStatus::Done:
+        break;
+    }
+
+    restore_after_frame();
+    if (cv == 59) {
+        message(s_.link.decoder_type == 80 ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
+        clear_decoder_display();
+    }
+    if (!s_.flags.dialog_writing && !s_.flags.writing_busy) confirm_write(cv);
+    return WriteStatus::Written;
+}
+
+// ---- live values ----
+
+LiveStatus ProgrammerLink::send_live_value(int selector, int value) {
+    const auto frame = live_value_frame(selector, value);
+    if (!frame) return LiveStatus::Failed;
+    if (busy()) {
+        pending_live_ = std::make_pair(selector, value); // only the newest value counts
+        return LiveStatus::Deferred;
+    }
+    pending_live_.reset(); // this value is newer than any that waited
+    ExchangeSpec spec;
+    spec.type_check = TypeCheck::LiveValue;
+    spec.command = kLiveValueCommand;
+    spec.frame = *frame;
+    const ExchangeResult r = exchange(spec);
+    if (r.status == ExchangeStatus::FrameRefused) message(msg(83) + kCrLf + msg(84));
+    return r.ok() ? LiveStatus::Sent : LiveStatus::Failed;
+}
+
+void ProgrammerLink::send_pending_live() {
+    pending_scheduled_ = false;
+    if (!pending_live_ || busy()) return; // the running exchange schedules it again when it ends
+    const auto [selector, value] = *pending_live_;
+    send_live_value(selector, value);
+}
+
+// ---- maintenance entry ----
+
+WriteStatus ProgrammerLink::write_maintenance_entry(const MaintenanceEntry& entry) {
+    if (!maintenance_text_ok(entry)) {
+        message(msg(573));
+        return WriteStatus::NotAllowed;
+    }
+    const auto frame = maintenance_frame(entry);
+    if (!frame) return WriteStatus::InvalidArgument;
+    ExchangeSpec spec;
+    spec.command = maintenance_command(entry);
+    spec.frame = *frame;
+    const ExchangeResult r = exchange(spec);
+    switch (r.status) {
+    case ExchangeStatus::Done:
+        break;
+    case ExchangeStatus::Busy:
+        return WriteStatus::Busy;
+    case ExchangeStatus::PortFailed:
+        return WriteStatus::PortFailed;
+    case ExchangeStatus::CommandRefused:
+        return WriteStatus::CommandRefused;
+    case ExchangeStatus::FrameRefused:
+        message(msg(83) + kCrLf + msg(84));
+        return WriteStatus::FrameRefused;
+    default:
+        return WriteStatus::NoAnswer;
+    }
+    if (!s_.flags.dialog_writing && !s_.flags.writing_busy) message(msg(295));
+    return WriteStatus::Written;
+}
+
+// ---- write-back check ----
+
+void ProgrammerLink::writeback_button_ready() {
+    ui().set_caption(QStringLiteral("Alle_speichern"), cap(887));
+    ui().set_enabled(QStringLiteral("Alle_speichern"), true);
+}
+
+ImageCheck ProgrammerLink::read_image_values() {
+    ui().set_enabled(QStringLiteral("Alle_speichern"), false);
+    ui().set_caption(QStringLiteral("Alle_speichern"), cap(262));
+    // Nothing of an earlier check may pass for this decoder's values.
+    s_.link.decoder_values.fill(QString());
+    s_.link.writeback_image = DecoderImage{};
+
+    const ExchangeResult r = exchange(block_read_spec(kImageCommand));
+    if (!r.ok()) {
+        ui().set_busy_pointer(false);
+        writeback_button_ready();
+        return ImageCheck::ReadFailed;
+    }
+
+    const int type = s_.link.decoder_type;
+    const int n = image_data_length(type);
+    const bool sum_ok = n > 0 && image_sum_ok(r.reply, n);
+    if (!sum_ok) {
+        ui().set_busy_pointer(false);
+        if (!r.reply.isEmpty()) ui().set_caption(QStringLiteral("Start"), cap(884));
+        message(msg(273));
+        writeback_button_ready();
+        return ImageCheck::ReadFailed;
+    }
+    s_.link.writeback_image = DecoderImage{r.reply.left(n), type};
+    extract_image_cvs(r.reply, image_map_inputs(s_), s_.link.decoder_values);
+
+    if (s_.link.current_type_reply != s_.link.type_reply) {
+        if (ask(msg(95) + kCrLf + msg(96)) != Answer::Yes) return ImageCheck::Mismatch;
+        s_.link.current_type_reply = s_.link.type_reply;
+    }
+    if (type == 80) {
+        s_.flags.serial_ok = true;
+        s_.link.reply_model_name = msg(298);
+        return ImageCheck::Fits;
+    }
+    const IdentityFit fit = judge_identity(r.reply, type, s_.identity, msg(298), msg(299));
+    if (fit.model_name) s_.link.reply_model_name = *fit.model_name;
+    if (!fit.fits) return ImageCheck::Mismatch;
+    s_.flags.serial_ok = true;
+    return ImageCheck::Fits;
+}
+
+// ---- RAM block ----
+
+RamStatus ProgrammerLink::read_ram(int n) {
+    ExchangeSpec spec = block_read_spec(kRamCommand);
+    spec.flush_into = ReplyBuffer::RamReply;
+    spec.reply_for_type = [n](int type) { return ram_reply_plan(type, n); };
+    spec.reply_into = ReplyBuffer::RamReply;
+    const ExchangeResult r = exchange(spec);
+    switch (r.status) {
+    case ExchangeStatus::Done:
+        break;
+    case ExchangeStatus::IdentifyTimeout:
+    case ExchangeStatus::CommandTimeout:
+        writeback_button_ready();
+        return RamStatus::ReadFailed;
+    default:
+        ui().set_busy_pointer(false);
+        return RamStatus::ReadFailed;
+    }
+    // Success leaves the hourglass for the caller.
+    if (long_block_type(s_.link.decoder_type) && s_.link.ram_reply.isEmpty()) {
+        message(msg(273));
+        return RamStatus::ReadFailed;
+    }
+    return RamStatus::Read;
+}
+
+RamStatus ProgrammerLink::read_ram_block() {
+    return read_ram(kRamBlockLength);
+}
+RamStatus ProgrammerLink::read_ram_values() {
+    return read_ram(kRamValuesLength);
+}
+
+} // namespace velmor

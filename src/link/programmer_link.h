@@ -1,0 +1,176 @@
+#pragma once
+#include "link/frames.h"
+#include "link/link_controls.h"
+#include "platform/prompts.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+namespace velmor {
+
+struct Session;
+
+// Where bytes read from the port go.
+enum class ReplyBuffer { SerialReply, TypeReply, RamReply, Discard };
+
+// How the reply to the command is awaited.
+enum class ReplyWait {
+    AtLeast,     // until at least `length` bytes are waiting
+    Exactly,     // until exactly `length` bytes are waiting (a count passing it ends only by time-out)
+    TakeWaiting, // no wait: whatever is waiting at once
+    NoReply,     // nothing is read after sending
+};
+
+struct ReplyPlan {
+    ReplyWait wait = ReplyWait::AtLeast;
+    int length = 1;
+    bool long_timeout = false; // Timer1 at 10000 ms for this wait
+};
+// "ER": the image and its sum byte of the decoder type (no wait for an unknown length).
+ReplyPlan image_reply_plan(int decoder_type);
+// "RR": a block of n bytes from types 7 and 8; other types are not waited for.
+ReplyPlan ram_reply_plan(int decoder_type, int n);
+
+// One exchange with the programming unit: identify ("%"), send a command, await its reply or
+// acknowledgement, then send a frame and await its acknowledgement. Every sender of the program
+// is one set of these parameters.
+struct ExchangeSpec {
+    bool identify = true;
+    TypeCheck type_check = TypeCheck::NotJudged; // judged replies set decoder_type
+    ReplyBuffer flush_into = ReplyBuffer::SerialReply;
+    ReplyBuffer identify_into = ReplyBuffer::SerialReply;
+    bool busy_pointer = false;                   // hourglass from the flush on (block reads)
+    bool close_port_on_identify_timeout = false; // block reads
+    QByteArray command;                          // empty: identification only
+    ReplyPlan reply;
+    // Evaluated after identification with the then current decoder_type; overrides `reply`.
+    std::function<ReplyPlan(int decoder_type)> reply_for_type;
+    ReplyBuffer reply_into = ReplyBuffer::SerialReply;
+    bool command_acknowledged = true; // the reply's first byte must be 6
+    std::optional<QByteArray> frame;  // sent after the acknowledged command
+    bool keep_long_interval = false;  // leave Timer1 at 10000 ms after a long wait
+    bool report_port_failure = true;  // false: the caller asks the user itself
+};
+
+// The parameters of the exchanges that other parts run themselves.
+// Read-all: judged with "81", "ER" by type, hourglass; a port failure is the caller's question.
+ExchangeSpec read_all_spec();
+// Firmware chooser: "%" not judged (into type_reply), "ER" by the current type; Timer1 stays long.
+ExchangeSpec firmware_image_spec();
+// Trailer test: the frame alone, no identification, nothing awaited; a port failure is the caller's.
+ExchangeSpec trailer_send_spec(const QByteArray& frame);
+
+enum class ExchangeStatus {
+    Done,
+    Busy, // another exchange holds the port; nothing was sent
+    PortFailed,
+    IdentifyTimeout,
+    UnknownDevice,
+    CommandTimeout,
+    CommandRefused,
+    FrameTimeout,
+    FrameRefused,
+};
+
+struct ExchangeResult {
+    ExchangeStatus status = ExchangeStatus::Done;
+    QByteArray identify_reply;
+    QByteArray reply;                // reply to the command (the block of a block read)
+    QByteArray frame_reply;          // reply to the frame
+    std::optional<int> decoder_type; // set by a judged identification
+    QString port_error;              // why the port did not open
+    bool ok() const { return status == ExchangeStatus::Done; }
+};
+
+// What write_cv tells its caller. Only Written means the unit acknowledged the value.
+enum class WriteStatus {
+    Written,
+    Declined,        // CV59 question answered No
+    NotAllowed,      // CV99 below firmware sublevel 3, or an entry text of the wrong length
+    InvalidArgument, // CV or value outside 1..256 / 0..255, or an entry that cannot be formed
+    Busy,
+    PortFailed,
+    NoAnswer, // time-out of "%", the command or the frame
+    UnknownDevice,
+    CommandRefused,
+    FrameRefused,
+};
+
+enum class LiveStatus { Sent, Deferred, Failed };
+
+enum class ImageCheck {
+    Fits,       // serial_ok set
+    Mismatch,   // the decoder does not fit the current data (or the user kept the old type)
+    ReadFailed, // port, time-out, empty reply or wrong sum: nothing was compared
+};
+
+enum class RamStatus { Read, ReadFailed };
+
+// The link to the programming unit on the session's port. Owns the time-out handling of Timer1
+// (its tick sets serial_timeout) and guards the port: one exchange at a time.
+class ProgrammerLink : public QObject {
+    Q_OBJECT
+  public:
+    // timer1: the main window's time-out timer; controls: the main window (may be null).
+    ProgrammerLink(Session& session, QTimer* timer1, LinkControls* controls = nullptr,
+                   QObject* parent = nullptr);
+    ~ProgrammerLink() override;
+
+    void set_controls(LinkControls* controls) { controls_ = controls; }
+    bool busy() const;
+
+    // The tick of Timer1: sets serial_timeout and stops the timer.
+    void Timer1_Timer();
+
+    // The exchange every sender runs; shows the messages for port failure (when asked),
+    // time-outs (233), unknown devices (234, 572) and refused commands (294).
+    ExchangeResult exchange(const ExchangeSpec& spec);
+
+    // Writes `value` into CV session.current_cv.
+    [[nodiscard]] WriteStatus write_cv(int value);
+    // Live value of a ZR module set-up dialog; selector 1, 2 or 3. While another exchange runs,
+    // the newest value waits and is sent when the port is free.
+    LiveStatus send_live_value(int selector, int value);
+    LiveStatus send_live_value1(int value) { return send_live_value(1, value); }
+    LiveStatus send_live_value2(int value) { return send_live_value(2, value); }
+    LiveStatus send_live_value3(int value) { return send_live_value(3, value); }
+    [[nodiscard]] WriteStatus write_maintenance_entry(const MaintenanceEntry& entry);
+    // The write-back check: the decoder's image is read again and compared with the current data.
+    ImageCheck read_image_values();
+    RamStatus read_ram_block();  // 512 bytes, for the RAM view
+    RamStatus read_ram_values(); // 225 bytes, for the battery listing
+
+  private:
+    ExchangeResult run(const ExchangeSpec& spec);
+    bool wait_for(ReplyWait wait, int length);
+    void start_timer();
+    void stop_timer();
+    QByteArray* buffer(ReplyBuffer b);
+    void store(ReplyBuffer b, const QByteArray& bytes);
+    LinkControls& ui();
+    void message(const QString& text);
+    Answer ask(const QString& text);
+    QString msg(int n) const;
+    QString cap(int n) const;
+    void send_pending_live();
+    void failure_before_frame(int cv, int decoder_type);
+    void restore_after_frame();
+    void clear_decoder_display();
+    void confirm_write(int cv);
+    RamStatus read_ram(int n);
+    void writeback_button_ready();
+
+    Session& s_;
+    QPointer<QTimer> timer1_;
+    LinkControls* controls_;
+    std::optional<std::pair<int, int>> pending_live_; // selector, value
+    bool pending_scheduled_ = false;
+};
+
+} // namespace velmor

@@ -1,0 +1,186 @@
+#include "frame_fixture.h"
+
+#include "frame/aktive_com.h"
+#include "frame/frm_splash.h"
+#include "frame/port_open.h"
+#include "sim/pty.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velmor;
+using namespace velmor::test;
+using velmor::sim::Pty;
+
+namespace {
+
+// COM numbers mapped by VELMOR_COM<n>: the given ones to pseudo-terminals, all others to
+// devices that do not exist.
+class PortTest : public FrameFixture {
+  protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        for (int n = 1; n <= 31; ++n)
+            qputenv(qPrintable(QStringLiteral("VELMOR_COM%1").arg(n)),
+                    QStringLiteral("/nonexistent/ttyVELMOR%1").arg(n).toUtf8());
+    }
+    void TearDown() override {
+        com->close();
+        for (int n = 1; n <= 31; ++n)
+            qunsetenv(qPrintable(QStringLiteral("VELMOR_COM%1").arg(n)));
+    }
+    void map_pty(int n, Pty& pty) {
+        ASSERT_TRUE(pty.ok());
+        qputenv(qPrintable(QStringLiteral("VELMOR_COM%1").arg(n)), pty.slave_path().toUtf8());
+    }
+    static QStringList texts(const QList<PortSearchLine>& lines) {
+        QStringList out;
+        for (const auto& l : lines)
+            out << l.text;
+        return out;
+    }
+};
+
+TEST_F(PortTest, SearchListsThePortsThatOpenAndTheProgramsOwn) {
+    Pty p1, p3, p12;
+    map_pty(1, p1);
+    map_pty(3, p3);
+    map_pty(12, p12);
+    EXPECT_EQ(texts(search_ports(*port_map, com.get())),
+              (QStringList{"COM 1 verfügbar", "COM 3 verfügbar", "COM 12 verfügbar"}));
+    com->set_port_number(3);
+    ASSERT_TRUE(com->open());
+    const auto lines = search_ports(*port_map, com.get());
+    EXPECT_EQ(texts(lines), (QStringList{"COM 1 verfügbar", "COM 3 Kordax", "COM 12 verfügbar"}));
+    EXPECT_EQ(lines[1].device, p3.slave_path());
+    // The program's port number that does not open is not listed as available.
+    com->close();
+    com->set_port_number(5);
+    EXPECT_EQ(texts(search_ports(*port_map, com.get())),
+              (QStringList{"COM 1 verfügbar", "COM 3 verfügbar", "COM 12 verfügbar"}));
+}
+
+TEST(PortFromLine, DigitsAtPositionsFiveAndSix) {
+    const std::pair<const char*, int> cases[] = {{"COM 3 verfügbar", 3},
+                                                 {"COM 12 Kordax", 12},
+                                                 {"COM 31 verfügbar", 31},
+                                                 {"COM", 0},
+                                                 {"COM x", 0},
+                                                 {"", 0}};
+    for (const auto& [line, port] : cases)
+        EXPECT_EQ(port_from_line(QString::fromUtf8(line)), port) << line;
+}
+
+TEST_F(PortTest, SearchDialogTakesAPortOver) {
+    for (int n : {2, 3, 4, 5, 244})
+        session.texts.caption_texts.set_entry(n, numbered(n) + QStringLiteral("C%1\t").arg(n));
+    session.texts.var_texts.set_entry(244, "0244pick a port");
+    Pty p3, p12;
+    map_pty(3, p3);
+    map_pty(12, p12);
+    Hauptform form(session);
+    form.select_com_entry(2);
+    ASSERT_TRUE(com->open());
+    form.Programm_Kennung->setVisible(true);
+
+    Aktive_COM dialog(form);
+    EXPECT_EQ(dialog.windowTitle(), " C2");
+    EXPECT_EQ(dialog.Command1->text(), " C3");
+    EXPECT_EQ(dialog.Command3->text(), " C5");
+    EXPECT_TRUE(form.Programm_Kennung->isHidden());
+    EXPECT_EQ(form.CV_Zeile->text(), "CV_Zeile");
+
+    prompts.expect_answer(Answer::Ok);
+    dialog.Command3->click();
+    EXPECT_EQ(prompts.messages(), QStringList{"pick a port"});
+
+    dialog.Command1->click();
+    dialog.Command1->click(); // each search appends
+    ASSERT_EQ(dialog.List1->count(), 4);
+    EXPECT_EQ(dialog.List1->item(0)->text(), "COM 3 Kordax");
+    EXPECT_EQ(dialog.List1->item(3)->text(), QString::fromUtf8("COM 12 verfügbar"));
+    session.main_list.setStringList({"CV1 = 3"});
+    dialog.List1->setCurrentRow(1);
+    EXPECT_EQ(dialog.chosen_port(), 12);
+    dialog.Command3->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(form.COM->currentText(), "COM12");
+    EXPECT_EQ(session.settings.com_port, 12);
+    EXPECT_EQ(com->port_number(), 12);
+    EXPECT_FALSE(com->is_open());
+    EXPECT_TRUE(session.main_list.stringList().isEmpty());
+    EXPECT_EQ(setting("Com_Port"), "12");
+}
+
+TEST_F(PortTest, ChoosingAPortInTheChooser) {
+    Pty p2;
+    map_pty(2, p2);
+    Hauptform form(session);
+    form.select_com_entry(1);
+    ASSERT_TRUE(com->open());
+    session.main_list.setStringList({"CV1 = 3"});
+    form.COM->setCurrentIndex(30);
+    emit form.COM->activated(30);
+    EXPECT_EQ(session.settings.com_port, 31);
+    EXPECT_EQ(setting("Com_Port"), "31");
+    EXPECT_FALSE(com->is_open());
+    EXPECT_EQ(com->port_number(), 31);
+    EXPECT_TRUE(session.main_list.stringList().isEmpty());
+}
+
+TEST_F(PortTest, AFailedOpenIsReportedAndTheProgramGoesOn) {
+    com->set_port_number(4);
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_FALSE(open_programmer_port(session));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].contains("/nonexistent/ttyVELMOR4"))
+        << prompts.messages()[0].toStdString();
+    EXPECT_EQ(ended, 0);
+    Pty p4;
+    map_pty(4, p4);
+    EXPECT_TRUE(open_programmer_port(session));
+    EXPECT_TRUE(open_programmer_port(session));
+}
+
+TEST_F(PortTest, CtrlXIsTheExitCommandExceptInThePortChooser) {
+    session.texts.caption_texts.set_entry(279, "0279Version\t");
+    Hauptform form(session);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QSignalSpy exit_spy(form.action("mnu_exit"), &QAction::triggered);
+
+    form.COM->setFocus();
+    QTest::keyClick(form.COM, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(exit_spy.count(), 0);
+    ASSERT_NE(form.version_window(), nullptr);
+    frmSplash* splash = form.version_window();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->lblVersion->text(), "Version 0.3.1");
+    EXPECT_EQ(splash->lblProductName->text(), kAppTitle);
+    QTest::keyClick(form.COM, Qt::Key_X, Qt::ControlModifier); // open: brought to the front only
+    EXPECT_EQ(form.version_window(), splash);
+    QTest::keyClick(splash, Qt::Key_A);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form.version_window(), nullptr);
+
+    QTest::keyClick(form.COM, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_NE(form.version_window(), nullptr);
+    QTest::mouseClick(form.version_window()->Frame1, Qt::LeftButton);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form.version_window(), nullptr);
+
+    QApplication::setActiveWindow(&form);
+    form.List1->setFocus();
+    ASSERT_TRUE(form.List1->hasFocus());
+    QTest::keyClick(form.List1, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(exit_spy.count(), 1);
+    EXPECT_EQ(form.version_window(), nullptr);
+}
+
+} // namespace
