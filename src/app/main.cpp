@@ -1,6 +1,9 @@
+#include "cvtable/cvtable_commands.h"
 #include "frame/form_geometry.h"
 #include "frame/hauptform.h"
 #include "frame/session.h"
+#include "link/link_controls.h"
+#include "link/programmer_link.h"
 #include "platform/com_port.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -27,6 +30,10 @@ int main(int argc, char* argv[]) {
     session.services.program_folder = velmor::resolve_program_folder(QApplication::arguments());
 
     velmor::Hauptform window(session);
+    velmor::WidgetLinkControls link_controls(&window);
+    velmor::ProgrammerLink link(session, window.Timer1, &link_controls);
+    session.services.programmer_link = &link;
+    velmor::install_cvtable_commands(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

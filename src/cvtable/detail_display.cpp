@@ -21,13 +21,15 @@ QString shown(const QString& text) {
 
 QString joined_explanation(const ExplanationTable& table, int row) {
     QString text = table.line(row, 1);
-    for (int i = 2; i < ExplanationTable::kLines && !table.line(row, i).isEmpty(); ++i) text += table.line(row, i);
+    for (int i = 2; i < ExplanationTable::kLines && !table.line(row, i).isEmpty(); ++i)
+        text += table.line(row, i);
     return text;
 }
 
 DetailTexts detail_texts(const Session& s, int cv) {
     const CvTable& t = s.cv_table;
-    return {t.cell(cv, 2), t.cell(cv, 3), t.cell(cv, 13), t.cell(cv, 4), joined_explanation(s.explanation_table, cv)};
+    return {t.cell(cv, 2), t.cell(cv, 3), t.cell(cv, 13), t.cell(cv, 4),
+            joined_explanation(s.explanation_table, cv)};
 }
 
 void show_loaded_details(Hauptform& form, bool write_all) {

@@ -19,14 +19,17 @@ namespace velmor {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString model_digit(const QString& code) { return code.mid(1, 1); }
+QString model_digit(const QString& code) {
+    return code.mid(1, 1);
+}
 } // namespace
 
 std::optional<QString> general_explanation_file(const QString& code) {
     if (code == u"04" || code == u"14") return QStringLiteral("CV_exp.txt");
     if (code == u"15") return QStringLiteral("CV_exp_v1_5.txt");
     if (code == u"16") return QStringLiteral("CV_exp_v1_6.txt");
-    if (code == u"24" || code == u"25" || code == u"26") return QStringLiteral("CV_exp_Mai10_%1.txt").arg(code.mid(1));
+    if (code == u"24" || code == u"25" || code == u"26")
+        return QStringLiteral("CV_exp_Mai10_%1.txt").arg(code.mid(1));
     return std::nullopt;
 }
 
@@ -38,29 +41,31 @@ DecoderExplanationChoice decoder_explanation_file(const QString& code, const QSt
         return {};
     }
     if (model_digit(reply) != model_digit(code)) return {C::Mismatch, {}};
-    if (reply == u"24" || reply == u"25" || reply == u"26") return {C::File, *general_explanation_file(reply)};
+    if (reply == u"24" || reply == u"25" || reply == u"26")
+        return {C::File, *general_explanation_file(reply)};
     return {};
 }
 
-Firmware_Auswahl::Firmware_Auswahl(Session& session, std::unique_ptr<LinkControls> main_window, QWidget* parent)
+Firmware_Auswahl::Firmware_Auswahl(Session& session, std::unique_ptr<LinkControls> main_window,
+                                   QWidget* parent)
     : QDialog(parent), session_(session), main_window_(std::move(main_window)) {
     setObjectName(QStringLiteral("Firmware_Auswahl"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     Frame1 = new QGroupBox(this);
-    place(Frame1, "Frame1", 120, 120, 4575, 1335);
+    place(Frame1, "Frame1", 120, 120, 6975, 1335);
     Option1[0] = new QRadioButton(QStringLiteral("Allgemeine"), Frame1);
-    place(Option1[0], "Option1_0", 240, 360, 4215, 375);
+    place(Option1[0], "Option1_0", 240, 360, 6615, 375);
     Option1[1] = new QRadioButton(QStringLiteral("Decoder abhängig"), Frame1);
-    place(Option1[1], "Option1_1", 240, 840, 4215, 375);
+    place(Option1[1], "Option1_1", 240, 840, 6615, 375);
     Command1 = new QPushButton(QStringLiteral("?"), this);
-    place(Command1, "Command1", 4920, 120, 1215, 375);
+    place(Command1, "Command1", 7320, 120, 1215, 375);
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    place(Command2, "Command2", 4920, 600, 1215, 375);
+    place(Command2, "Command2", 7320, 600, 1215, 375);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
-    place(OKButton, "OKButton", 4920, 1080, 1215, 375);
+    place(OKButton, "OKButton", 7320, 1080, 1215, 375);
     OKButton->setDefault(true);
-    setFixedSize(twips(6315), twips(1620));
+    setFixedSize(twips(8715), twips(1620));
 
     connect(OKButton, &QPushButton::clicked, this, &Firmware_Auswahl::OKButton_Click);
     connect(Command2, &QPushButton::clicked, this, &Firmware_Auswahl::Command2_Click);
@@ -121,7 +126,9 @@ void Firmware_Auswahl::OKButton_Click() {
     accept();
 }
 
-void Firmware_Auswahl::Command2_Click() { cancel(); }
+void Firmware_Auswahl::Command2_Click() {
+    cancel();
+}
 
 void Firmware_Auswahl::Command1_Click() {
     Firmware_Hilfe help(session_, this);

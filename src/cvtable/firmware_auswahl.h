@@ -1,4 +1,6 @@
 #pragma once
+#include "link/link_controls.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -12,7 +14,6 @@ class QRadioButton;
 namespace velmor {
 
 struct Session;
-class LinkControls;
 
 // The general explanation file of a preset's decoder code; nullopt for codes without one.
 std::optional<QString> general_explanation_file(const QString& decoder_code);
@@ -29,7 +30,7 @@ DecoderExplanationChoice decoder_explanation_file(const QString& decoder_code, c
 // preset.firmware_help_path, or sets dialog_cancelled.
 class Firmware_Auswahl : public QDialog {
     Q_OBJECT
-public:
+  public:
     // main_window: the main window's controls that the decoder read switches (may be null).
     Firmware_Auswahl(Session& session, std::unique_ptr<LinkControls> main_window, QWidget* parent = nullptr);
     ~Firmware_Auswahl() override;
@@ -47,7 +48,7 @@ public:
     // Identifies the connected decoder and reads its memory image; serial_ok tells success.
     void lese_decoder_firmware();
 
-private:
+  private:
     void message(const QString& text);
     void cancel();
 

@@ -21,7 +21,8 @@ Firmware_Hilfe::Firmware_Hilfe(Session& session, QWidget* parent) : QDialog(pare
     place(Text1, "Text1", 960, 240, 5655, 735);
     Text2 = new QPlainTextEdit(this);
     place(Text2, "Text2", 960, 1095, 5655, 2535);
-    for (QPlainTextEdit* t : {Text1, Text2}) t->setReadOnly(true);
+    for (QPlainTextEdit* t : {Text1, Text2})
+        t->setReadOnly(true);
     cmdOK = new QPushButton(this);
     place(cmdOK, "cmdOK", 2880, 3840, 1215, 375);
     cmdOK->setDefault(true);
@@ -36,10 +37,13 @@ void Firmware_Hilfe::Form_Load() {
     cmdOK->setText(s.caption_text(266));
     Text1->setPlainText(s.caption_text(266) + s.caption_text(267));
     QString answer;
-    for (int n = 268; n <= 275; ++n) answer += s.caption_text(n);
+    for (int n = 268; n <= 275; ++n)
+        answer += s.caption_text(n);
     Text2->setPlainText(answer);
 }
 
-void Firmware_Hilfe::cmdOK_Click() { accept(); }
+void Firmware_Hilfe::cmdOK_Click() {
+    accept();
+}
 
 } // namespace velmor

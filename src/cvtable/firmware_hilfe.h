@@ -12,7 +12,7 @@ struct Session;
 // Why the explanations must fit the decoder's firmware.
 class Firmware_Hilfe : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit Firmware_Hilfe(Session& session, QWidget* parent = nullptr);
 
     QPlainTextEdit* Text1 = nullptr; // the question
@@ -23,7 +23,7 @@ public:
     void Form_Load();
     void cmdOK_Click();
 
-private:
+  private:
     Session& session_;
 };
 

@@ -42,7 +42,8 @@ ExportResult export_list1(Session& s, const QDate& today, const QLocale& locale)
         return ExportResult::BadName;
     }
     if (QFileInfo::exists(name)) {
-        const QString question = s.message_text(1) + u' ' + name + s.message_text(81) + kCrLf + s.message_text(82);
+        const QString question =
+            s.message_text(1) + u' ' + name + s.message_text(81) + kCrLf + s.message_text(82);
         if (p->message(question, Buttons::YesNo, Icon::None, {}, 1) != Answer::Yes) return ExportResult::Kept;
     }
     const TextWriteResult w = write_text_lines(name, export_lines(s.main_list.stringList()));

@@ -27,10 +27,13 @@ void table_speed_steps(const Session& s, QStringList& lines) {
         lines << label + speed_step_label(step) + s.cv_table.cell(98 - step, 2);
 }
 
-QString table_cv(const Session& s, int cv) { return cv_line(cv, s.cv_table.cell(cv, 2)); }
+QString table_cv(const Session& s, int cv) {
+    return cv_line(cv, s.cv_table.cell(cv, 2));
+}
 
 void table_cvs(const Session& s, QStringList& lines, int from, int to) {
-    for (int cv = from; cv <= to; ++cv) lines << table_cv(s, cv);
+    for (int cv = from; cv <= to; ++cv)
+        lines << table_cv(s, cv);
 }
 
 QString generation_text(const Session& s, const DecoderImage& image) {
@@ -39,7 +42,7 @@ QString generation_text(const Session& s, const DecoderImage& image) {
 
 // Collects the lines of an image listing and writes the values it lists into column 2.
 class ImageListing {
-public:
+  public:
     ImageListing(Session& s, const DecoderImage& image) : s_(s), image_(image) {}
 
     // The image is known to be whole here; outside it a byte reads as 0.
@@ -52,14 +55,16 @@ public:
         s_.cv_table.set(n, 2, v);
     }
     void cvs(int from, int to, int offset) {
-        for (int n = from; n <= to; ++n) cv(n, n + offset);
+        for (int n = from; n <= to; ++n)
+            cv(n, n + offset);
     }
     void core_cvs(int from, int to) {
-        for (int n = from; n <= to; ++n) cv(n, core_cv_position(n));
+        for (int n = from; n <= to; ++n)
+            cv(n, core_cv_position(n));
     }
     void finish() { append_lines(s_, lines_); }
 
-private:
+  private:
     Session& s_;
     const DecoderImage& image_;
     QStringList lines_;
@@ -168,7 +173,8 @@ bool fill_list_type78(Session& s) {
         if (k == 28) t.set(5, 2, v);
     }
     w.line(kBlank);
-    for (int n : {1, 2, 3, 5}) w.cv(n, core_cv_position(n));
+    for (int n : {1, 2, 3, 5})
+        w.cv(n, core_cv_position(n));
     w.core_cvs(11, 69);
     for (int n = 70; n <= 97; ++n) {
         const int b = w.byte(core_cv_position(n));
@@ -187,9 +193,11 @@ bool fill_list_type78(Session& s) {
     if (s.decoder.firmware_number > 0) w.cv(160, 791);
     if (s.decoder.lane_control_on == 1) w.cv(161, 792);
     w.line(kBlank);
-    for (int n : {303, 304, 305, 306}) w.line(s.message_text(n));
+    for (int n : {303, 304, 305, 306})
+        w.line(s.message_text(n));
     w.line(kBlank);
-    for (int k = 28; k >= 1; --k) w.line(label + reset_step_label(k) + w.text(reset_step_position(k)));
+    for (int k = 28; k >= 1; --k)
+        w.line(label + reset_step_label(k) + w.text(reset_step_position(k)));
 
     s.identity.chip_code = w.byte(192);
     s.identity.speed_range_text = generation_text(s, image);
@@ -204,7 +212,8 @@ bool fill_list_module(Session& s) {
     w.cv(1, 471);
     static constexpr std::pair<int, int> kSingles[] = {{11, 346}, {12, 347}, {13, 349}, {14, 350}, {15, 367},
                                                        {17, 342}, {18, 343}, {22, 462}, {29, 189}, {30, 353}};
-    for (auto [n, p] : kSingles) w.cv(n, p);
+    for (auto [n, p] : kSingles)
+        w.cv(n, p);
     w.cvs(31, 42, 324);
     w.cvs(43, 58, 326);
     w.cv(59, 222);

@@ -25,12 +25,16 @@ std::optional<QString> standard_reload_file(const StandardReloadInputs& in) {
     if (in.chip_code == 0) return QStringLiteral("CV_Standart172.txt");
     if (in.chip_code != 1) return std::nullopt;
     switch (in.decoder_type) {
-    case 1: return QStringLiteral("CV_Standart172_v1_5.txt");
-    case 2: return QStringLiteral("CV_Standart172_v1_6.txt");
+    case 1:
+        return QStringLiteral("CV_Standart172_v1_5.txt");
+    case 2:
+        return QStringLiteral("CV_Standart172_v1_6.txt");
     case 4:
     case 5:
-    case 6: return QStringLiteral("CV_Standart172_Mai10_%1.txt").arg(in.decoder_type);
-    default: break;
+    case 6:
+        return QStringLiteral("CV_Standart172_Mai10_%1.txt").arg(in.decoder_type);
+    default:
+        break;
     }
     if (in.language < 1 || in.language > 5) return std::nullopt;
     static const char* const k78[] = {"", "nl", "en", "es", "fr"};
@@ -46,7 +50,9 @@ namespace {
 void tell(const Session& s, const QString& text) {
     if (s.services.prompts) s.services.prompts->message(text);
 }
-bool lists_from_image(int type) { return type == 7 || type == 8 || type == 80; }
+bool lists_from_image(int type) {
+    return type == 7 || type == 8 || type == 80;
+}
 } // namespace
 
 StandardReload load_standard_values(Hauptform& form) {

@@ -46,7 +46,8 @@ void store_cv_line(CvTable& table, int row, const QString& line, const CvListOpt
         }
         table.set(row, col, fields[i]);
     }
-    if (options.empty_column_2_as_zero && table.cell(row, 2).isEmpty()) table.set(row, 2, QStringLiteral("0"));
+    if (options.empty_column_2_as_zero && table.cell(row, 2).isEmpty())
+        table.set(row, 2, QStringLiteral("0"));
 }
 
 int store_line_buffer(ListFiles& files, const QStringList& lines, int first_entry) {
@@ -59,7 +60,8 @@ int store_line_buffer(ListFiles& files, const QStringList& lines, int first_entr
 
 void split_buffer_rows(const ListFiles& files, CvTable& table, int rows, const CvListOptions& options) {
     const int last = std::min({rows, kMaxCvRows, ListFiles::kLastLine - 1});
-    for (int r = 1; r <= last; ++r) store_cv_line(table, r, files.line_buffer[r + 1], options);
+    for (int r = 1; r <= last; ++r)
+        store_cv_line(table, r, files.line_buffer[r + 1], options);
 }
 
 int cv_line_count(const QStringList& lines, const CvListOptions& options) {
@@ -70,7 +72,8 @@ int cv_line_count(const QStringList& lines, const CvListOptions& options) {
     return static_cast<int>(lines.size()) - 1;
 }
 
-CvListLoad load_cv_list(const QStringList& lines, ListFiles& files, CvTable& table, const CvListOptions& options) {
+CvListLoad load_cv_list(const QStringList& lines, ListFiles& files, CvTable& table,
+                        const CvListOptions& options) {
     CvListLoad load;
     load.lines_stored = store_line_buffer(files, lines);
     const QStringList stored = lines.mid(0, load.lines_stored);
@@ -82,9 +85,12 @@ CvListLoad load_cv_list(const QStringList& lines, ListFiles& files, CvTable& tab
     return load;
 }
 
-QString data_file_path(const QString& folder, const QString& name) { return find_file_ci(folder, name); }
+QString data_file_path(const QString& folder, const QString& name) {
+    return find_file_ci(folder, name);
+}
 
-CvListFileResult read_cv_list_file(const QString& path, ListFiles& files, CvTable& table, const CvListOptions& options) {
+CvListFileResult read_cv_list_file(const QString& path, ListFiles& files, CvTable& table,
+                                   const CvListOptions& options) {
     CvListFileResult result;
     const QFileInfo info(path);
     result.path = path.isEmpty() ? path : find_file_ci(info.path(), info.fileName());

@@ -53,7 +53,8 @@ struct CvListLoad {
 
 // The whole load: lines into line_buffer, line_count set, CV rows split. Nothing is emptied
 // unless clear_table_first; cells a line does not reach keep their text.
-CvListLoad load_cv_list(const QStringList& lines, ListFiles& files, CvTable& table, const CvListOptions& options = {});
+CvListLoad load_cv_list(const QStringList& lines, ListFiles& files, CvTable& table,
+                        const CvListOptions& options = {});
 
 struct CvListFileResult {
     bool opened = false;

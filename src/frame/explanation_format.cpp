@@ -9,7 +9,8 @@ namespace velmor {
 std::optional<int> explanation_line_count(const QString& header) {
     const QString text = header.mid(4);
     qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ') ++i;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
     long long value = 0;
@@ -48,7 +49,8 @@ ExplanationParse parse_explanation_blocks(const QStringList& lines, const Explan
         }
         const int wanted = std::max(0, *n);
         const int taken = std::min(wanted, kMaxExplanationLines);
-        for (int j = 0; j < taken && i < lines.size(); ++j) block.lines.append(lines[i++]);
+        for (int j = 0; j < taken && i < lines.size(); ++j)
+            block.lines.append(lines[i++]);
         parse.blocks.push_back(block);
         if (block.lines.size() < taken) {
             parse.error = ExplanationReadError::Truncated;
@@ -90,7 +92,8 @@ ExplanationReadResult read_explanation_lines(const QStringList& lines, Explanati
 ExplanationReadResult read_explanation_file(const QString& path, ExplanationTable& table,
                                             const ExplanationOptions& options, int first_row) {
     const QFileInfo info(path);
-    const TextReadResult file = read_text_lines(path.isEmpty() ? path : find_file_ci(info.path(), info.fileName()));
+    const TextReadResult file =
+        read_text_lines(path.isEmpty() ? path : find_file_ci(info.path(), info.fileName()));
     if (!file.ok) {
         ExplanationReadResult r;
         r.error = ExplanationReadError::NotOpened;

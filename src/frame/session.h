@@ -105,7 +105,6 @@ struct DecoderIdentity {
     int stamp_serial_digit2 = 0;
     QString stamp_month_name; // month text, or the raw code as a number text
     QString stamp_serial;
-    int module_version = 0; // ZR module variant
 };
 
 // Values of the current decoder that the listings take from the image and the rest reads.

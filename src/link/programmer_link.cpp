@@ -57,40 +57,40 @@ namespace {
 // "%" into type_reply unjudged, then a block awaited by the decoder type, no acknowledgement;
 // the port is closed when "%" goes unanswered.
 ExchangeSpec block_read_spec(const QByteArray& command) {
-    ExchangeSpec spec;
-    spec.identify_into = ReplyBuffer::TypeReply;
-    spec.busy_pointer = true;
-    spec.close_port_on_identify_timeout = true;
-    spec.command = command;
-    spec.reply_for_type = image_reply_plan;
-    spec.command_acknowledged = false;
-    return spec;
+    ExchangeSpec ex;
+    ex.identify_into = ReplyBuffer::TypeReply;
+    ex.busy_pointer = true;
+    ex.close_port_on_identify_timeout = true;
+    ex.command = command;
+    ex.reply_for_type = image_reply_plan;
+    ex.command_acknowledged = false;
+    return ex;
 }
 } // namespace
 
 ExchangeSpec read_all_spec() {
-    ExchangeSpec spec = block_read_spec(kImageCommand);
-    spec.type_check = TypeCheck::ReadAll;
-    spec.identify_into = ReplyBuffer::SerialReply;
-    spec.report_port_failure = false;
-    return spec;
+    ExchangeSpec ex = block_read_spec(kImageCommand);
+    ex.type_check = TypeCheck::ReadAll;
+    ex.identify_into = ReplyBuffer::SerialReply;
+    ex.report_port_failure = false;
+    return ex;
 }
 
 ExchangeSpec firmware_image_spec() {
-    ExchangeSpec spec = block_read_spec(kImageCommand);
-    spec.busy_pointer = false;
-    spec.keep_long_interval = true;
-    return spec;
+    ExchangeSpec ex = block_read_spec(kImageCommand);
+    ex.busy_pointer = false;
+    ex.keep_long_interval = true;
+    return ex;
 }
 
 ExchangeSpec trailer_send_spec(const QByteArray& frame) {
-    ExchangeSpec spec;
-    spec.identify = false;
-    spec.command = frame;
-    spec.reply = {ReplyWait::NoReply, 0, false};
-    spec.command_acknowledged = false;
-    spec.report_port_failure = false;
-    return spec;
+    ExchangeSpec ex;
+    ex.identify = false;
+    ex.command = frame;
+    ex.reply = {ReplyWait::NoReply, 0, false};
+    ex.command_acknowledged = false;
+    ex.report_port_failure = false;
+    return ex;
 }
 
 ProgrammerLink::ProgrammerLink(Session& session, QTimer* timer1, LinkControls* controls, QObject* parent)
@@ -174,7 +174,7 @@ bool ProgrammerLink::wait_for(ReplyWait wait, int length) {
     return !s_.flags.serial_timeout;
 }
 
-ExchangeResult ProgrammerLink::run(const ExchangeSpec& spec) {
+ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
     ExchangeResult r;
     ComPort* com = s_.services.com;
     if (!com) {
@@ -197,25 +197,25 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& spec) {
             return r;
         }
     }
-    store(spec.flush_into, com->read_all());
-    if (spec.busy_pointer) ui().set_busy_pointer(true);
+    store(ex.flush_into, com->read_all());
+    if (ex.busy_pointer) ui().set_busy_pointer(true);
 
-    if (spec.identify) {
+    if (ex.identify) {
         start_timer();
         link.serial_command = kIdentifyCommand;
         com->write(link.serial_command);
         const bool answered = wait_for(ReplyWait::AtLeast, kTypeReplyLength);
         r.identify_reply = com->read_all();
         stop_timer();
-        store(spec.identify_into, r.identify_reply);
+        store(ex.identify_into, r.identify_reply);
         if (!answered) {
-            if (spec.close_port_on_identify_timeout) com->close();
-            if (spec.busy_pointer) ui().set_busy_pointer(false);
+            if (ex.close_port_on_identify_timeout) com->close();
+            if (ex.busy_pointer) ui().set_busy_pointer(false);
             r.status = ExchangeStatus::IdentifyTimeout;
             return r;
         }
-        if (spec.type_check != TypeCheck::NotJudged) {
-            r.decoder_type = judge_type_reply(r.identify_reply, spec.type_check);
+        if (ex.type_check != TypeCheck::NotJudged) {
+            r.decoder_type = judge_type_reply(r.identify_reply, ex.type_check);
             if (!r.decoder_type) {
                 ui().set_busy_pointer(false);
                 r.status = ExchangeStatus::UnknownDevice;
@@ -224,12 +224,12 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& spec) {
             link.decoder_type = *r.decoder_type;
         }
     }
-    if (spec.command.isEmpty()) return r;
+    if (ex.command.isEmpty()) return r;
 
-    const ReplyPlan plan = spec.reply_for_type ? spec.reply_for_type(link.decoder_type) : spec.reply;
-    if (QByteArray* into = buffer(spec.reply_into)) into->clear();
+    const ReplyPlan plan = ex.reply_for_type ? ex.reply_for_type(link.decoder_type) : ex.reply;
+    if (QByteArray* into = buffer(ex.reply_into)) into->clear();
     if (plan.long_timeout && timer1_) timer1_->setInterval(scaled_ms(kLongTimeoutMs));
-    link.serial_command = spec.command;
+    link.serial_command = ex.command;
     com->write(link.serial_command);
     bool answered = true;
     if (plan.wait != ReplyWait::NoReply) {
@@ -237,30 +237,30 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& spec) {
         answered = wait_for(plan.wait, plan.length);
         r.reply = com->read_all();
         stop_timer();
-        store(spec.reply_into, r.reply);
+        store(ex.reply_into, r.reply);
     }
-    if (plan.long_timeout && !spec.keep_long_interval && timer1_)
+    if (plan.long_timeout && !ex.keep_long_interval && timer1_)
         timer1_->setInterval(scaled_ms(kNormalTimeoutMs));
     if (!answered) {
-        if (spec.busy_pointer) ui().set_busy_pointer(false);
+        if (ex.busy_pointer) ui().set_busy_pointer(false);
         r.status = ExchangeStatus::CommandTimeout;
         return r;
     }
-    if (!spec.command_acknowledged) return r;
+    if (!ex.command_acknowledged) return r;
     if (!is_ack(r.reply)) {
         r.status = ExchangeStatus::CommandRefused;
         return r;
     }
-    if (!spec.frame) return r;
+    if (!ex.frame) return r;
 
     com->clear_input();
-    link.serial_command = *spec.frame;
+    link.serial_command = *ex.frame;
     com->write(link.serial_command);
     start_timer();
     answered = wait_for(ReplyWait::AtLeast, 1);
     r.frame_reply = com->read_all();
     stop_timer();
-    store(spec.reply_into, r.frame_reply);
+    store(ex.reply_into, r.frame_reply);
     if (!answered)
         r.status = ExchangeStatus::FrameTimeout;
     else if (!is_ack(r.frame_reply))
@@ -268,12 +268,12 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& spec) {
     return r;
 }
 
-ExchangeResult ProgrammerLink::exchange(const ExchangeSpec& spec) {
-    const ExchangeResult r = run(spec);
+ExchangeResult ProgrammerLink::exchange(const ExchangeSpec& ex) {
+    const ExchangeResult r = run(ex);
     s_.flags.serial_timeout = false;
     switch (r.status) {
     case ExchangeStatus::PortFailed:
-        if (spec.report_port_failure) message(r.port_error);
+        if (ex.report_port_failure) message(r.port_error);
         break;
     case ExchangeStatus::IdentifyTimeout:
     case ExchangeStatus::CommandTimeout:
@@ -379,11 +379,11 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     ui().set_enabled(QStringLiteral("Start"), false);
     ui().set_enabled(QStringLiteral("Alle_speichern"), false);
 
-    ExchangeSpec spec;
-    spec.type_check = TypeCheck::WriteCv;
-    spec.command = kWriteCvCommand;
-    spec.frame = *frame;
-    const ExchangeResult r = exchange(spec);
+    ExchangeSpec ex;
+    ex.type_check = TypeCheck::WriteCv;
+    ex.command = kWriteCvCommand;
+    ex.frame = *frame;
+    const ExchangeResult r = exchange(ex);
 
     switch (r.status) {
     case ExchangeStatus::Busy:
@@ -432,11 +432,11 @@ LiveStatus ProgrammerLink::send_live_value(int selector, int value) {
         return LiveStatus::Deferred;
     }
     pending_live_.reset(); // this value is newer than any that waited
-    ExchangeSpec spec;
-    spec.type_check = TypeCheck::LiveValue;
-    spec.command = kLiveValueCommand;
-    spec.frame = *frame;
-    const ExchangeResult r = exchange(spec);
+    ExchangeSpec ex;
+    ex.type_check = TypeCheck::LiveValue;
+    ex.command = kLiveValueCommand;
+    ex.frame = *frame;
+    const ExchangeResult r = exchange(ex);
     if (r.status == ExchangeStatus::FrameRefused) message(msg(83) + kCrLf + msg(84));
     return r.ok() ? LiveStatus::Sent : LiveStatus::Failed;
 }
@@ -457,10 +457,10 @@ WriteStatus ProgrammerLink::write_maintenance_entry(const MaintenanceEntry& entr
     }
     const auto frame = maintenance_frame(entry);
     if (!frame) return WriteStatus::InvalidArgument;
-    ExchangeSpec spec;
-    spec.command = maintenance_command(entry);
-    spec.frame = *frame;
-    const ExchangeResult r = exchange(spec);
+    ExchangeSpec ex;
+    ex.command = maintenance_command(entry);
+    ex.frame = *frame;
+    const ExchangeResult r = exchange(ex);
     switch (r.status) {
     case ExchangeStatus::Done:
         break;
@@ -533,11 +533,11 @@ ImageCheck ProgrammerLink::read_image_values() {
 // ---- RAM block ----
 
 RamStatus ProgrammerLink::read_ram(int n) {
-    ExchangeSpec spec = block_read_spec(kRamCommand);
-    spec.flush_into = ReplyBuffer::RamReply;
-    spec.reply_for_type = [n](int type) { return ram_reply_plan(type, n); };
-    spec.reply_into = ReplyBuffer::RamReply;
-    const ExchangeResult r = exchange(spec);
+    ExchangeSpec ex = block_read_spec(kRamCommand);
+    ex.flush_into = ReplyBuffer::RamReply;
+    ex.reply_for_type = [n](int type) { return ram_reply_plan(type, n); };
+    ex.reply_into = ReplyBuffer::RamReply;
+    const ExchangeResult r = exchange(ex);
     switch (r.status) {
     case ExchangeStatus::Done:
         break;

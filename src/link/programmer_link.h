@@ -130,7 +130,7 @@ class ProgrammerLink : public QObject {
 
     // The exchange every sender runs; shows the messages for port failure (when asked),
     // time-outs (233), unknown devices (234, 572) and refused commands (294).
-    ExchangeResult exchange(const ExchangeSpec& spec);
+    ExchangeResult exchange(const ExchangeSpec& ex);
 
     // Writes `value` into CV session.current_cv.
     [[nodiscard]] WriteStatus write_cv(int value);
@@ -147,7 +147,7 @@ class ProgrammerLink : public QObject {
     RamStatus read_ram_values(); // 225 bytes, for the battery listing
 
   private:
-    ExchangeResult run(const ExchangeSpec& spec);
+    ExchangeResult run(const ExchangeSpec& ex);
     bool wait_for(ReplyWait wait, int length);
     void start_timer();
     void stop_timer();

@@ -199,6 +199,23 @@ std::optional<StandardChoice> choose_standard_file(const FileChoiceInputs& in) {
     return std::nullopt;
 }
 
+std::optional<QString> secondary_file(bool standard_values, int decoder_type, int firmware_number, int language) {
+    if ((decoder_type != 7 && decoder_type != 8) || (firmware_number != 6 && firmware_number != 7)) return std::nullopt;
+    const auto sfx = suffix(kPlainSuffix, language);
+    if (!sfx) return std::nullopt;
+    const QString stem = (standard_values ? QStringLiteral("CV_Standart_vm0") : QStringLiteral("CV_exp_vm0")) +
+                         QString::number(decoder_type);
+    if (firmware_number == 7 && language == 1) return stem + QStringLiteral("Tacho.txt");
+    return stem + QStringLiteral("QN") + *sfx + QStringLiteral(".txt");
+}
+
+std::optional<QString> replacement_file(bool standard_values, int language) {
+    const auto sfx = suffix(kLowerSuffix, language);
+    if (!sfx) return std::nullopt;
+    return (standard_values ? QStringLiteral("CV_Standart_Receiver_240216") : QStringLiteral("CV_exp_Receiver_240216")) +
+           *sfx + QStringLiteral("_neu.txt");
+}
+
 QStringList all_chosen_file_names() {
     QStringList names;
     FileChoiceInputs in;

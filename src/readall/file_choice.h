@@ -35,6 +35,14 @@ struct StandardChoice {
 // The standard-value file ("CV_Standart...") of a decoder; nullopt when none fits.
 std::optional<StandardChoice> choose_standard_file(const FileChoiceInputs& in);
 
+// The secondary file of types 7 and 8 with firmware 6 ("QN") or 7 ("Tacho" in German, the
+// language's QN file otherwise), of the explanation files or of the standard-value files;
+// nullopt for other decoders and languages outside 1 to 5.
+std::optional<QString> secondary_file(bool standard_values, int decoder_type, int firmware_number, int language);
+
+// The replacement file of a ZR module with hardware code 43 ("..._240216..._neu.txt").
+std::optional<QString> replacement_file(bool standard_values, int language);
+
 // Every name the two choices can give (files and companions), for the data files that must exist.
 QStringList all_chosen_file_names();
 

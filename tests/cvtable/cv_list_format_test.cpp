@@ -12,12 +12,14 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Columns 1..16 of a row as one text, "|" between them.
 QString row_text(const CvTable& t, int row) {
     QStringList cols;
-    for (int c = 1; c <= 16; ++c) cols << t.cell(row, c);
+    for (int c = 1; c <= 16; ++c)
+        cols << t.cell(row, c);
     return cols.join(u'|');
 }
 
 void prefill(CvTable& t, int row) {
-    for (int c = 1; c <= 16; ++c) t.set(row, c, QStringLiteral("o%1").arg(c));
+    for (int c = 1; c <= 16; ++c)
+        t.set(row, c, QStringLiteral("o%1").arg(c));
 }
 
 struct LineCase {
@@ -52,20 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"three fields", "1;3;Name", {}, "1|3|Name|o4|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
         LineCase{"empty fields", "1;;;x", {}, "1|||x|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
-        LineCase{"final ; empties the next column", "1;2;",
-                 {}, "1|2||o4|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
+        LineCase{"final ; empties the next column",
+                 "1;2;",
+                 {},
+                 "1|2||o4|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
         LineCase{"14 fields and a final ; empty 15, keep 16",
-                 "a;b;c;d;e;f;g;h;i;j;k;l;m;n;", {}, "a|b|c|d|e|f|g|h|i|j|k|l|m|n||o16"},
-        LineCase{"no ; goes to column 1 whole, $ kept", "a$b$c", {},
+                 "a;b;c;d;e;f;g;h;i;j;k;l;m;n;",
+                 {},
+                 "a|b|c|d|e|f|g|h|i|j|k|l|m|n||o16"},
+        LineCase{"no ; goes to column 1 whole, $ kept",
+                 "a$b$c",
+                 {},
                  "a$b$c|o2|o3|o4|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
-        LineCase{"$ only first in a ;-terminated field, last field unchanged", "1;a$b$c;a$b$c", {},
+        LineCase{"$ only first in a ;-terminated field, last field unchanged",
+                 "1;a$b$c;a$b$c",
+                 {},
                  "1|a" + kCrLf + "b$c|a$b$c|o4|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
-        LineCase{"empty line empties column 1 only", "", {},
-                 "|o2|o3|o4|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
+        LineCase{
+            "empty line empties column 1 only", "", {}, "|o2|o3|o4|o5|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
         LineCase{"more than 16 fields: the rest is dropped",
-                 "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18", {},
+                 "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18",
+                 {},
                  "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16"},
-        LineCase{"16th field as last field keeps its $", "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;x$y", {},
+        LineCase{"16th field as last field keeps its $",
+                 "1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;x$y",
+                 {},
                  "1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|x$y"},
         LineCase{"keep column 2: ;-terminated value dropped", "1;999;3;Name;X", keep2(),
                  "1|o2|3|Name|X|o6|o7|o8|o9|o10|o11|o12|" + kOld13to16},
@@ -87,13 +100,15 @@ TEST(CvLineRules, KeptColumnTwoStillGetsTheDollarRuleAndEmptyBecomesZero) {
 TEST(CvListLoad, HeaderNeverReachesTheTableAndCountsFollowTheFile) {
     ListFiles f;
     CvTable t;
-    const auto load = load_cv_list({QStringLiteral("Head;er$x;"), QStringLiteral("1;10;20"), QStringLiteral("2;11")}, f, t);
+    const auto load =
+        load_cv_list({QStringLiteral("Head;er$x;"), QStringLiteral("1;10;20"), QStringLiteral("2;11")}, f, t);
     EXPECT_EQ(load.lines_stored, 3);
     EXPECT_EQ(f.line_count, 2);
     EXPECT_EQ(f.line_buffer[1], "Head;er$x;");
     EXPECT_EQ(t.cell(1, 1), "1");
     EXPECT_EQ(t.cell(2, 2), "11");
-    for (int c = 0; c <= 16; ++c) EXPECT_TRUE(t.cell(0, c).isEmpty());
+    for (int c = 0; c <= 16; ++c)
+        EXPECT_TRUE(t.cell(0, c).isEmpty());
 
     ListFiles only_header;
     load_cv_list({QStringLiteral("H")}, only_header, t);
@@ -107,8 +122,10 @@ TEST(CvListLoad, ShorterListLeavesTheLaterRowsOfTheLongerOne) {
     ListFiles f;
     CvTable t;
     QStringList standard{QStringLiteral("std")}, preset{QStringLiteral("preset")};
-    for (int cv = 1; cv <= 200; ++cv) standard << QStringLiteral("%1;s%1").arg(cv);
-    for (int cv = 1; cv <= 100; ++cv) preset << QStringLiteral("%1;p%1").arg(cv);
+    for (int cv = 1; cv <= 200; ++cv)
+        standard << QStringLiteral("%1;s%1").arg(cv);
+    for (int cv = 1; cv <= 100; ++cv)
+        preset << QStringLiteral("%1;p%1").arg(cv);
     load_cv_list(standard, f, t);
     load_cv_list(preset, f, t);
     EXPECT_EQ(f.line_count, 100);
@@ -121,7 +138,8 @@ TEST(CvListLoad, TooLongFilesStopAtTheTablesLimits) {
     ListFiles f;
     CvTable t;
     QStringList lines{QStringLiteral("H")};
-    for (int k = 1; k <= 700; ++k) lines << QStringLiteral("%1;v%1").arg(k);
+    for (int k = 1; k <= 700; ++k)
+        lines << QStringLiteral("%1;v%1").arg(k);
     const auto load = load_cv_list(lines, f, t);
     EXPECT_EQ(load.lines_stored, 550);
     EXPECT_EQ(load.rows, 256);
@@ -131,8 +149,8 @@ TEST(CvListLoad, TooLongFilesStopAtTheTablesLimits) {
 }
 
 TEST(CvListLoad, ReaderOptions) {
-    QStringList lines{QStringLiteral("H"), QStringLiteral("1;5"), QStringLiteral("2;6"), QStringLiteral("Ende CV"),
-                      QStringLiteral("footer;x")};
+    QStringList lines{QStringLiteral("H"), QStringLiteral("1;5"), QStringLiteral("2;6"),
+                      QStringLiteral("Ende CV"), QStringLiteral("footer;x")};
     {
         ListFiles f;
         CvTable t;

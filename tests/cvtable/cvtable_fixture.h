@@ -9,7 +9,8 @@ namespace velmor::test {
 inline void fill_texts(Session& s) {
     for (int n = 1; n <= 1000; ++n) {
         s.texts.var_texts.set_entry(n, QStringLiteral("%1 m%2").arg(n, 3, 10, QLatin1Char('0')).arg(n));
-        s.texts.caption_texts.set_entry(n, QStringLiteral("%1 c%2\ttail").arg(n, 3, 10, QLatin1Char('0')).arg(n));
+        s.texts.caption_texts.set_entry(
+            n, QStringLiteral("%1 c%2\ttail").arg(n, 3, 10, QLatin1Char('0')).arg(n));
     }
 }
 
@@ -17,13 +18,18 @@ inline void fill_texts(Session& s) {
 inline DecoderImage numbered_image(int size, int type) {
     DecoderImage img;
     img.bytes.resize(size);
-    for (int p = 1; p <= size; ++p) img.bytes[p - 1] = static_cast<char>(p % 251);
+    for (int p = 1; p <= size; ++p)
+        img.bytes[p - 1] = static_cast<char>(p % 251);
     img.decoder_type = type;
     return img;
 }
 
-inline void set_byte(DecoderImage& img, int p, int v) { img.bytes[p - 1] = static_cast<char>(v); }
+inline void set_byte(DecoderImage& img, int p, int v) {
+    img.bytes[p - 1] = static_cast<char>(v);
+}
 
-inline QString num(int p) { return QString::number(p % 251); }
+inline QString num(int p) {
+    return QString::number(p % 251);
+}
 
 } // namespace velmor::test

@@ -17,12 +17,13 @@ namespace velmor {
 namespace {
 
 class ReadersTest : public ::testing::Test {
-protected:
+  protected:
     ReadersTest() {
         test::fill_texts(s);
         s.services.program_folder = dir.path();
         s.services.prompts = &prompts;
-        for (int i = 1; i <= 139; ++i) form.CV_Nummer->addItem(QString::number(i));
+        for (int i = 1; i <= 139; ++i)
+            form.CV_Nummer->addItem(QString::number(i));
     }
     ~ReadersTest() override { EXPECT_TRUE(prompts.all_answered()); }
     void file(const QString& name, const QStringList& lines) {
@@ -59,7 +60,8 @@ TEST_F(ReadersTest, Action1ReportsAFileThatCannotBeOpened) {
 }
 
 TEST_F(ReadersTest, Action2ReadsExplanationsAndShowsTheSelectedCv) {
-    file(QStringLiteral("CV_exp_v1_5.txt"), {"001;1", "Eins", "", "002;1", "Zwei", "003;4", "Titel ", "a", "", "b"});
+    file(QStringLiteral("CV_exp_v1_5.txt"),
+         {"001;1", "Eins", "", "002;1", "Zwei", "003;4", "Titel ", "a", "", "b"});
     s.cv_table.set(3, 2, QStringLiteral("7"));
     s.cv_table.set(3, 3, QStringLiteral("3"));
     s.cv_table.set(3, 4, QStringLiteral("a\r\nb"));

@@ -16,13 +16,14 @@ using test::numbered_image;
 using test::set_byte;
 
 class Listings : public ::testing::Test {
-protected:
+  protected:
     Listings() { fill_texts(s); }
     QStringList list() const { return s.main_list.stringList(); }
     // Line n counted from 1.
     QString line(int n) const { return list().value(n - 1); }
     void fill_column2(int from, int to) {
-        for (int cv = from; cv <= to; ++cv) s.cv_table.set(cv, 2, QStringLiteral("v%1").arg(cv));
+        for (int cv = from; cv <= to; ++cv)
+            s.cv_table.set(cv, 2, QStringLiteral("v%1").arg(cv));
     }
     Session s;
 };
@@ -179,12 +180,14 @@ TEST(SpeedStepValue, EmptyOrNonNumericCountsAsZero) {
     struct {
         const char* cell;
         int value;
-    } cases[] = {{"", 0}, {"abc", 0}, {"12", 12}, {" 30 ", 30}, {"2.5", 2}, {"3.5", 4}, {"-4", -4}, {"99999", 0}};
-    for (const auto& c : cases) EXPECT_EQ(speed_step_value(QString::fromLatin1(c.cell)), c.value) << c.cell;
+    } cases[] = {{"", 0},    {"abc", 0}, {"12", 12}, {" 30 ", 30},
+                 {"2.5", 2}, {"3.5", 4}, {"-4", -4}, {"99999", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(speed_step_value(QString::fromLatin1(c.cell)), c.value) << c.cell;
 }
 
 class ImageListings : public Listings {
-protected:
+  protected:
     ImageListings() {
         s.image = numbered_image(1024, 7);
         s.link.decoder_type = 7;

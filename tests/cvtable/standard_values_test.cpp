@@ -38,36 +38,42 @@ TEST_P(StandardFileChoice, ByGenerationChipTypeAndLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StandardFileChoice,
-    ::testing::Values(ChoiceCase{true, 0, 7, 3, "CV_Standart180.txt"}, ChoiceCase{true, 0, 80, 9, "CV_Standart180.txt"},
-                      ChoiceCase{true, 1, 0, 1, "CV_Standart180_v1.txt"},
-                      ChoiceCase{true, 1, 8, 2, "CV_Standart180_v1.txt"},
-                      ChoiceCase{true, 1, 80, 5, "CV_Standart180_v1.txt"}, ChoiceCase{true, 2, 0, 1, nullptr},
-                      ChoiceCase{false, 0, 0, 1, "CV_Standart172.txt"}, ChoiceCase{false, 0, 80, 3, "CV_Standart172.txt"},
-                      ChoiceCase{false, 0, 57, 0, "CV_Standart172.txt"},
-                      ChoiceCase{false, 1, 1, 1, "CV_Standart172_v1_5.txt"},
-                      ChoiceCase{false, 1, 2, 9, "CV_Standart172_v1_6.txt"},
-                      ChoiceCase{false, 1, 4, 1, "CV_Standart172_Mai10_4.txt"},
-                      ChoiceCase{false, 1, 5, 2, "CV_Standart172_Mai10_5.txt"},
-                      ChoiceCase{false, 1, 6, 3, "CV_Standart172_Mai10_6.txt"},
-                      ChoiceCase{false, 1, 7, 1, "CV_Standart_vm07.txt"}, ChoiceCase{false, 1, 7, 2, "CV_Standart_vm07nl.txt"},
-                      ChoiceCase{false, 1, 7, 3, "CV_Standart_vm07en.txt"}, ChoiceCase{false, 1, 7, 4, "CV_Standart_vm07es.txt"},
-                      ChoiceCase{false, 1, 7, 5, "CV_Standart_vm07fr.txt"}, ChoiceCase{false, 1, 8, 1, "CV_Standart_vm08.txt"},
-                      ChoiceCase{false, 1, 8, 2, "CV_Standart_vm08nl.txt"}, ChoiceCase{false, 1, 8, 3, "CV_Standart_vm08en.txt"},
-                      ChoiceCase{false, 1, 8, 4, "CV_Standart_vm08es.txt"}, ChoiceCase{false, 1, 8, 5, "CV_Standart_vm08fr.txt"},
-                      ChoiceCase{false, 1, 80, 1, "CV_Standart_receiver.txt"},
-                      ChoiceCase{false, 1, 80, 2, "CV_Standart_receiver_nl.txt"},
-                      ChoiceCase{false, 1, 80, 3, "CV_Standart_receiver_en.txt"},
-                      ChoiceCase{false, 1, 80, 4, "CV_Standart_receiver_es.txt"},
-                      ChoiceCase{false, 1, 80, 5, "CV_Standart_receiver_fr.txt"}, ChoiceCase{false, 1, 0, 1, nullptr},
-                      ChoiceCase{false, 1, 3, 1, nullptr}, ChoiceCase{false, 1, 57, 1, nullptr},
-                      ChoiceCase{false, 1, 81, 1, nullptr}, ChoiceCase{false, 1, 7, 0, nullptr},
-                      ChoiceCase{false, 1, 8, 6, nullptr}, ChoiceCase{false, 1, 80, 0, nullptr},
-                      ChoiceCase{false, 2, 4, 1, nullptr}, ChoiceCase{false, -1, 4, 1, nullptr}),
+    ::testing::Values(
+        ChoiceCase{true, 0, 7, 3, "CV_Standart180.txt"}, ChoiceCase{true, 0, 80, 9, "CV_Standart180.txt"},
+        ChoiceCase{true, 1, 0, 1, "CV_Standart180_v1.txt"},
+        ChoiceCase{true, 1, 8, 2, "CV_Standart180_v1.txt"},
+        ChoiceCase{true, 1, 80, 5, "CV_Standart180_v1.txt"}, ChoiceCase{true, 2, 0, 1, nullptr},
+        ChoiceCase{false, 0, 0, 1, "CV_Standart172.txt"}, ChoiceCase{false, 0, 80, 3, "CV_Standart172.txt"},
+        ChoiceCase{false, 0, 57, 0, "CV_Standart172.txt"},
+        ChoiceCase{false, 1, 1, 1, "CV_Standart172_v1_5.txt"},
+        ChoiceCase{false, 1, 2, 9, "CV_Standart172_v1_6.txt"},
+        ChoiceCase{false, 1, 4, 1, "CV_Standart172_Mai10_4.txt"},
+        ChoiceCase{false, 1, 5, 2, "CV_Standart172_Mai10_5.txt"},
+        ChoiceCase{false, 1, 6, 3, "CV_Standart172_Mai10_6.txt"},
+        ChoiceCase{false, 1, 7, 1, "CV_Standart_vm07.txt"},
+        ChoiceCase{false, 1, 7, 2, "CV_Standart_vm07nl.txt"},
+        ChoiceCase{false, 1, 7, 3, "CV_Standart_vm07en.txt"},
+        ChoiceCase{false, 1, 7, 4, "CV_Standart_vm07es.txt"},
+        ChoiceCase{false, 1, 7, 5, "CV_Standart_vm07fr.txt"},
+        ChoiceCase{false, 1, 8, 1, "CV_Standart_vm08.txt"},
+        ChoiceCase{false, 1, 8, 2, "CV_Standart_vm08nl.txt"},
+        ChoiceCase{false, 1, 8, 3, "CV_Standart_vm08en.txt"},
+        ChoiceCase{false, 1, 8, 4, "CV_Standart_vm08es.txt"},
+        ChoiceCase{false, 1, 8, 5, "CV_Standart_vm08fr.txt"},
+        ChoiceCase{false, 1, 80, 1, "CV_Standart_receiver.txt"},
+        ChoiceCase{false, 1, 80, 2, "CV_Standart_receiver_nl.txt"},
+        ChoiceCase{false, 1, 80, 3, "CV_Standart_receiver_en.txt"},
+        ChoiceCase{false, 1, 80, 4, "CV_Standart_receiver_es.txt"},
+        ChoiceCase{false, 1, 80, 5, "CV_Standart_receiver_fr.txt"}, ChoiceCase{false, 1, 0, 1, nullptr},
+        ChoiceCase{false, 1, 3, 1, nullptr}, ChoiceCase{false, 1, 57, 1, nullptr},
+        ChoiceCase{false, 1, 81, 1, nullptr}, ChoiceCase{false, 1, 7, 0, nullptr},
+        ChoiceCase{false, 1, 8, 6, nullptr}, ChoiceCase{false, 1, 80, 0, nullptr},
+        ChoiceCase{false, 2, 4, 1, nullptr}, ChoiceCase{false, -1, 4, 1, nullptr}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // A main window on a program folder with a standard-value file of 140 CVs.
 class StandardReloadTest : public ::testing::Test {
-protected:
+  protected:
     StandardReloadTest() {
         test::fill_texts(s);
         s.services.program_folder = dir.path();
@@ -75,7 +81,8 @@ protected:
         s.procedures.end_program = [this] { ++ended; };
         s.procedures.CV_Nummer_Click = [this] { clicks.append(form.CV_Nummer->currentIndex()); };
         s.settings.language = 1;
-        for (int i = 1; i <= 139; ++i) form.CV_Nummer->addItem(QString::number(i));
+        for (int i = 1; i <= 139; ++i)
+            form.CV_Nummer->addItem(QString::number(i));
         form.CV_Nummer->setCurrentIndex(5);
         s.explanation_table.set(1, 1, QStringLiteral("Titel "));
         s.explanation_table.set(1, 2, QStringLiteral("zwei"));

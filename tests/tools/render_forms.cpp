@@ -1,6 +1,8 @@
 // Renders forms offscreen to PNG files, to look at them: render_forms OUTDIR
 // The main window is started in German and in English from the language files of the data folder
 // ($VELMOR_DATA_DIR, else the repository's data/), with small CV files where the folder has none.
+#include "cvtable/firmware_auswahl.h"
+#include "cvtable/firmware_hilfe.h"
 #include "frame/aktive_com.h"
 #include "frame/form_geometry.h"
 #include "frame/frm_splash.h"
@@ -93,6 +95,12 @@ int main(int argc, char** argv) {
 
         velmor::frmSplash splash(session);
         save(splash, out + QStringLiteral("/frmSplash_%1.png").arg(QLatin1String(tag)));
+
+        session.preset.decoder_code = QStringLiteral("24");
+        velmor::Firmware_Auswahl chooser(session, nullptr);
+        save(chooser, out + QStringLiteral("/Firmware_Auswahl_%1.png").arg(QLatin1String(tag)));
+        velmor::Firmware_Hilfe help(session);
+        save(help, out + QStringLiteral("/Firmware_Hilfe_%1.png").arg(QLatin1String(tag)));
     }
 
     velmor::Session session;

@@ -1,0 +1,274 @@
+#include "cv_files.h"
+
+#include <QRegularExpression>
+
+namespace velmor::datagen {
+namespace {
+
+const QString kBaseTag = QStringLiteral("*");
+const QString kReservedText = QStringLiteral("@reserved");
+const QString kHeadingText = QStringLiteral("@heading");
+constexpr int kLastCv = 256;
+constexpr int kMaxExplanationLines = 70;
+
+bool is_number(const QString& s) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(s).hasMatch();
+}
+
+// "1-139, 160, 183-200" in this order; empty on error.
+std::vector<int> parse_cv_list(const QString& text) {
+    std::vector<int> cvs;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList ends = part.trimmed().split(u'-');
+        if (ends.size() > 2 || !is_number(ends.first().trimmed()) || !is_number(ends.last().trimmed()))
+            return {};
+        const int from = ends.first().trimmed().toInt();
+        const int to = ends.last().trimmed().toInt();
+        if (from < 1 || to > kLastCv || from > to) return {};
+        for (int cv = from; cv <= to; ++cv)
+            cvs.push_back(cv);
+    }
+    return cvs;
+}
+
+// "%n" is the CV number, "%1" to "%9" the arguments the CV's text reference carries ("key:a:b").
+QString fill_in(QString text, int cv, const QStringList& args) {
+    text.replace(QStringLiteral("%n"), QString::number(cv));
+    for (qsizetype i = 0; i < args.size() && i < 9; ++i)
+        text.replace(QStringLiteral("%%1").arg(i + 1), args[i]);
+    return text;
+}
+
+} // namespace
+
+CvFacts parse_cv_facts(const QStringList& lines, const QString& source, QStringList& errors) {
+    CvFacts facts;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        QStringList cols = line.split(u'\t');
+        if (i == 0 && cols.value(0) == QStringLiteral("cv")) continue; // header row
+        auto fail = [&](const QString& message) { errors << source_error(source, i + 1, message); };
+        if (cols.size() < 7 || cols.size() > 8) {
+            fail(QStringLiteral("expected cv, tag, value, factory, limit, marker, text and a note"));
+            continue;
+        }
+        CvRow row;
+        row.cv = is_number(cols[0]) ? cols[0].toInt() : 0;
+        if (row.cv < 1 || row.cv > kLastCv) {
+            fail(QStringLiteral("\"%1\" is not a CV number from 1 to %2").arg(cols[0]).arg(kLastCv));
+            continue;
+        }
+        row.tag = cols[1];
+        row.value = cols[2];
+        row.factory = cols[3];
+        row.limit = cols[4];
+        row.marker = cols[5];
+        row.text = cols[6];
+        if (row.tag.isEmpty()) {
+            fail(QStringLiteral("CV%1: empty tag (\"*\" for the base row)").arg(row.cv));
+            continue;
+        }
+        bool ok = true;
+        for (const QString* number : {&row.value, &row.factory}) {
+            if (!number->isEmpty() && !(is_number(*number) && number->toInt() <= 255)) {
+                fail(QStringLiteral("CV%1: \"%2\" is not a value from 0 to 255").arg(row.cv).arg(*number));
+                ok = false;
+            }
+        }
+        for (const QString* field : {&row.limit, &row.marker}) {
+            if (field->contains(u';') || field->contains(u'$') || text_problem(*field)) {
+                fail(QStringLiteral("CV%1: \"%2\" cannot stand in a field").arg(row.cv).arg(*field));
+                ok = false;
+            }
+        }
+        if (!ok) continue;
+        if (!facts.rows.emplace(std::make_pair(row.cv, row.tag), row).second)
+            fail(QStringLiteral("CV%1 with tag %2 is given twice").arg(row.cv).arg(row.tag));
+    }
+    return facts;
+}
+
+CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors) {
+    static const QRegularExpression header(QStringLiteral("^\\[([^\\]\\s]+)\\] ?(.*)$"));
+    CvTexts texts;
+    CvTextBlock* current = nullptr;
+    QString current_key;
+    int current_line = 0;
+    auto finish = [&] {
+        if (current && current->lines.isEmpty() && current_key != kHeadingText)
+            errors << source_error(source, current_line,
+                                   QStringLiteral("[%1] has no title line").arg(current_key));
+        if (current && current->lines.size() > kMaxExplanationLines)
+            errors << source_error(
+                source, current_line,
+                QStringLiteral("[%1] has more than %2 lines").arg(current_key).arg(kMaxExplanationLines));
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
+        auto fail = [&](const QString& message) { errors << source_error(source, i + 1, message); };
+        if (const auto m = header.match(line); m.hasMatch()) {
+            finish();
+            current_key = m.captured(1);
+            current_line = i + 1;
+            auto [it, added] = texts.blocks.emplace(current_key, CvTextBlock{m.captured(2), {}});
+            current = &it->second;
+            if (!added) fail(QStringLiteral("[%1] is given twice").arg(current_key));
+            const QString& name = current->name;
+            if (name.isEmpty())
+                fail(QStringLiteral("[%1] has no name").arg(current_key));
+            else if (current_key != kHeadingText && (name.contains(u';') || name.contains(u'$')))
+                fail(QStringLiteral("[%1]: a name cannot hold \";\" or \"$\"").arg(current_key));
+            else if (const auto problem = text_problem(name))
+                fail(QStringLiteral("[%1]: %2").arg(current_key, *problem));
+            continue;
+        }
+        if (!current) {
+            fail(QStringLiteral("text before the first [key] line"));
+            continue;
+        }
+        if (const auto problem = text_problem(line)) {
+            fail(QStringLiteral("[%1]: %2").arg(current_key, *problem));
+            continue;
+        }
+        current->lines << line;
+    }
+    finish();
+    return texts;
+}
+
+std::vector<Variant> parse_variants(const QStringList& lines, const QString& source, QStringList& errors) {
+    static const QRegularExpression section(QStringLiteral("^\\[([A-Za-z0-9_]+)\\]$"));
+    static const QRegularExpression setting(QStringLiteral("^([a-z]+)(?:\\.([a-z]{2}))?\\s*=\\s*(.*)$"));
+    std::vector<Variant> variants;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
+        auto fail = [&](const QString& message) { errors << source_error(source, i + 1, message); };
+        if (const auto m = section.match(line); m.hasMatch()) {
+            variants.push_back({});
+            variants.back().name = m.captured(1);
+            continue;
+        }
+        const auto m = setting.match(line);
+        if (!m.hasMatch() || variants.empty()) {
+            fail(QStringLiteral("expected [variant] or key = value"));
+            continue;
+        }
+        Variant& v = variants.back();
+        const QString key = m.captured(1), language = m.captured(2), value = m.captured(3).trimmed();
+        if (key == QStringLiteral("cvs") && language.isEmpty()) {
+            v.cvs = parse_cv_list(value);
+            if (v.cvs.empty())
+                fail(QStringLiteral("\"%1\" is not a list of CVs such as 1-139, 160").arg(value));
+        } else if (key == QStringLiteral("tags") && language.isEmpty()) {
+            v.tags = value.split(u' ', Qt::SkipEmptyParts);
+        } else if (key == QStringLiteral("heading") && language.isEmpty() &&
+                   (value == QStringLiteral("yes") || value == QStringLiteral("no"))) {
+            v.heading = value == QStringLiteral("yes");
+        } else if (key == QStringLiteral("standard") && !language.isEmpty()) {
+            v.standard_files[language] = value;
+        } else if (key == QStringLiteral("explanation") && !language.isEmpty()) {
+            v.explanation_files[language] = value;
+        } else {
+            fail(QStringLiteral("unknown setting \"%1\"").arg(line));
+        }
+    }
+    for (const Variant& v : variants)
+        if (v.cvs.empty()) errors << source_error(source, 0, QStringLiteral("[%1] names no CVs").arg(v.name));
+    return variants;
+}
+
+ResolvedCv resolve_cv(const CvFacts& facts, const Variant& variant, int cv) {
+    std::vector<const CvRow*> rows; // the first listed wins
+    for (const QString& tag : variant.tags)
+        if (const auto it = facts.rows.find({cv, tag}); it != facts.rows.end()) rows.push_back(&it->second);
+    if (const auto it = facts.rows.find({cv, kBaseTag}); it != facts.rows.end()) rows.push_back(&it->second);
+    auto field = [&](QString CvRow::*member, const QString& fallback) {
+        for (const CvRow* row : rows)
+            if (!(row->*member).isEmpty()) return row->*member;
+        return fallback;
+    };
+    // A CV without any row is reserved: full range, no marker. A described CV must get every
+    // field from its rows.
+    const bool reserved = rows.empty();
+    ResolvedCv r;
+    r.cv = cv;
+    r.factory = field(&CvRow::factory, reserved ? QStringLiteral("0") : QString());
+    r.value = field(&CvRow::value, r.factory);
+    r.limit = field(&CvRow::limit, reserved ? QStringLiteral("0 - 255") : QString());
+    r.marker = field(&CvRow::marker, reserved ? QStringLiteral("--") : QString());
+    r.text = field(&CvRow::text, reserved ? kReservedText : QString::number(cv));
+    return r;
+}
+
+QString standard_line(const ResolvedCv& cv, const QString& name) {
+    QStringList fields = {QString::number(cv.cv), cv.value, cv.factory, name};
+    for (int i = 5; i <= 12; ++i)
+        fields << QString();
+    fields << cv.limit << cv.marker;
+    return fields.join(u';');
+}
+
+QStringList explanation_block(int cv, const QStringList& lines) {
+    return QStringList{QStringLiteral("%1;%2").arg(cv, 3, 10, QChar(u'0')).arg(lines.size())} + lines;
+}
+
+std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts, const QString& language,
+                                    const CvTexts& texts, QStringList& errors) {
+    const QString source = QStringLiteral("cv/text-%1.txt").arg(language);
+    QStringList standard, explanation;
+    if (variant.heading) {
+        const auto heading = texts.blocks.find(kHeadingText);
+        if (heading == texts.blocks.end())
+            errors << source_error(source, 0, QStringLiteral("[%1] is missing").arg(kHeadingText));
+        else
+            standard << heading->second.name;
+    }
+    for (int cv : variant.cvs) {
+        const ResolvedCv resolved = resolve_cv(facts, variant, cv);
+        if (resolved.factory.isEmpty() || resolved.limit.isEmpty() || resolved.marker.isEmpty())
+            errors << source_error(
+                QStringLiteral("cv/cvs.tsv"), 0,
+                QStringLiteral("CV%1 has no factory value, limit or marker for %2 (tags: %3)")
+                    .arg(cv)
+                    .arg(variant.name, variant.tags.join(u' ')));
+        const QStringList reference = resolved.text.split(u':');
+        const QStringList args = reference.mid(1);
+        const auto block = texts.blocks.find(reference.first());
+        if (block == texts.blocks.end()) {
+            errors << source_error(source, 0,
+                                   QStringLiteral("[%1] is missing (CV%2 of %3)")
+                                       .arg(reference.first())
+                                       .arg(cv)
+                                       .arg(variant.name));
+            continue;
+        }
+        const QString name = fill_in(block->second.name, cv, args);
+        static const QRegularExpression unfilled(QStringLiteral("%[0-9n]"));
+        for (const QString& text : QStringList{name} + block->second.lines)
+            if (fill_in(text, cv, args).contains(unfilled))
+                errors << source_error(source, 0,
+                                       QStringLiteral("CV%1: [%2] needs more arguments than \"%3\" gives")
+                                           .arg(cv)
+                                           .arg(reference.first(), resolved.text));
+        if (name.contains(u';') || name.contains(u'$'))
+            errors << source_error(
+                source, 0, QStringLiteral("CV%1: name \"%2\" holds \";\" or \"$\"").arg(cv).arg(name));
+        standard << standard_line(resolved, name);
+        QStringList lines;
+        for (const QString& line : block->second.lines)
+            lines << fill_in(line, cv, args);
+        explanation << explanation_block(cv, lines);
+    }
+    std::vector<DataFile> files;
+    if (const auto it = variant.standard_files.find(language); it != variant.standard_files.end())
+        files.push_back({it->second, encode_data_lines(standard)});
+    if (const auto it = variant.explanation_files.find(language); it != variant.explanation_files.end())
+        files.push_back({it->second, encode_data_lines(explanation)});
+    return files;
+}
+
+} // namespace velmor::datagen

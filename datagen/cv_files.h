@@ -1,0 +1,61 @@
+#pragma once
+#include "source_text.h"
+
+#include <map>
+#include <vector>
+
+// The standard-value and explanation files, made from one table of CV facts, one text
+// file per language and the variant definitions that say which CVs each file pair holds.
+namespace velmor::datagen {
+
+// One row of cvs.tsv. Tag "*" is the CV's base row; a tagged row overrides the fields it
+// fills for the variants that name its tag. text names the CV's block in the text files,
+// with arguments for its placeholders: "speedstep:1:180" fills %1 and %2 of [speedstep].
+struct CvRow {
+    int cv = 0;
+    QString tag;
+    QString value, factory, limit, marker, text;
+};
+
+struct CvFacts {
+    std::map<std::pair<int, QString>, CvRow> rows; // by (cv, tag)
+};
+CvFacts parse_cv_facts(const QStringList& lines, const QString& source, QStringList& errors);
+
+// One block of a language's text file: "[key] name" and the explanation lines (line 1 = title).
+struct CvTextBlock {
+    QString name;
+    QStringList lines;
+};
+struct CvTexts {
+    std::map<QString, CvTextBlock> blocks;
+};
+CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors);
+
+struct Variant {
+    QString name;
+    std::vector<int> cvs;                         // in file order
+    QStringList tags;                             // the first listed wins
+    bool heading = true;                          // standard file starts with a heading line
+    std::map<QString, QString> standard_files;    // language code -> file name
+    std::map<QString, QString> explanation_files; // language code -> file name
+};
+std::vector<Variant> parse_variants(const QStringList& lines, const QString& source, QStringList& errors);
+
+// A CV as one variant describes it.
+struct ResolvedCv {
+    int cv = 0;
+    QString value, factory, limit, marker, text;
+};
+ResolvedCv resolve_cv(const CvFacts& facts, const Variant& variant, int cv);
+
+// Standard line: number;value;factory;name;8 free fields;limit;marker.
+QString standard_line(const ResolvedCv& cv, const QString& name);
+// Explanation block: "NNN;n" and the n lines.
+QStringList explanation_block(int cv, const QStringList& lines);
+
+// The files of one variant in one language; problems (missing texts, bad names) go to errors.
+std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts, const QString& language,
+                                    const CvTexts& texts, QStringList& errors);
+
+} // namespace velmor::datagen

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Finding and marking CV lines of the main list.
+namespace velmor {
+
+// The index of the line of exactly CV cv ("CV1  = 3" is CV1, never CV10 or CV100), searched
+// from index `from` to the end of the list; -1 when the list has none.
+int cv_line_index(const QStringList& lines, int cv, int from = 0);
+
+// The CV that a double-click on line `index` selects: the number of a CV line, or CV 98 - s for
+// the speed-step line of step s among the first 40 lines (its first nine characters equal
+// speed_label). nullopt for any other line.
+std::optional<int> cv_of_line(const QStringList& lines, int index, const QString& speed_label);
+
+// The line with the pending mark: any former mark cut off, blanks up to the column that puts the
+// closing bracket at character 21 for a one-digit value, then " [bracket]" unless the field
+// equals the current value.
+QString marked_line(QString line, const QString& field, const QString& current, const QString& bracket);
+
+} // namespace velmor

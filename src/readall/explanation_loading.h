@@ -1,0 +1,19 @@
+#pragma once
+#include "readall/file_choice.h"
+#include "readall/load_report.h"
+
+#include "frame/session.h"
+
+// Loading the explanation texts of the decoder just read into the explanation table.
+namespace velmor {
+
+// Records the choice (help_file_name and the companion path are emptied first, then set from
+// a file that opens) and loads: rows 0 to 200 emptied, the main file's blocks from row 1 (an
+// empty line takes a row), the ZR module's hardware-code-43 rows 28 and 30, the firmware 6/7
+// secondary blocks, the fixed CV22 and CV56 texts and the CV160 block of the companion.
+// A missing file is reported and the rest still loads (with no main file, every row is
+// emptied); a fault inside a file leaves the table as it was and is the report's failure.
+// The choice must not be a firmware message.
+LoadReport load_explanations(Session& s, const ExplanationChoice& choice);
+
+} // namespace velmor

@@ -1,0 +1,303 @@
+#include "read_all.h"
+
+#include "readall/read_completion.h"
+#include "readall/read_processing.h"
+
+#include "frame/hauptform.h"
+#include "frame/session.h"
+#include "frame/shared_procedures.h"
+#include "link/link_controls.h"
+#include "link/programmer_link.h"
+#include "platform/prompts.h"
+#include "platform/waits.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace velmor {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Cell texts carry CR LF from the data files; the fields break lines at LF.
+QString shown(QString text) { return text.replace(kCrLf, QStringLiteral("\n")); }
+
+// Counts one read for as long as it runs; a read inside a listing counts again.
+class ReadScope {
+public:
+    explicit ReadScope(ReadAllState& st) : st_(st), outer_in_listing_(st.in_listing) {
+        ++st_.depth;
+        st_.in_listing = false;
+    }
+    ~ReadScope() {
+        st_.in_listing = outer_in_listing_;
+        --st_.depth;
+    }
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+private:
+    ReadAllState& st_;
+    bool outer_in_listing_;
+};
+} // namespace
+
+ReadAll::ReadAll(Hauptform& form)
+    : QObject(&form), form_(form), s_(form.session()), controls_(std::make_unique<WidgetLinkControls>(&form)) {}
+
+ReadAll::~ReadAll() {
+    if (own_link_ && s_.services.programmer_link == own_link_) s_.services.programmer_link = nullptr;
+}
+
+bool ReadAll::running() const { return s_.read_all.depth > 0; }
+
+void ReadAll::read_all_cvs() {
+    // A click, timer or command during a read's waits must not start a second exchange.
+    if (running() && !s_.read_all.in_listing) return;
+    ReadScope scope(s_.read_all);
+    run();
+}
+
+void ReadAll::Start_Click() {
+    if (running()) return;
+    s_.flags.skip_list_warning = true;
+    for (int i = 0; i <= 500; ++i) s_.files.line_buffer[i].clear();
+    s_.cv_table.clear();
+    for (QString& v : s_.link.decoder_values) v.clear();
+    read_all_cvs();
+    s_.flags.skip_list_warning = false;
+}
+
+void ReadAll::Timer3_Timer() { read_all_cvs(); }
+
+void ReadAll::make_link() {
+    own_link_ = new ProgrammerLink(s_, form_.Timer1, controls_.get(), this);
+    s_.services.programmer_link = own_link_;
+}
+
+void ReadAll::message(const QString& text) {
+    if (Prompts* p = s_.services.prompts) p->message(text, Buttons::Ok, Icon::None, QString());
+}
+
+void ReadAll::ready_for_next(bool enable_start) {
+    form_.unsetCursor();
+    form_.Start->setText(s_.caption_text(884));
+    if (enable_start) form_.Start->setEnabled(true);
+}
+
+void ReadAll::clear_labels() {
+    for (QLabel* l : {form_.Programm_Kennung, form_.CV_Zeile}) {
+        l->setText(QString());
+        l->setVisible(false);
+    }
+}
+
+// The window without a decoder: nothing half-read can be edited, written or saved.
+void ReadAll::abandon() { form_.mnu_clear_Click(); }
+
+void ReadAll::run() {
+    Session& s = s_;
+    form_.CV_Zeile->setVisible(false);
+    form_.Timer3->stop();
+    form_.Enter_Taste->setVisible(false);
+    form_.Timer2->stop();
+    s.files.list_file_path.clear();
+    form_.Start->setText(s.caption_text(884));
+    s.image = DecoderImage{};
+
+    ProgrammerLink* link = s.services.programmer_link;
+    if (!link) return;
+    const ExchangeResult r = link->exchange(read_all_spec());
+    if (r.decoder_type) {
+        s.link.type_reply = QString::fromLatin1(r.identify_reply);
+        if (const auto code = reply_number(s.link.type_reply)) s.read_all.reply_type_code = *code;
+    }
+    switch (r.status) {
+    case ExchangeStatus::Done: break;
+    case ExchangeStatus::Busy: return; // another exchange holds the port
+    case ExchangeStatus::PortFailed: {
+        Prompts* p = s.services.prompts;
+        const Answer a = p ? p->message(r.port_error + kCrLf + kCrLf + s.message_text(35), Buttons::YesNo)
+                           : Answer::No;
+        if (a == Answer::No) s.end_program();
+        return;
+    }
+    default: // time-out or unknown device: the link has said so
+        ready_for_next(true);
+        return;
+    }
+
+    const auto image = accepted_image(r.reply, s.link.decoder_type);
+    if (!image) {
+        ready_for_next(false);
+        message(s.message_text(273));
+        s.main_list.setStringList({});
+        clear_labels();
+        return;
+    }
+
+    const ImageOutcome out = process_image(s, *image, form_.CV_Nummer->count());
+    if (out.listing_missing) {
+        ready_for_next(true);
+        message(listing_missing_text(s, *image, listing_kind_name(out.listing)));
+        abandon();
+        return;
+    }
+    clear_labels();
+    for (const ListingUi& ui : out.window) apply_listing_ui(form_, ui);
+    ready_for_next(false);
+
+    if (out.firmware_message) {
+        if (Prompts* p = s.services.prompts) p->message(firmware_message_text(s), Buttons::Ok, Icon::None, kAppTitle);
+        s.end_program();
+        return;
+    }
+    if (out.files.failure) {
+        error_exit(*out.files.failure);
+        return;
+    }
+    show_details();
+    complete();
+    if (!out.files.missing.empty()) message(missing_files_text(s, out.files.missing));
+}
+
+void ReadAll::error_exit(const ReadFailure& failure) {
+    s_.main_list.setStringList({});
+    clear_labels();
+    message(failure_text(s_, failure));
+    abandon();
+}
+
+void ReadAll::show_cv_fields(int cv) {
+    const CvTable& t = s_.cv_table;
+    form_.CV_Wert->setText(t.cell(cv, 2));
+    form_.CV_Fabrik->setText(t.cell(cv, 3));
+    form_.Grenzwert->setText(t.cell(cv, 13));
+    form_.Bezeichnung->setPlainText(shown(t.cell(cv, 4)));
+    form_.Zusatz_Text->setPlainText(shown(read_explanation_text(s_.explanation_table, cv)));
+}
+
+void ReadAll::show_details() {
+    s_.flags.filling_fields = true;
+    s_.current_cv = form_.CV_Nummer->currentIndex() + 1;
+    show_cv_fields(s_.current_cv);
+}
+
+// Setting the chooser from code runs its selection handler.
+void ReadAll::select_chooser(int index) {
+    if (index < 0 || index >= form_.CV_Nummer->count()) return;
+    form_.CV_Nummer->setCurrentIndex(index);
+    if (s_.procedures.CV_Nummer_Click) {
+        s_.procedures.CV_Nummer_Click();
+    } else {
+        s_.current_cv = index + 1;
+        show_cv_fields(s_.current_cv);
+    }
+}
+
+void ReadAll::select_list_line(int row) {
+    if (row < 0 || row >= s_.main_list.rowCount()) return;
+    const QModelIndex i = s_.main_list.index(row);
+    form_.List1->setCurrentIndex(i);
+    form_.List1->scrollTo(i);
+}
+
+void ReadAll::complete() {
+    Session& s = s_;
+    auto act = [this](const char* name) { return form_.action(QLatin1String(name)); };
+    auto enable = [&act](const char* name, bool on) {
+        if (QAction* a = act(name)) a->setEnabled(on);
+    };
+    auto show = [&act](const char* name, bool on) {
+        if (QAction* a = act(name)) a->setVisible(on);
+    };
+    auto caption = [&act](const char* name, const QString& text) {
+        if (QAction* a = act(name)) a->setText(text);
+    };
+
+    const DecoderAddress address = decoder_address(s.cv_table);
+    form_.DCC1->setText(address.first);
+    if (address.second) form_.DCC2->setText(*address.second);
+    form_.Label4[1]->setVisible(address.second.has_value());
+    form_.DCC2->setVisible(address.second.has_value());
+
+    for (const char* m : {"mnu_fahrstufen", "mnu_standart", "mnu_reset", "mnu_fzg"}) enable(m, true);
+    form_.Alle_speichern->setEnabled(true);
+    form_.Einzelne_speichern->setEnabled(true);
+    enable("mnu_FzCVdrucken", true);
+    form_.CV_Nummer->setEnabled(true);
+    select_chooser(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{form_.CV_Wert, form_.CV_Fabrik, form_.Grenzwert}) w->setEnabled(true);
+    form_.CV_Wert->setReadOnly(false);
+    enable("mnu_save", true);
+    enable("mnu_save_as", true);
+    show("mnu_cv_datei", true);
+    s.flags.filling_fields = false;
+
+    const bool module = s.link.decoder_type >= 80;
+    form_.setWindowTitle(s.caption_text(module ? 890 : 899));
+    form_.Alle_speichern->setText(s.caption_text(873));
+    form_.Alle_speichern->setEnabled(true);
+    s.link.current_type_reply = s.link.type_reply;
+
+    if (module) {
+        select_list_line(0);
+        show("mnu_fahrstufen", false);
+        caption("mnu_reset", s.caption_text(891));
+        caption("mnu_FzCVdrucken", s.caption_text(892));
+    } else {
+        if (s.main_list.rowCount() > 1) {
+            select_list_line(58);
+            wait_seconds(0.1);
+            const bool cv22_bit5 = static_cast<long long>(number_value(s.cv_table.cell(22, 2)).value_or(0)) & 32;
+            select_list_line(cv22_bit5 ? 211 : 29);
+            wait_seconds(0.1);
+        }
+        // The battery listing's requests hold for this read only.
+        if (s.read_all.select_cv162_after_read) {
+            s.read_all.select_cv162_after_read = false;
+            select_list_line(182);
+            select_chooser(161);
+        }
+        if (s.read_all.select_cv172_after_read) {
+            s.read_all.select_cv172_after_read = false;
+            select_list_line(192);
+            select_chooser(171);
+        }
+        show("mnu_fahrstufen", true);
+        caption("mnu_reset", s.caption_text(896));
+        caption("mnu_FzCVdrucken", s.caption_text(897));
+    }
+    caption("mnu_read_all", QStringLiteral(" ") + s.menu_text(33));
+    caption("mnu_write_all", QStringLiteral(" ") + s.menu_text(34));
+    caption("mnu_write_single", QStringLiteral(" ") + s.menu_text(35));
+
+    s.flags.decoder_read = true;
+    for (const char* m : {"mnu_suchen", "mnu_index", "mnu_suchen_generell", "mnu_vergleichen"}) show(m, true);
+    if (s.decoder.firmware_number < 4) {
+        enable("mnu_Firmware", false);
+        show("mnu_Firmware", false);
+    }
+    if (s.read_all.timer4_write_pending) form_.Timer4->start();
+}
+
+ReadAll* install_read_all(Hauptform& form) {
+    Session& s = form.session();
+    auto* read_all = new ReadAll(form);
+    QObject::connect(form.Start, &QPushButton::clicked, read_all, &ReadAll::Start_Click);
+    QObject::connect(form.Timer3, &QTimer::timeout, read_all, &ReadAll::Timer3_Timer);
+    QPointer<ReadAll> guard(read_all);
+    s.procedures.read_all_cvs = [guard] {
+        if (guard) guard->read_all_cvs();
+    };
+    if (!s.services.programmer_link) read_all->make_link();
+    return read_all;
+}
+
+} // namespace velmor

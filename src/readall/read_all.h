@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+#include <memory>
+
+namespace velmor {
+
+class Hauptform;
+class LinkControls;
+class ProgrammerLink;
+struct LoadReport;
+struct ReadFailure;
+struct Session;
+
+// The complete read of the connected decoder on the main window: identification, memory image,
+// listing, explanation and standard-value files, address and CV 1. One read runs at a time;
+// only a listing may read again from inside the read (the battery listing does).
+class ReadAll : public QObject {
+    Q_OBJECT
+public:
+    explicit ReadAll(Hauptform& form);
+    ~ReadAll() override;
+
+    // Every caller's read. A call while a read runs (other than from its listing) is refused.
+    void read_all_cvs();
+    // The Start button: tables emptied, then the read. Ignored while a read runs.
+    void Start_Click();
+    // The deferred read of Timer3.
+    void Timer3_Timer();
+
+    bool running() const;
+    // A programmer link of its own on Timer1 and the window, for a session that has none.
+    void make_link();
+
+private:
+    void run();
+    void ready_for_next(bool enable_start);
+    void clear_labels();
+    void abandon();
+    void error_exit(const ReadFailure& failure);
+    void show_details();
+    void show_cv_fields(int cv);
+    void complete();
+    void select_chooser(int index);
+    void select_list_line(int row);
+    void message(const QString& text);
+
+    Hauptform& form_;
+    Session& s_;
+    std::unique_ptr<LinkControls> controls_;
+    ProgrammerLink* own_link_ = nullptr;
+};
+
+// Puts read-all on the main window: the Start button, Timer3 and session.procedures.read_all_cvs.
+// When the session has no programmer link yet, one is made on Timer1 and the window.
+ReadAll* install_read_all(Hauptform& form);
+
+} // namespace velmor

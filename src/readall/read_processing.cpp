@@ -1,0 +1,55 @@
+#include "read_processing.h"
+
+#include "readall/explanation_loading.h"
+#include "readall/standard_loading.h"
+
+namespace velmor {
+
+ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_count) {
+    ImageOutcome out;
+    const int type = image.decoder_type;
+    const int firmware = type < 80 ? std::max(0, image.byte(73)) : std::max(0, image.byte(479));
+    out.listing = choose_listing(type, firmware, std::max(0, image.byte(62)));
+    const auto listing = listing_function(out.listing);
+    if (out.listing != ListingKind::None && !listing) {
+        out.listing_missing = true;
+        return out;
+    }
+
+    s.image = image;
+    s.main_list.setStringList({});
+    take_identity(s.decoder, image);
+    out.window.push_back(menus_before_listing(type));
+    if (listing) {
+        // Battery decoders of firmware 5 and 8 are listed without their check message.
+        const bool quiet = out.listing == ListingKind::Battery && (firmware == 5 || firmware == 8);
+        if (quiet) s.flags.skip_list_warning = true;
+        const bool was_in_listing = s.read_all.in_listing;
+        s.read_all.in_listing = true;
+        out.window.push_back((*listing)(s, image, chooser_count));
+        s.read_all.in_listing = was_in_listing;
+        if (quiet) s.flags.skip_list_warning = false;
+    }
+    out.window.push_back(menus_after_listing(type, s.decoder.firmware_number));
+
+    QStringList lines = s.main_list.stringList();
+    lines.append(QStringLiteral(" "));
+    s.main_list.setStringList(lines);
+    for (int cv = 1; cv <= 256; ++cv) s.link.decoder_values[cv].clear();
+
+    // A read from inside the listing leaves its own image; the rest works on that.
+    s.identity.chip_code = std::max(0, s.image.byte(192));
+    const FileChoiceInputs in = file_choice_inputs(s);
+    const ExplanationChoice explanation = choose_explanation_file(in);
+    if (explanation.kind == ExplanationChoice::FirmwareMessage) {
+        out.firmware_message = true;
+        return out;
+    }
+    out.files = load_explanations(s, explanation);
+    if (out.files.failure) return out;
+    const LoadReport standard = load_standard_values_for_read(s, choose_standard_file(in));
+    out.files.missing.insert(out.files.missing.end(), standard.missing.begin(), standard.missing.end());
+    return out;
+}
+
+} // namespace velmor

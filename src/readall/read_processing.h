@@ -1,0 +1,27 @@
+#pragma once
+#include "readall/listing_ui.h"
+#include "readall/load_report.h"
+#include "readall/read_steps.h"
+
+#include "frame/session.h"
+
+#include <vector>
+
+// What a whole-decoder read does with an accepted memory image, apart from the window.
+namespace velmor {
+
+struct ImageOutcome {
+    ListingKind listing = ListingKind::None;
+    bool listing_missing = false; // the decoder's listing is not built: nothing was changed
+    std::vector<ListingUi> window; // window changes of the dispatch and the listing, in order
+    bool firmware_message = false; // the explanation choice refuses the firmware: nothing loaded
+    LoadReport files;              // missing data files, or the fault that abandons the read
+};
+
+// The steps from the accepted image to the loaded standard values: the image kept, the main
+// list emptied, the identity, the listing of the decoder type (under in_listing, so it may
+// read again), the blank closing line, the chip code, the explanation and standard-value files.
+// When the listing is not built yet, nothing at all is changed.
+ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_count);
+
+} // namespace velmor

@@ -1,0 +1,186 @@
+#include "cv_files.h"
+#include "generate.h"
+#include "language_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velmor::datagen;
+
+namespace {
+
+QStringList lines(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* item : items)
+        out << QString::fromUtf8(item);
+    return out;
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(LanguageGenerator, WritesNumberedCp1252LinesAndFillsGaps) {
+    QStringList errors;
+    const LanguageTexts texts =
+        parse_language_source(lines({"table\tnumber\ttext", "var\t1\tDie Datei", "var\t3\tGröße €",
+                                     "cap\t2\tOK ", "mnu\t1\t&Datei"}),
+                              QStringLiteral("de.tsv"), errors);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+    const std::vector<DataFile> files =
+        language_files({QStringLiteral("de"), QStringLiteral("Deutsch")}, texts);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].name, QStringLiteral("Deutsch_var.txt"));
+    EXPECT_EQ(files[0].bytes, QByteArray("0001Die Datei\r\n0002\r\n0003Gr\xF6\xDF"
+                                         "e \x80\r\n"));
+    EXPECT_EQ(files[1].name, QStringLiteral("Deutsch_mnu.txt"));
+    EXPECT_EQ(files[1].bytes, QByteArray("0001&Datei\t\r\n"));
+    EXPECT_EQ(files[2].name, QStringLiteral("Deutsch_cap.txt"));
+    EXPECT_EQ(files[2].bytes, QByteArray("0001\t\r\n0002OK \t\r\n"));
+}
+
+TEST(LanguageGenerator, RefusesTextsTheFilesCannotHold) {
+    const struct {
+        const char* row;
+        const char* expected;
+    } cases[] = {
+        {"var\t1\tzwei\tSpalten", "TAB in the text"},
+        {"var\t1\tPfeil \xE2\x86\x92", "not a Windows-1252"},
+        {"var\t1\tSteuer\x01zeichen", "not a Windows-1252"},
+        {"var\t1001\tzu weit", "out of range 1 to 1000"},
+        {"mnu\t501\tzu weit", "out of range 1 to 500"},
+        {"cap\t0\tnull", "out of range 1 to 1000"},
+        {"var\tx\tkeine Zahl", "not a number"},
+        {"txt\t1\tfalsche Tabelle", "unknown table"},
+        {"var\t5", "expected table<TAB>number<TAB>text"},
+    };
+    for (const auto& c : cases) {
+        QStringList errors;
+        parse_language_source(lines({"table\tnumber\ttext", c.row}), QStringLiteral("de.tsv"), errors);
+        ASSERT_EQ(errors.size(), 1) << c.row;
+        EXPECT_TRUE(errors[0].startsWith(QStringLiteral("de.tsv:2: "))) << qPrintable(errors[0]);
+        EXPECT_TRUE(errors[0].contains(QString::fromLatin1(c.expected))) << qPrintable(errors[0]);
+    }
+    QStringList errors;
+    parse_language_source(lines({"var\t7\teins", "cap\t7\tanders", "var\t7\tzwei"}), QStringLiteral("de.tsv"),
+                          errors);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("var 7 is given twice"))) << qPrintable(errors[0]);
+}
+
+TEST(CvGenerator, VariantTakesTaggedFieldsOverTheBaseRowAndReservesUndescribedCvs) {
+    QStringList errors;
+    const CvFacts facts = parse_cv_facts(
+        lines({"cv\ttag\tvalue\tfactory\tlimit\tmarker\ttext\tnote",
+               "1\t*\t\t3\t1 - 126\t--\t\tshort address", "2\t*\t45\t45\t3 - 255\t--\t\t",
+               "2\tgen168\t\t40\t\t\t\tonly the factory value differs", "4\t*\t\t0\t0\t--\tunused\t"}),
+        QStringLiteral("cvs.tsv"), errors);
+    const CvTexts texts = parse_cv_texts(
+        lines({"# German", "[@heading] CV;Wert;Werk;Name", "[1] Adresse", "CV1: Adresse",
+               "Die Adresse des Fahrzeugs.", "", "[2] Fahrstufe 1", "CV2", "[unused] CV%n (nicht verwendet)",
+               "CV%n: Nicht verwendet", "[@reserved] CV%n (reserviert)", "CV%n (reserviert)"}),
+        QStringLiteral("text-de.txt"), errors);
+    const std::vector<Variant> variants =
+        parse_variants(lines({"[small]", "cvs = 1-5", "tags = gen168", "standard.de = CV_Test.txt",
+                              "explanation.de = CV_exp_Test.txt"}),
+                       QStringLiteral("variants.txt"), errors);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+    ASSERT_EQ(variants.size(), 1u);
+
+    const std::vector<DataFile> files =
+        variant_files(variants[0], facts, QStringLiteral("de"), texts, errors);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, QStringLiteral("CV_Test.txt"));
+    EXPECT_EQ(files[0].bytes, QByteArray("CV;Wert;Werk;Name\r\n"
+                                         "1;3;3;Adresse;;;;;;;;;1 - 126;--\r\n"
+                                         "2;45;40;Fahrstufe 1;;;;;;;;;3 - 255;--\r\n"
+                                         "3;0;0;CV3 (reserviert);;;;;;;;;0 - 255;--\r\n"
+                                         "4;0;0;CV4 (nicht verwendet);;;;;;;;;0;--\r\n"
+                                         "5;0;0;CV5 (reserviert);;;;;;;;;0 - 255;--\r\n"));
+    EXPECT_EQ(files[1].name, QStringLiteral("CV_exp_Test.txt"));
+    EXPECT_EQ(files[1].bytes, QByteArray("001;2\r\nCV1: Adresse\r\nDie Adresse des Fahrzeugs.\r\n"
+                                         "002;1\r\nCV2\r\n"
+                                         "003;1\r\nCV3 (reserviert)\r\n"
+                                         "004;1\r\nCV4: Nicht verwendet\r\n"
+                                         "005;1\r\nCV5 (reserviert)\r\n"));
+}
+
+TEST(CvGenerator, RefusesSourcesThatWouldBreakTheFiles) {
+    const struct {
+        const char* what;
+        QStringList facts;
+        QStringList texts;
+        const char* expected;
+    } cases[] = {
+        {"value above 255", lines({"1\t*\t256\t3\t0\t--\t\t"}), lines({"[1] A", "CV1"}),
+         "not a value from 0 to 255"},
+        {"field separator in a limit", lines({"1\t*\t3\t3\t1;2\t--\t\t"}), lines({"[1] A", "CV1"}),
+         "cannot stand in a field"},
+        {"CV without limit", lines({"1\t*\t3\t3\t\t--\t\t"}), lines({"[1] A", "CV1"}),
+         "has no factory value, limit or marker"},
+        {"CV twice", lines({"1\t*\t3\t3\t0\t--\t\t", "1\t*\t4\t4\t0\t--\t\t"}), lines({"[1] A", "CV1"}),
+         "given twice"},
+        {"field separator in a name", lines({"1\t*\t3\t3\t0\t--\t\t"}), lines({"[1] A;B", "CV1"}),
+         "cannot hold \";\" or \"$\""},
+        {"block without title", lines({"1\t*\t3\t3\t0\t--\t\t"}), lines({"[1] A"}), "has no title line"},
+        {"character outside the code page", lines({"1\t*\t3\t3\t0\t--\t\t"}),
+         lines({"[1] A", "CV1 \xE2\x86\x92"}), "not a Windows-1252"},
+        {"placeholder without its argument", lines({"1\t*\t3\t3\t0\t--\tstep\t"}),
+         lines({"[step] Step %1", "CV1"}), "needs more arguments"},
+        {"text missing for a CV", lines({"1\t*\t3\t3\t0\t--\t\t"}), lines({"[9] A", "CV9"}),
+         "[1] is missing"},
+    };
+    for (const auto& c : cases) {
+        QStringList errors;
+        const CvFacts facts = parse_cv_facts(c.facts, QStringLiteral("cvs.tsv"), errors);
+        const CvTexts texts = parse_cv_texts(
+            QStringList{QStringLiteral("[@heading] H"), QStringLiteral("[@reserved] R")} + c.texts,
+            QStringLiteral("text-de.txt"), errors);
+        const auto variants =
+            parse_variants(lines({"[v]", "cvs = 1", "standard.de = S.txt"}), QStringLiteral("v"), errors);
+        variant_files(variants.at(0), facts, QStringLiteral("de"), texts, errors);
+        EXPECT_TRUE(errors.join(u'\n').contains(QString::fromUtf8(c.expected)))
+            << c.what << ": " << qPrintable(errors.join(u'\n'));
+    }
+    QStringList errors;
+    QStringList long_block = {QStringLiteral("[1] A")};
+    for (int i = 0; i < 71; ++i)
+        long_block << QStringLiteral("line %1").arg(i);
+    parse_cv_texts(long_block, QStringLiteral("text-de.txt"), errors);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("more than 70 lines")));
+}
+
+// The tool as the build runs it: a broken source writes nothing and ends with an error.
+TEST(DatagenTool, RefusesABrokenSourceAndWritesNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    put(dir.filePath(QStringLiteral("src/lang/de.tsv")),
+        "table\tnumber\ttext\nvar\t1\tgut\nvar\t1\tdoppelt\n");
+    QDir().mkpath(dir.filePath(QStringLiteral("out")));
+    QProcess tool;
+    tool.start(QStringLiteral(VELMOR_DATAGEN_PATH),
+               {dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out"))});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(tool.readAllStandardError().contains("lang/de.tsv:3: var 1 is given twice"));
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).isEmpty());
+
+    put(dir.filePath(QStringLiteral("src/lang/de.tsv")), "table\tnumber\ttext\nvar\t2\tgut\n");
+    tool.start(QStringLiteral(VELMOR_DATAGEN_PATH),
+               {dir.filePath(QStringLiteral("src")), dir.filePath(QStringLiteral("out"))});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+    QFile made(dir.filePath(QStringLiteral("out/Deutsch_var.txt")));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), QByteArray("0001\r\n0002gut\r\n"));
+}
