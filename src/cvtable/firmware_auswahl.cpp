@@ -141,22 +141,24 @@ void Firmware_Auswahl::lese_decoder_firmware() {
         main_window_->set_enabled(QStringLiteral("Alle_speichern"), false);
         main_window_->set_caption(QStringLiteral("Alle_speichern"), s.caption_text(262));
     }
-    s.image = {};
     ProgrammerLink* link = s.services.programmer_link;
     if (!link) return;
+
+    // The link reports failures (a port that cannot be opened with the system's reason);
+    // the image held so far is replaced only by a complete, checked one.
+    const auto run = [&](const ExchangeSpec& ex) -> std::optional<ExchangeResult> {
+        ExchangeResult r = link->exchange(ex);
+        return r.ok() ? std::optional(r) : std::nullopt;
+    };
 
     ExchangeSpec identify;
     identify.identify_into = ReplyBuffer::TypeReply;
     identify.close_port_on_identify_timeout = true;
-    const ExchangeResult id = link->exchange(identify);
-    if (id.status == ExchangeStatus::PortFailed) {
-        s.end_program();
-        return;
-    }
-    if (!id.ok()) return;
+    const auto id = run(identify);
+    if (!id) return;
 
     // The image length and its sum follow the decoder that has just answered, not the data shown.
-    const std::optional<int> type = judge_type_reply(id.identify_reply, TypeCheck::ReadAll);
+    const std::optional<int> type = judge_type_reply(id->identify_reply, TypeCheck::ReadAll);
     const int length = type ? image_data_length(*type) : 0;
     if (length == 0) return;
 
@@ -165,15 +167,11 @@ void Firmware_Auswahl::lese_decoder_firmware() {
     read.command = kImageCommand;
     read.reply = image_reply_plan(*type);
     read.command_acknowledged = false;
-    const ExchangeResult image = link->exchange(read);
-    if (image.status == ExchangeStatus::PortFailed) {
-        s.end_program();
-        return;
-    }
-    if (!image.ok()) return;
+    const auto image = run(read);
+    if (!image) return;
 
-    if (image.reply.size() == length + 1 && image_sum_ok(image.reply, length)) {
-        s.image.bytes = image.reply.left(length);
+    if (image->reply.size() == length + 1 && image_sum_ok(image->reply, length)) {
+        s.image.bytes = image->reply.left(length);
         s.image.decoder_type = *type;
         s.flags.serial_ok = true;
         return;

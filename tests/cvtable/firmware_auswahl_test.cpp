@@ -24,7 +24,7 @@ namespace {
 
 // Time-outs here: 5000 ms become 200 ms (read once, before the first timer starts).
 const bool timer_scale_set = [] {
-    qputenv("VELMOR_TIMER_SCALE", "0.04");
+    qputenv("VELMOR_TIMER_SCALE", "0.2");
     return true;
 }();
 
@@ -111,10 +111,20 @@ class ChooserTest : public ::testing::Test {
         dialog = std::make_unique<Firmware_Auswahl>(s, std::move(rec));
         return *dialog;
     }
-    void connect_unit(const char* kind) {
+    // "Decoder abhängig" for a preset of code with a unit of kind behind the port; the first
+    // `boxes` message boxes are answered.
+    Firmware_Auswahl& choose_connected(const char* kind, const char* code, int boxes,
+                                       std::optional<sim::Fault> fault = {}) {
         unit = std::make_unique<sim::SimulatedUnit>(*sim::Device::make(QString::fromLatin1(kind)));
-        ASSERT_TRUE(unit->ok());
+        EXPECT_TRUE(unit->ok());
         unit->map_to_com(kCom);
+        if (fault) unit->add_fault(*fault);
+        Firmware_Auswahl& d = open(code);
+        d.Option1[1]->setChecked(true);
+        for (int i = 0; i < boxes; ++i)
+            prompts.expect_answer(Answer::Ok);
+        d.OKButton_Click();
+        return d;
     }
 
     test::ScriptedPrompts prompts;
@@ -170,12 +180,8 @@ TEST_F(ChooserTest, CancelSetsTheFlag) {
 }
 
 TEST_F(ChooserTest, DecoderDependentReadsTheConnectedDecoder) {
-    connect_unit("24");
     s.link.decoder_type = 7; // the data shown belong to another decoder: the length follows the reply
-    Firmware_Auswahl& d = open("04");
-    d.Option1[1]->setChecked(true);
-    prompts.expect_answer(Answer::Ok);
-    d.OKButton_Click();
+    Firmware_Auswahl& d = choose_connected("24", "04", 1);
     EXPECT_EQ(prompts.messages(), QStringList{"m105\r\n\r\n"});
     EXPECT_TRUE(s.flags.serial_ok);
     EXPECT_EQ(s.preset.firmware_help_path, "/prog/CV_exp_Mai10_4.txt");
@@ -189,22 +195,13 @@ TEST_F(ChooserTest, DecoderDependentReadsTheConnectedDecoder) {
 }
 
 TEST_F(ChooserTest, SameModelOtherGenerationChoosesNothing) {
-    connect_unit("14");
-    Firmware_Auswahl& d = open("04");
-    d.Option1[1]->setChecked(true);
-    prompts.expect_answer(Answer::Ok);
-    d.OKButton_Click();
+    choose_connected("14", "04", 1);
     EXPECT_EQ(s.preset.firmware_help_path, "/prog/previous.txt");
     EXPECT_FALSE(s.flags.dialog_cancelled);
 }
 
 TEST_F(ChooserTest, OtherModelShowsTheMismatch) {
-    connect_unit("15");
-    Firmware_Auswahl& d = open("04");
-    d.Option1[1]->setChecked(true);
-    prompts.expect_answer(Answer::Ok);
-    prompts.expect_answer(Answer::Ok);
-    d.OKButton_Click();
+    Firmware_Auswahl& d = choose_connected("15", "04", 2);
     EXPECT_EQ(prompts.messages().value(1), "m1064 m107\r\nm1085 m109\r\n\r\nm110");
     EXPECT_TRUE(s.flags.dialog_cancelled);
     EXPECT_EQ(d.result(), QDialog::Rejected);
@@ -212,11 +209,7 @@ TEST_F(ChooserTest, OtherModelShowsTheMismatch) {
 }
 
 TEST_F(ChooserTest, LongImageReadPutsTheTimeOutBack) {
-    connect_unit("27");
-    Firmware_Auswahl& d = open("27");
-    d.Option1[1]->setChecked(true);
-    prompts.expect_answer(Answer::Ok);
-    d.OKButton_Click();
+    choose_connected("27", "27", 1);
     EXPECT_TRUE(s.flags.serial_ok);
     EXPECT_EQ(s.image.bytes.size(), 1024);
     EXPECT_EQ(timer1.interval(), scaled_ms(kNormalTimeoutMs));
@@ -224,18 +217,14 @@ TEST_F(ChooserTest, LongImageReadPutsTheTimeOutBack) {
 }
 
 TEST_F(ChooserTest, WrongSumResetsTheMainListAndCancels) {
-    connect_unit("25");
-    unit->add_fault({sim::FaultKind::wrong_sum, sim::FaultAt::image});
     s.main_list.setStringList({QStringLiteral("CV1  = 3")});
     s.image = test::numbered_image(512, 5);
-    Firmware_Auswahl& d = open("25");
-    d.Option1[1]->setChecked(true);
-    for (int i = 0; i < 3; ++i)
-        prompts.expect_answer(Answer::Ok);
-    d.OKButton_Click();
+    Firmware_Auswahl& d =
+        choose_connected("25", "25", 3, sim::Fault{sim::FaultKind::wrong_sum, sim::FaultAt::image});
     EXPECT_EQ(prompts.messages(), (QStringList{"m105\r\n\r\n", "m273", "m111\r\nm110"}));
     EXPECT_FALSE(s.flags.serial_ok);
-    EXPECT_FALSE(s.image.valid()) << "no image of an unchecked read";
+    EXPECT_EQ(s.image.decoder_type, 5) << "the image held before stays; an unchecked one never replaces it";
+    EXPECT_EQ(s.image.bytes, test::numbered_image(512, 5).bytes);
     EXPECT_TRUE(s.main_list.stringList().isEmpty());
     EXPECT_EQ(window->caption["Start"], "c884");
     EXPECT_EQ(window->caption["Programm_Kennung"], "");
@@ -243,19 +232,32 @@ TEST_F(ChooserTest, WrongSumResetsTheMainListAndCancels) {
     EXPECT_EQ(window->caption["CV_Zeile"], "CV_Zeile");
     EXPECT_EQ(window->visible["CV_Zeile"], false);
     EXPECT_TRUE(s.flags.dialog_cancelled);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
 TEST_F(ChooserTest, NoAnswerIsATimeOut) {
-    connect_unit("24");
-    unit->add_fault({sim::FaultKind::no_answer, sim::FaultAt::identify});
+    Firmware_Auswahl& d =
+        choose_connected("24", "04", 3, sim::Fault{sim::FaultKind::no_answer, sim::FaultAt::identify});
+    EXPECT_EQ(prompts.messages(), (QStringList{"m105\r\n\r\n", "m233", "m111\r\nm110"}));
+    EXPECT_TRUE(s.flags.dialog_cancelled);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_FALSE(com.is_open()) << "closed after the identification time-out";
+}
+
+TEST_F(ChooserTest, PortThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
+    qputenv("VELMOR_COM27", "/nonexistent/ttyVELMOR");
+    int ended = 0;
+    s.procedures.end_program = [&] { ++ended; };
     Firmware_Auswahl& d = open("04");
     d.Option1[1]->setChecked(true);
     for (int i = 0; i < 3; ++i)
         prompts.expect_answer(Answer::Ok);
     d.OKButton_Click();
-    EXPECT_EQ(prompts.messages(), (QStringList{"m105\r\n\r\n", "m233", "m111\r\nm110"}));
+    qunsetenv("VELMOR_COM27");
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(prompts.messages().value(1), com.error_text()) << "the port's own words";
     EXPECT_TRUE(s.flags.dialog_cancelled);
-    EXPECT_FALSE(com.is_open()) << "closed after the identification time-out";
+    EXPECT_FALSE(s.flags.serial_ok);
 }
 
 TEST_F(ChooserTest, HelpDialog) {

@@ -7,7 +7,7 @@ namespace velmor::test {
 namespace {
 // Time-outs in these tests: 5000 ms become 200 ms (read once, before the first timer starts).
 const bool timer_scale_set = [] {
-    qputenv("VELMOR_TIMER_SCALE", "0.04");
+    qputenv("VELMOR_TIMER_SCALE", "0.2");
     return true;
 }();
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <QPrinter>
 #include <deque>
-#include <variant>
 
 namespace velmor::test {
 
@@ -16,11 +15,19 @@ public:
         MessageBoxRequest message;
         QString prompt; // input box prompt or file dialog title
     };
-    using Reply = std::variant<Answer, std::optional<QString>, bool>;
+    struct Reply {
+        enum Kind { Nothing, ButtonAnswer, Text, Print } kind = Nothing;
+        Answer answer = Answer::Ok;
+        QString text;
+        bool has_text = false; // false: the dialog was cancelled
+        bool accept = false;
+    };
 
-    void expect_answer(Answer a) { replies_.push_back(a); }
-    void expect_text(std::optional<QString> text) { replies_.push_back(std::move(text)); }
-    void expect_print(bool accept) { replies_.push_back(accept); }
+    void expect_answer(Answer a) { replies_.push_back({Reply::ButtonAnswer, a, {}, false, false}); }
+    void expect_text(const std::optional<QString>& text) {
+        replies_.push_back({Reply::Text, Answer::Ok, text.value_or(QString()), text.has_value(), false});
+    }
+    void expect_print(bool accept) { replies_.push_back({Reply::Print, Answer::Ok, {}, false, accept}); }
 
     Answer message_box(const MessageBoxRequest& request) override;
     std::optional<QString> input_box(const QString& prompt, const QString& title, const QString& def) override;
@@ -38,7 +45,7 @@ public:
     }
 
 private:
-    std::optional<Reply> next(const char* what);
+    Reply next(const char* what);
     std::deque<Reply> replies_;
     std::vector<Shown> shown_;
 };
