@@ -178,7 +178,8 @@ int decoder_type_for(const QByteArray& reply) {
 using CvTable = std::vector<std::pair<int, int>>; // (cv, value)
 
 // Values every decoder starts with (CVs not named here hold 0).
-const CvTable kDecoderCvs = {{1, 3},    {3, 10},   {17, 192}, {18, 3},   {29, 2},   {33, 1},
+// Short address 3; the long address (128) is held plain, without 192 added, as these decoders do.
+const CvTable kDecoderCvs = {{1, 3},    {3, 10},   {17, 0},   {18, 128}, {29, 0},   {33, 1},
                              {34, 2},   {35, 4},   {36, 8},   {49, 128}, {50, 128}, {51, 64},
                              {60, 20},  {61, 20},  {98, 28},  {100, 5},  {101, 5},  {120, 30},
                              {121, 30}, {125, 10}, {138, 1},  {139, 1}};

@@ -1,4 +1,5 @@
 #include "cvtable/cvtable_commands.h"
+#include "editing/cv_editor.h"
 #include "frame/form_geometry.h"
 #include "frame/hauptform.h"
 #include "frame/session.h"
@@ -8,6 +9,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "readall/read_all.h"
 
 #include <QApplication>
 
@@ -34,6 +36,8 @@ int main(int argc, char* argv[]) {
     velmor::ProgrammerLink link(session, window.Timer1, &link_controls);
     session.services.programmer_link = &link;
     velmor::install_cvtable_commands(window);
+    velmor::install_editing(window, session);
+    velmor::install_read_all(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

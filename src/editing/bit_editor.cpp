@@ -44,7 +44,8 @@ bool sums_bit_boxes(int decoder_type, const DecoderState& d, int cv) {
     if (decoder_type >= 0 && decoder_type <= 6)
         return CvSet{{19, 20, 21, 23, 24, 27, 29, 57, 60, 61, 100, 112}, {}}.contains(cv);
     if (decoder_type == 7 || decoder_type == 8) {
-        if (d.lane_control_on == 1) return CvSet{{29, 57, 60, 61, 100, 112, 160, 161}, {{19, 27}}}.contains(cv);
+        if (d.lane_control_on == 1)
+            return CvSet{{29, 57, 60, 61, 100, 112, 160, 161}, {{19, 27}}}.contains(cv);
         if (d.firmware_number == 5)
             return CvSet{{29, 57, 60, 61, 100, 112, 173}, {{19, 27}, {163, 166}}}.contains(cv);
         return CvSet{{29, 48, 57, 60, 61, 100, 112, 183}, {{19, 27}}}.contains(cv);
@@ -57,7 +58,8 @@ bool sums_bit_boxes(int decoder_type, const DecoderState& d, int cv) {
 std::array<bool, 8> bit_box_values(double value) {
     const QString bits = format_bits(value);
     std::array<bool, 8> boxes{};
-    for (int i = 0; i < 8; ++i) boxes[7 - i] = bits[i] == u'1';
+    for (int i = 0; i < 8; ++i)
+        boxes[7 - i] = bits[i] == u'1';
     return boxes;
 }
 

@@ -31,7 +31,8 @@ QString explanation_text(const Session& s, int cv) {
     if (cv == 7) return QStringLiteral("Firmware ") + s.identity.firmware_text.left(6);
     const ExplanationTable& e = s.explanation_table;
     QString text = e.line(cv, 1) + kCrLf + kCrLf + e.line(cv, 2) + kCrLf;
-    for (int i = 3; i <= 70 && !e.line(cv, i).isEmpty(); ++i) text += e.line(cv, i) + kCrLf;
+    for (int i = 3; i <= 70 && !e.line(cv, i).isEmpty(); ++i)
+        text += e.line(cv, i) + kCrLf;
     return text;
 }
 
@@ -54,14 +55,17 @@ AlternativeDetails alternative_details(const Session& s, int cv) {
     if (cv == 20) {
         if (format_bits(pieces::val(s.cv_table.cell(cv, 2))) == QStringLiteral("00000000"))
             for (int i = 1; i <= count && i <= 70; ++i)
-                if (e.line(cv, i).left(3) == QStringLiteral("000")) d.explanation += e.line(cv, i).mid(4) + kCrLf;
+                if (e.line(cv, i).left(3) == QStringLiteral("000"))
+                    d.explanation += e.line(cv, i).mid(4) + kCrLf;
     } else {
-        for (int i = 1; i <= count && i <= 70; ++i) d.explanation += e.line(cv, i) + kCrLf;
+        for (int i = 1; i <= count && i <= 70; ++i)
+            d.explanation += e.line(cv, i) + kCrLf;
     }
     if (cv >= 11 && cv <= 18) {
         d.note_text = cv <= 14 ? 426 : cv <= 16 ? 427 : 428;
         const int first = cv % 2 == 1 ? cv : cv - 1;
-        d.pair_number = pieces::whole(s.cv_table.cell(first, 3)) * 256 + pieces::whole(s.cv_table.cell(first + 1, 3));
+        d.pair_number =
+            pieces::whole(s.cv_table.cell(first, 3)) * 256 + pieces::whole(s.cv_table.cell(first + 1, 3));
     }
     return d;
 }

@@ -28,11 +28,11 @@ AlternativeDetails alternative_details(const Session& s, int cv);
 
 // Where CV11..CV14 show a servo address instead of the chooser.
 enum class ServoView {
-    Servo1,        // servo layout with servo 1's address
-    Servo2,        // servo layout with servo 2's address
-    Normal,        // normal layout
-    NormalServo2,  // normal layout; the hidden address field takes servo 2's address (port open)
-    LabelOnly,     // label "CV", address field and its label hidden; the rest as it was
+    Servo1,       // servo layout with servo 1's address
+    Servo2,       // servo layout with servo 2's address
+    Normal,       // normal layout
+    NormalServo2, // normal layout; the hidden address field takes servo 2's address (port open)
+    LabelOnly,    // label "CV", address field and its label hidden; the rest as it was
 };
 ServoView servo_view(int maintenance_byte, int cv, bool port_open);
 

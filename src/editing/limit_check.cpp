@@ -12,18 +12,20 @@ using namespace pieces;
 
 namespace {
 
-bool in_range(int cv, int from, int to) { return cv >= from && cv <= to; }
+bool in_range(int cv, int from, int to) {
+    return cv >= from && cv <= to;
+}
 
 // Items 1..12 of a cut expression; index 0 is unused, an empty text is no item.
 using Items = std::array<QString, 14>;
 
 class Check {
-public:
+  public:
     Check(const LimitInput& in, LimitDialog& d) : in_(in), d_(d) {}
 
     LimitOutcome run();
 
-private:
+  private:
     double value() const { return val(d_.value()); }
     long long whole_value() const { return static_cast<long long>(std::floor(value())); }
 
@@ -95,8 +97,8 @@ LimitOutcome Check::vehicle_forms() {
         return general();
     }
     if (in_.firmware_sublevel == 4) {
-        if (list_cv || cv == 160 || in_range(cv, 162, 173) || cv == 176 || cv == 177 || in_range(cv, 180, 188) ||
-            in_range(cv, 190, 200))
+        if (list_cv || cv == 160 || in_range(cv, 162, 173) || cv == 176 || cv == 177 ||
+            in_range(cv, 180, 188) || in_range(cv, 190, 200))
             return accept_or_restore(value_list_matches());
         if (cv == 189) return single_values_and_range();
         if (cv == 161) return range_with_high_bit();
@@ -192,9 +194,11 @@ bool Check::value_list_matches() {
 LimitOutcome Check::cv62() {
     Items items = cut_list(in_.expression, 12, nullptr);
     const std::array<int, 7> fixed = {64, 128, 132, 136, 144, 160, 192};
-    for (int i = 0; i < 7; ++i) items[5 + i] = QString::number(fixed[i]);
+    for (int i = 0; i < 7; ++i)
+        items[5 + i] = QString::number(fixed[i]);
     bool matched = false;
-    for (int i = 1; i <= 11 && !matched; ++i) matched = item_matches(items[i], true);
+    for (int i = 1; i <= 11 && !matched; ++i)
+        matched = item_matches(items[i], true);
     return accept_or_restore(matched);
 }
 
@@ -209,9 +213,11 @@ LimitOutcome Check::cv25() {
         }
     }
     const std::array<int, 6> fixed = {0, 1, 4, 16, 17, 20};
-    for (int i = 0; i < 6; ++i) items[5 + i] = QString::number(fixed[i]);
+    for (int i = 0; i < 6; ++i)
+        items[5 + i] = QString::number(fixed[i]);
     bool matched = false;
-    for (int i = 1; i <= 10 && !matched; ++i) matched = item_matches(items[i], false);
+    for (int i = 1; i <= 10 && !matched; ++i)
+        matched = item_matches(items[i], false);
     return accept_or_restore(matched);
 }
 
@@ -236,7 +242,8 @@ LimitOutcome Check::single_values_and_range() {
         }
     }
     bool matched = false;
-    for (int i = 1; i <= count - 2 && !matched; ++i) matched = d_.value() == items[i];
+    for (int i = 1; i <= count - 2 && !matched; ++i)
+        matched = d_.value() == items[i];
     if (!matched) {
         read_bounds(items[4], items[5]);
         matched = between_bounds();
@@ -289,7 +296,8 @@ LimitOutcome Check::module_forms() {
             }
         }
         bool matched = false;
-        for (int i = 1; i <= 12 && !items[i].isEmpty() && !matched; ++i) matched = d_.value() == items[i];
+        for (int i = 1; i <= 12 && !items[i].isEmpty() && !matched; ++i)
+            matched = d_.value() == items[i];
         return accept_or_restore(matched);
     }
     return between_bounds() ? accept() : clamp(true);
@@ -371,7 +379,8 @@ LimitOutcome Check::composite() {
                 if (pos(items[j], QStringLiteral("-"))) continue;
                 any_flag = true;
                 const int n = whole(items[j]);
-                const bool bit = n == 1 || n == 2 || n == 4 || n == 8 || n == 16 || n == 32 || n == 64 || n == 128;
+                const bool bit =
+                    n == 1 || n == 2 || n == 4 || n == 8 || n == 16 || n == 32 || n == 64 || n == 128;
                 if ((n == 0 && v == 0) || (bit && (v & n))) {
                     found = true;
                     composed = n;
@@ -381,9 +390,11 @@ LimitOutcome Check::composite() {
             if (!found) return reject_and_end();
         }
         if (v > composed)
-            for (QString& t : plus) t.clear();
+            for (QString& t : plus)
+                t.clear();
     }
-    for (int k = 1; k <= 10 && !alternatives[k].isEmpty(); ++k) composed |= whole(alternatives[k]);
+    for (int k = 1; k <= 10 && !alternatives[k].isEmpty(); ++k)
+        composed |= whole(alternatives[k]);
     for (int k = 1; k <= 10 && !plus[k].isEmpty(); ++k) {
         const int term = whole(plus[k]);
         if ((term & v) == term) composed += term;
@@ -403,6 +414,8 @@ LimitOutcome Check::composite() {
 
 } // namespace
 
-LimitOutcome check_limit(const LimitInput& in, LimitDialog& dialog) { return Check(in, dialog).run(); }
+LimitOutcome check_limit(const LimitInput& in, LimitDialog& dialog) {
+    return Check(in, dialog).run();
+}
 
 } // namespace velmor

@@ -8,9 +8,9 @@ namespace velmor {
 
 // What the check reads; nothing of it changes during a check.
 struct LimitInput {
-    QString expression;    // the limit expression (column 13 of the shown CV)
-    int shown_cv = 0;      // the CV chooser's number: CV69 and CV140..143 go by it
-    int current_cv = 0;    // picks the form
+    QString expression; // the limit expression (column 13 of the shown CV)
+    int shown_cv = 0;   // the CV chooser's number: CV69 and CV140..143 go by it
+    int current_cv = 0; // picks the form
     int decoder_type = 0;
     int firmware_sublevel = 0;
     int firmware_number = 0;
@@ -19,7 +19,7 @@ struct LimitInput {
 
 // The value field and the user, as the check sees them.
 class LimitDialog {
-public:
+  public:
     virtual ~LimitDialog() = default;
     // The text of the value field.
     virtual QString value() const = 0;

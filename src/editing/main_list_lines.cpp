@@ -11,8 +11,8 @@ int cv_line_index(const QStringList& lines, int cv, int from) {
     for (qsizetype i = std::max(0, from); i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (!line.startsWith(key)) continue;
-        const QString rest = line.mid(key.size());
-        if (rest.startsWith(u' ') || rest.startsWith(u'=')) return static_cast<int>(i);
+        // "CV1  = ": the number ends where blanks and the equals sign begin.
+        if (line.mid(key.size()).trimmed().startsWith(u'=')) return static_cast<int>(i);
     }
     return -1;
 }
@@ -23,10 +23,12 @@ std::optional<int> cv_of_line(const QStringList& lines, int index, const QString
     if (line.left(2) == QStringLiteral("CV")) {
         int p = pos(line, QStringLiteral("=")) - 1;
         if (p > 1) {
-            while (p > 2 && line[p - 1] == u' ') --p;
+            while (p > 2 && line[p - 1] == u' ')
+                --p;
             const QString number = mid(line, 3, p - 2);
             bool ok = !number.isEmpty();
-            for (QChar c : number) ok = ok && c >= u'0' && c <= u'9';
+            for (QChar c : number)
+                ok = ok && c >= u'0' && c <= u'9';
             if (ok) return number.toInt();
         }
     }

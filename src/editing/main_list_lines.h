@@ -6,7 +6,8 @@
 // Finding and marking CV lines of the main list.
 namespace velmor {
 
-// The index of the line of exactly CV cv ("CV1  = 3" is CV1, never CV10 or CV100), searched
+// The index of the line of exactly CV cv ("CV1  = 3" is CV1, never CV10 or CV100; a group line
+// "CV70 - CV80 ..." belongs to no CV), searched
 // from index `from` to the end of the list; -1 when the list has none.
 int cv_line_index(const QStringList& lines, int cv, int from = 0);
 

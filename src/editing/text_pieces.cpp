@@ -12,7 +12,9 @@ int pos(const QString& s, const QString& t, int from) {
     return i < 0 ? 0 : static_cast<int>(i) + 1;
 }
 
-QString left(const QString& s, int n) { return n < 1 ? QString() : s.left(n); }
+QString left(const QString& s, int n) {
+    return n < 1 ? QString() : s.left(n);
+}
 
 QString mid(const QString& s, int start, int n) {
     if (start < 1) start = 1;

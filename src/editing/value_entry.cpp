@@ -14,7 +14,9 @@ namespace {
 // in a row is no change. The depth guard only stops tables that point at each other.
 constexpr int kMaxNesting = 8;
 
-long long whole_number(const QString& t) { return static_cast<long long>(std::floor(val(t))); }
+long long whole_number(const QString& t) {
+    return static_cast<long long>(std::floor(val(t)));
+}
 } // namespace
 
 ValueFieldText value_field_rules(const QString& text, int current_cv, const QString& cv52_current) {

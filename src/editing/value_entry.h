@@ -31,6 +31,8 @@ struct AccessoryForm {
 };
 AccessoryForm accessory_form(int address);
 // The single write uses the accessory form unless image byte 78 is 1 (direct form).
-inline bool uses_accessory_form(int image_byte_78) { return image_byte_78 != 1; }
+inline bool uses_accessory_form(int image_byte_78) {
+    return image_byte_78 != 1;
+}
 
 } // namespace velmor

@@ -42,8 +42,9 @@ QString mismatch_message(const Session& s) {
         int when_299;
         int otherwise;
     };
-    constexpr Model kModels[] = {{"04", 205, 211}, {"15", 206, 206}, {"16", 207, 207}, {"24", 208, 208}, {"25", 209, 209},
-                                 {"26", 209, 210}, {"27", 0, 212},   {"28", 0, 213},   {"80", 0, 214}};
+    constexpr Model kModels[] = {{"04", 205, 211}, {"15", 206, 206}, {"16", 207, 207},
+                                 {"24", 208, 208}, {"25", 209, 209}, {"26", 209, 210},
+                                 {"27", 0, 212},   {"28", 0, 213},   {"80", 0, 214}};
     for (const Model& m : kModels) {
         if (reply != QLatin1String(m.reply)) continue;
         const int n = new_generation ? m.when_299 : m.otherwise;

@@ -18,12 +18,18 @@ constexpr Words kGerman = {"Nicht verwendet", " Alt = ", " Neu = "};
 
 std::optional<Words> language_words(int language) {
     switch (language) {
-    case 1: return kGerman;
-    case 2: return Words{"Niet gebruikt", " Oud   = ", " Nieuw = "};
-    case 3: return Words{"Not used", " Old = ", " New = "};
-    case 4: return Words{"no utilizado", " Old = ", " New = "};
-    case 5: return Words{"non utilis\u00e9", " Old = ", " New = "};
-    default: return std::nullopt;
+    case 1:
+        return kGerman;
+    case 2:
+        return Words{"Niet gebruikt", " Oud   = ", " Nieuw = "};
+    case 3:
+        return Words{"Not used", " Old = ", " New = "};
+    case 4:
+        return Words{"no utilizado", " Old = ", " New = "};
+    case 5:
+        return Words{"non utilis\u00e9", " Old = ", " New = "};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -49,9 +55,8 @@ WritebackVariant writeback_variant(int type, int answer, int sublevel, int byte8
         if (new_sub) return {{{1, 3}, {5, 5}, {11, 58}, {60, 139}}, R::SpeedPreset, false};
         return {{{1, 1}, {3, 3}, {11, 58}, {60, 98}, {100, 139}}, R::None, false};
     }
-    const WritebackVariant battery = {{{1, 1}, {15, 58}, {60, 171}, {173, 177}, {180, byte80 ? 184 : 182}},
-                                      R::EmptyValue,
-                                      false};
+    const WritebackVariant battery = {
+        {{1, 1}, {15, 58}, {60, 171}, {173, 177}, {180, byte80 ? 184 : 182}}, R::EmptyValue, false};
     if (no && new_sub) return battery;
     if (no && type == 57)
         return {{{1, 1}, {3, 3}, {11, 58}, {60, 69}, {98, 98}, {100, 139}, {180, 181}}, R::None, false};
@@ -95,8 +100,9 @@ WritebackOffer writeback_offer(const Session& s) {
         if (s.explanation_table.line(n, 1).contains(QString::fromUtf8(words->marker))) continue;
         const QString offered = flag == 2 ? value : pending;
         offer.lines.push_back({n,
-                               QStringLiteral("CV") + QString::number(n) + QString::fromUtf8(words->old_word) +
-                                   decoder + QString::fromUtf8(words->new_word) + whole_text(offered),
+                               QStringLiteral("CV") + QString::number(n) +
+                                   QString::fromUtf8(words->old_word) + decoder +
+                                   QString::fromUtf8(words->new_word) + whole_text(offered),
                                flag});
         offer.flags[n] = flag;
     }
@@ -105,11 +111,16 @@ WritebackOffer writeback_offer(const Session& s) {
 
 int writeback_slot(int cv) {
     switch (cv) {
-    case 11: return 12;
-    case 12: return 11;
-    case 13: return 14;
-    case 14: return 13;
-    default: return cv;
+    case 11:
+        return 12;
+    case 12:
+        return 11;
+    case 13:
+        return 14;
+    case 14:
+        return 13;
+    default:
+        return cv;
     }
 }
 

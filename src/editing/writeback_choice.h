@@ -29,8 +29,8 @@ WritebackVariant writeback_variant(int decoder_type, int transfer_answer, int fi
 // One offered CV.
 struct WritebackLine {
     int cv = 0;
-    QString text;       // "CV29 Alt = 6 Neu = 2"
-    int flag = 2;       // 2: the value (column 2) is offered, 15: the pending value
+    QString text; // "CV29 Alt = 6 Neu = 2"
+    int flag = 2; // 2: the value (column 2) is offered, 15: the pending value
 };
 
 // The values as the preparation rule reads them; the CV table itself is never changed.

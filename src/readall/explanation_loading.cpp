@@ -12,38 +12,44 @@ namespace {
 
 QString parse_error_text(ExplanationReadError e) {
     switch (e) {
-    case ExplanationReadError::BadHeader: return type_mismatch_text();
-    case ExplanationReadError::Truncated: return past_end_text();
+    case ExplanationReadError::BadHeader:
+        return type_mismatch_text();
+    case ExplanationReadError::Truncated:
+        return past_end_text();
     case ExplanationReadError::BlockTooLong:
-    case ExplanationReadError::TooManyBlocks: return out_of_range_text();
-    default: return {};
+    case ExplanationReadError::TooManyBlocks:
+        return out_of_range_text();
+    default:
+        return {};
     }
 }
 
-// The row a parse stopped at: a bad header or one block too many fails before its block is kept.
-int failing_row(const ExplanationParse& p, int first_row) {
+// The index (from 0) of the block a parse stopped at: a bad header or one block too many fails
+// before its block is kept.
+int failing_block(const ExplanationParse& p) {
     const int kept = static_cast<int>(p.blocks.size());
     const bool before_block =
         p.error == ExplanationReadError::BadHeader || p.error == ExplanationReadError::TooManyBlocks;
-    return first_row + kept - (before_block ? 0 : 1);
+    return kept - (before_block ? 0 : 1);
 }
 
-bool is_module(int decoder_type) { return decoder_type >= 80 && decoder_type <= 83; }
+bool is_module(int decoder_type) {
+    return decoder_type >= 80 && decoder_type <= 83;
+}
 
 class ExplanationLoader {
-public:
+  public:
     ExplanationLoader(Session& s, LoadReport& report) : s_(s), report_(report), table_(s.explanation_table) {}
 
     void run(const ExplanationChoice& choice) {
-        for (int r = 0; r <= 200; ++r) table_.clear_row(r);
+        for (int r = 0; r <= 200; ++r)
+            table_.clear_row(r);
         const int type = s_.link.decoder_type;
         const int fw = s_.decoder.firmware_number;
         QString main_path;
         if (choice.kind == ExplanationChoice::File) {
             main_path = program_data_path(s_, choice.file);
-            if (!main_file(main_path)) return;
-            s_.files.help_file_name = main_path;
-            if (!choice.companion.isEmpty()) s_.read_all.v1_file_path = program_data_path(s_, choice.companion);
+            if (!main_file(main_path, choice.companion)) return;
         } else {
             missing(MissingFile::Explanation, {});
             clear_upper_rows();
@@ -52,35 +58,43 @@ public:
         if (type < 80 && fw >= 2 && fw <= 4 && !fixed_cv22(main_path)) return;
         if (type < 80 && fw >= 5) {
             table_.set(56, 0, QStringLiteral("056;10"));
-            for (int k = 1; k <= 10; ++k) table_.set(56, k, s_.message_text(401 + k));
+            for (int k = 1; k <= 10; ++k)
+                table_.set(56, k, s_.message_text(401 + k));
         }
-        if (type < 80 && fw > 0 && !s_.read_all.v1_file_path.isEmpty() && !companion_block(s_.read_all.v1_file_path))
+        if (type < 80 && fw > 0 && !s_.read_all.v1_file_path.isEmpty() &&
+            !companion_block(s_.read_all.v1_file_path))
             return;
         s_.explanation_table = table_;
     }
 
-private:
+  private:
     void missing(MissingFile::Kind kind, const QString& path) { report_.missing.push_back({kind, path}); }
     // Without a main file no texts of an earlier decoder may stand in for it.
     void clear_upper_rows() {
-        for (int r = 201; r < ExplanationTable::kRows; ++r) table_.clear_row(r);
+        for (int r = 201; r < ExplanationTable::kRows; ++r)
+            table_.clear_row(r);
     }
     bool fail(const QString& text, const QString& path, int row) {
         report_.failure = ReadFailure{text, path, row};
         return false;
     }
 
-    // False on a fault (the load ends); a missing file is only reported.
-    bool main_file(const QString& path) {
+    // False on a fault (the load ends); a missing file is only reported. The paths of the
+    // choice are recorded once the file has been read.
+    bool main_file(const QString& path, const QString& companion) {
         const TextReadResult f = read_text_lines(path);
         if (!f.ok) {
             missing(MissingFile::Explanation, path);
             clear_upper_rows();
             return true;
         }
+        s_.files.help_file_name = path;
+        if (!companion.isEmpty()) s_.read_all.v1_file_path = program_data_path(s_, companion);
         const ExplanationParse p = parse_explanation_blocks(f.lines, {.empty_line_takes_row = true});
-        for (size_t i = 0; i < p.blocks.size(); ++i) store_explanation_block(table_, static_cast<int>(i) + 1, p.blocks[i]);
-        if (p.error != ExplanationReadError::None) return fail(parse_error_text(p.error), path, failing_row(p, 1));
+        for (size_t i = 0; i < p.blocks.size(); ++i)
+            store_explanation_block(table_, static_cast<int>(i) + 1, p.blocks[i]);
+        if (p.error != ExplanationReadError::None)
+            return fail(parse_error_text(p.error), path, failing_block(p) + 1);
         if (is_module(s_.link.decoder_type) && s_.decoder.module_hw_code == 43) return replacement_rows(p);
         return true;
     }
@@ -88,7 +102,8 @@ private:
     // Hardware code 43: rows 28 and 30 from the first two blocks of the replacement file.
     bool replacement_rows(const ExplanationParse& primary) {
         auto has_block = [&primary](int row) {
-            return static_cast<int>(primary.blocks.size()) >= row && !primary.blocks[row - 1].header.isEmpty();
+            return static_cast<int>(primary.blocks.size()) >= row &&
+                   !primary.blocks[row - 1].header.isEmpty();
         };
         if (!has_block(28)) return true;
         const auto name = replacement_file(false, s_.settings.language);
@@ -103,10 +118,14 @@ private:
             return true;
         }
         const ExplanationParse p = parse_explanation_blocks(f.lines, {.empty_line_takes_row = true});
-        if (p.blocks.empty()) return fail(p.error == ExplanationReadError::None ? past_end_text() : parse_error_text(p.error), path, 28);
+        if (p.blocks.empty())
+            return fail(p.error == ExplanationReadError::None ? past_end_text() : parse_error_text(p.error),
+                        path, 28);
         store_explanation_block(table_, 28, p.blocks[0]);
         if (!has_block(30)) return true;
-        if (p.blocks.size() < 2) return fail(p.error == ExplanationReadError::None ? past_end_text() : parse_error_text(p.error), path, 30);
+        if (p.blocks.size() < 2)
+            return fail(p.error == ExplanationReadError::None ? past_end_text() : parse_error_text(p.error),
+                        path, 30);
         store_explanation_block(table_, 30, p.blocks[1]);
         return true;
     }
@@ -135,7 +154,7 @@ private:
             store_explanation_block(table_, row, p.blocks[i]);
         }
         if (p.error != ExplanationReadError::None)
-            return fail(parse_error_text(p.error), path, row_of(static_cast<int>(p.blocks.size())));
+            return fail(parse_error_text(p.error), path, row_of(failing_block(p)));
         return true;
     }
 
@@ -145,7 +164,8 @@ private:
         if (!cv22) return fail(type_mismatch_text(), main_path, 22);
         if (static_cast<long long>(*cv22) & 32) return true;
         table_.set(22, 0, QStringLiteral("022;4"));
-        for (int k = 1; k <= 4; ++k) table_.set(22, k, s_.message_text(397 + k));
+        for (int k = 1; k <= 4; ++k)
+            table_.set(22, k, s_.message_text(397 + k));
         return true;
     }
 

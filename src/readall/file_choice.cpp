@@ -17,15 +17,19 @@ std::optional<QString> suffix(const QStringList& family, int language) {
     return family[language - 1];
 }
 
-bool lane_on(const FileChoiceInputs& in) { return in.lane_control_on == 1; }
-bool sub34(const FileChoiceInputs& in) { return in.firmware_sublevel == 3 || in.firmware_sublevel == 4; }
+bool lane_on(const FileChoiceInputs& in) {
+    return in.lane_control_on == 1;
+}
+bool sub34(const FileChoiceInputs& in) {
+    return in.firmware_sublevel == 3 || in.firmware_sublevel == 4;
+}
 
 // One row of a choice: when `when` holds, the file is stem + tag + language suffix + ".txt".
 enum class Companion { None, V1, V1ForGermanDutchElseSelf, Self };
 struct Row {
     std::function<bool(const FileChoiceInputs&)> when;
-    const char* stem; // "CV_exp_vm07", "CV_Standart_vm08", ...
-    const char* tag;  // "", "_F3", ...
+    const char* stem;             // "CV_exp_vm07", "CV_Standart_vm08", ...
+    const char* tag;              // "", "_F3", ...
     const QStringList* languages; // nullptr: no language variants
     Companion companion;
     bool firmware_message = false;
@@ -33,12 +37,16 @@ struct Row {
 
 QString companion_name(const Row& r, const QString& sfx, const QString& file) {
     switch (r.companion) {
-    case Companion::None: return {};
-    case Companion::Self: return file;
-    case Companion::V1: return QLatin1String(r.stem) + QStringLiteral("_V1") + sfx + QStringLiteral(".txt");
+    case Companion::None:
+        return {};
+    case Companion::Self:
+        return file;
+    case Companion::V1:
+        return QLatin1String(r.stem) + QStringLiteral("_V1") + sfx + QStringLiteral(".txt");
     case Companion::V1ForGermanDutchElseSelf:
-        return sfx.isEmpty() || sfx == u"_NL" ? QLatin1String(r.stem) + QStringLiteral("_V1") + sfx + QStringLiteral(".txt")
-                                             : file;
+        return sfx.isEmpty() || sfx == u"_NL"
+                   ? QLatin1String(r.stem) + QStringLiteral("_V1") + sfx + QStringLiteral(".txt")
+                   : file;
     }
     return {};
 }
@@ -53,22 +61,29 @@ std::vector<Row> explanation_rows_78(int type) {
         {[fw](auto& in) { return fw(in) < 3; }, own, "", &kUpperSuffix, Companion::V1},
     };
     if (type == 7) {
-        rows.push_back({[](auto& in) { return (in.firmware_number == 3 || in.firmware_number == 7) && in.firmware_sublevel == 3; },
+        rows.push_back({[](auto& in) {
+                            return (in.firmware_number == 3 || in.firmware_number == 7) &&
+                                   in.firmware_sublevel == 3;
+                        },
                         own, "_F3", &kUpperSuffix, Companion::V1});
-        rows.push_back({[](auto& in) { return in.firmware_number == 3 || in.firmware_number == 7; }, own, "_F4",
-                        &kUpperSuffix, Companion::V1});
+        rows.push_back({[](auto& in) { return in.firmware_number == 3 || in.firmware_number == 7; }, own,
+                        "_F4", &kUpperSuffix, Companion::V1});
         rows.push_back({[](auto& in) { return in.firmware_number == 4; }, own, "_F3", &kUpperSuffix,
                         Companion::V1ForGermanDutchElseSelf});
-        rows.push_back({[](auto& in) { return in.firmware_number == 5 || in.firmware_number == 6 || in.firmware_number == 8; },
+        rows.push_back({[](auto& in) {
+                            return in.firmware_number == 5 || in.firmware_number == 6 ||
+                                   in.firmware_number == 8;
+                        },
                         nullptr, "", nullptr, Companion::None, true});
     } else {
-        rows.push_back({[](auto& in) { return in.firmware_number == 3 && in.firmware_sublevel == 3; }, own, "_F3",
-                        &kUpperSuffix, Companion::V1});
-        rows.push_back({[](auto& in) { return in.firmware_number == 3; }, own, "_F4", &kUpperSuffix, Companion::V1});
+        rows.push_back({[](auto& in) { return in.firmware_number == 3 && in.firmware_sublevel == 3; }, own,
+                        "_F3", &kUpperSuffix, Companion::V1});
+        rows.push_back(
+            {[](auto& in) { return in.firmware_number == 3; }, own, "_F4", &kUpperSuffix, Companion::V1});
         rows.push_back({[](auto& in) { return in.firmware_number == 4; }, own, "_F3", &kUpperSuffix,
                         Companion::V1ForGermanDutchElseSelf});
-        rows.push_back({[](auto& in) { return in.firmware_number == 5 || in.firmware_number == 8; }, own, "_F5",
-                        &kUpperSuffix, Companion::V1});
+        rows.push_back({[](auto& in) { return in.firmware_number == 5 || in.firmware_number == 8; }, own,
+                        "_F5", &kUpperSuffix, Companion::V1});
     }
     return rows;
 }
@@ -78,17 +93,30 @@ std::vector<Row> explanation_rows(const FileChoiceInputs& in) {
     auto always = [](const FileChoiceInputs&) { return true; };
     auto sub3 = [](const FileChoiceInputs& i) { return i.firmware_sublevel == 3; };
     switch (in.decoder_type) {
-    case 1: return {{always, "CV_exp_v1_5", "", nullptr, Companion::None}};
-    case 2: return {{always, "CV_exp_v1_6", "", nullptr, Companion::None}};
-    case 5: return {{sub3, "CV_exp_November12_5", "", nullptr, Companion::None}, {always, "CV_exp_Mai10_5", "", nullptr, Companion::None}};
-    case 6: return {{sub3, "CV_exp_November12_6", "", nullptr, Companion::None}, {always, "CV_exp_Mai10_6", "", nullptr, Companion::None}};
+    case 1:
+        return {{always, "CV_exp_v1_5", "", nullptr, Companion::None}};
+    case 2:
+        return {{always, "CV_exp_v1_6", "", nullptr, Companion::None}};
+    case 5:
+        return {{sub3, "CV_exp_November12_5", "", nullptr, Companion::None},
+                {always, "CV_exp_Mai10_5", "", nullptr, Companion::None}};
+    case 6:
+        return {{sub3, "CV_exp_November12_6", "", nullptr, Companion::None},
+                {always, "CV_exp_Mai10_6", "", nullptr, Companion::None}};
     case 7:
-    case 8: return explanation_rows_78(in.decoder_type);
-    case 57: return {{always, "CV_exp_an07", "", &kUpperSuffix, Companion::V1}};
-    default: break;
+    case 8:
+        return explanation_rows_78(in.decoder_type);
+    case 57:
+        return {{always, "CV_exp_an07", "", &kUpperSuffix, Companion::V1}};
+    default:
+        break;
     }
     if (in.decoder_type >= 80 && in.decoder_type <= 83) {
-        auto v = [](int lo, int hi) { return [lo, hi](const FileChoiceInputs& i) { return i.firmware_sublevel == 3 && i.module_version >= lo && i.module_version <= hi; }; };
+        auto v = [](int lo, int hi) {
+            return [lo, hi](const FileChoiceInputs& i) {
+                return i.firmware_sublevel == 3 && i.module_version >= lo && i.module_version <= hi;
+            };
+        };
         return {{v(-32768, 1), "CV_exp_Receiver", "", &kLowerSuffix, Companion::None},
                 {v(2, 2), "CV_exp_Receiver", "_010915", &kLowerSuffix, Companion::None},
                 {v(3, 3), "CV_exp_Receiver", "_240216", &kLowerSuffix, Companion::None},
@@ -131,20 +159,23 @@ std::vector<Row> standard_rows_78(int type) {
     auto sub = [](int s) { return [s](const FileChoiceInputs& i) { return i.firmware_sublevel == s; }; };
     std::vector<Row> rows;
     if (type == 8)
-        rows.push_back({[](auto& i) { return i.firmware_sublevel == 3 && lane_on(i); }, "CV_Standart_vm07", "_F4",
-                        &kPlainSuffix, Companion::V1});
-    rows.push_back({[sub](auto& i) { return sub(3)(i) && i.firmware_number < 3; }, own, "", &kPlainSuffix, Companion::V1});
-    rows.push_back({[sub](auto& i) { return sub(3)(i) && i.firmware_number < 5; }, own, "_F3", &kPlainSuffix, Companion::V1});
+        rows.push_back({[](auto& i) { return i.firmware_sublevel == 3 && lane_on(i); }, "CV_Standart_vm07",
+                        "_F4", &kPlainSuffix, Companion::V1});
+    rows.push_back({[sub](auto& i) { return sub(3)(i) && i.firmware_number < 3; }, own, "", &kPlainSuffix,
+                    Companion::V1});
+    rows.push_back({[sub](auto& i) { return sub(3)(i) && i.firmware_number < 5; }, own, "_F3", &kPlainSuffix,
+                    Companion::V1});
     rows.push_back({sub(3), own, "_F5", &kPlainSuffix, Companion::Self});
     if (type == 7) {
         rows.push_back({[sub](auto& i) {
-                             return sub(4)(i) && (lane_on(i) || i.firmware_number < 5 || i.firmware_number == 6 ||
-                                                  i.firmware_number == 7);
-                         },
-                         own, "_F4", &kPlainSuffix, Companion::V1});
+                            return sub(4)(i) && (lane_on(i) || i.firmware_number < 5 ||
+                                                 i.firmware_number == 6 || i.firmware_number == 7);
+                        },
+                        own, "_F4", &kPlainSuffix, Companion::V1});
     } else {
-        rows.push_back({[sub](auto& i) { return sub(4)(i) && (i.firmware_number < 5 || i.firmware_number == 7); }, own,
-                        "_F4", &kPlainSuffix, Companion::V1});
+        rows.push_back(
+            {[sub](auto& i) { return sub(4)(i) && (i.firmware_number < 5 || i.firmware_number == 7); }, own,
+             "_F4", &kPlainSuffix, Companion::V1});
     }
     return rows;
 }
@@ -160,18 +191,32 @@ std::vector<Row> standard_rows(const FileChoiceInputs& in) {
     if (in.chip_code != 1 && in.chip_code != 2) return {};
     auto sub3 = [](const FileChoiceInputs& i) { return i.firmware_sublevel == 3; };
     switch (in.decoder_type) {
-    case 1: return {{always, "CV_Standart172_v1_5", "", nullptr, Companion::None}};
-    case 2: return {{always, "CV_Standart172_v1_6", "", nullptr, Companion::None}};
-    case 4: return {{always, "CV_Standart_Mai10_4", "", nullptr, Companion::None}};
-    case 5: return {{sub3, "CV_Standart_November12_5", "", nullptr, Companion::None}, {always, "CV_Standart_Mai10_5", "", nullptr, Companion::None}};
-    case 6: return {{sub3, "CV_Standart_November12_6", "", nullptr, Companion::None}, {always, "CV_Standart_Mai10_6", "", nullptr, Companion::None}};
+    case 1:
+        return {{always, "CV_Standart172_v1_5", "", nullptr, Companion::None}};
+    case 2:
+        return {{always, "CV_Standart172_v1_6", "", nullptr, Companion::None}};
+    case 4:
+        return {{always, "CV_Standart_Mai10_4", "", nullptr, Companion::None}};
+    case 5:
+        return {{sub3, "CV_Standart_November12_5", "", nullptr, Companion::None},
+                {always, "CV_Standart_Mai10_5", "", nullptr, Companion::None}};
+    case 6:
+        return {{sub3, "CV_Standart_November12_6", "", nullptr, Companion::None},
+                {always, "CV_Standart_Mai10_6", "", nullptr, Companion::None}};
     case 7:
-    case 8: return standard_rows_78(in.decoder_type);
-    case 57: return {{always, "CV_Standart_an07", "", &kPlainSuffix, Companion::V1}};
-    default: break;
+    case 8:
+        return standard_rows_78(in.decoder_type);
+    case 57:
+        return {{always, "CV_Standart_an07", "", &kPlainSuffix, Companion::V1}};
+    default:
+        break;
     }
     if (in.decoder_type >= 80 && in.decoder_type <= 83) {
-        auto v = [](int lo, int hi) { return [lo, hi](const FileChoiceInputs& i) { return i.firmware_sublevel == 3 && i.module_version >= lo && i.module_version <= hi; }; };
+        auto v = [](int lo, int hi) {
+            return [lo, hi](const FileChoiceInputs& i) {
+                return i.firmware_sublevel == 3 && i.module_version >= lo && i.module_version <= hi;
+            };
+        };
         return {{v(-32768, 1), "CV_Standart_receiver", "", &kLowerSuffix, Companion::None},
                 {v(2, 2), "CV_Standart_Receiver", "_010915", &kLowerSuffix, Companion::None},
                 {v(3, 3), "CV_Standart_Receiver", "_240216", &kLowerSuffix, Companion::None},
@@ -199,12 +244,15 @@ std::optional<StandardChoice> choose_standard_file(const FileChoiceInputs& in) {
     return std::nullopt;
 }
 
-std::optional<QString> secondary_file(bool standard_values, int decoder_type, int firmware_number, int language) {
-    if ((decoder_type != 7 && decoder_type != 8) || (firmware_number != 6 && firmware_number != 7)) return std::nullopt;
+std::optional<QString> secondary_file(bool standard_values, int decoder_type, int firmware_number,
+                                      int language) {
+    if ((decoder_type != 7 && decoder_type != 8) || (firmware_number != 6 && firmware_number != 7))
+        return std::nullopt;
     const auto sfx = suffix(kPlainSuffix, language);
     if (!sfx) return std::nullopt;
-    const QString stem = (standard_values ? QStringLiteral("CV_Standart_vm0") : QStringLiteral("CV_exp_vm0")) +
-                         QString::number(decoder_type);
+    const QString stem =
+        (standard_values ? QStringLiteral("CV_Standart_vm0") : QStringLiteral("CV_exp_vm0")) +
+        QString::number(decoder_type);
     if (firmware_number == 7 && language == 1) return stem + QStringLiteral("Tacho.txt");
     return stem + QStringLiteral("QN") + *sfx + QStringLiteral(".txt");
 }
@@ -212,7 +260,8 @@ std::optional<QString> secondary_file(bool standard_values, int decoder_type, in
 std::optional<QString> replacement_file(bool standard_values, int language) {
     const auto sfx = suffix(kLowerSuffix, language);
     if (!sfx) return std::nullopt;
-    return (standard_values ? QStringLiteral("CV_Standart_Receiver_240216") : QStringLiteral("CV_exp_Receiver_240216")) +
+    return (standard_values ? QStringLiteral("CV_Standart_Receiver_240216")
+                            : QStringLiteral("CV_exp_Receiver_240216")) +
            *sfx + QStringLiteral("_neu.txt");
 }
 
@@ -230,7 +279,8 @@ QStringList all_chosen_file_names() {
                                     in = {chip, type, sub, fw, lane, mv, lang, gen == 1};
                                     const auto e = choose_explanation_file(in);
                                     if (e.kind == ExplanationChoice::File) names << e.file << e.companion;
-                                    if (const auto s = choose_standard_file(in)) names << s->file << s->companion;
+                                    if (const auto s = choose_standard_file(in))
+                                        names << s->file << s->companion;
                                 }
     names.removeAll(QString());
     names.removeDuplicates();

@@ -20,7 +20,7 @@ struct FileChoiceInputs {
 struct ExplanationChoice {
     enum Kind { File, NoFile, FirmwareMessage } kind = NoFile;
     QString file;
-    QString companion;         // empty: the choice names no companion
+    QString companion;            // empty: the choice names no companion
     bool names_help_file = false; // the leaf records the file as help_file_name
 };
 
@@ -38,7 +38,8 @@ std::optional<StandardChoice> choose_standard_file(const FileChoiceInputs& in);
 // The secondary file of types 7 and 8 with firmware 6 ("QN") or 7 ("Tacho" in German, the
 // language's QN file otherwise), of the explanation files or of the standard-value files;
 // nullopt for other decoders and languages outside 1 to 5.
-std::optional<QString> secondary_file(bool standard_values, int decoder_type, int firmware_number, int language);
+std::optional<QString> secondary_file(bool standard_values, int decoder_type, int firmware_number,
+                                      int language);
 
 // The replacement file of a ZR module with hardware code 43 ("..._240216..._neu.txt").
 std::optional<QString> replacement_file(bool standard_values, int language);

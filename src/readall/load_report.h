@@ -24,8 +24,14 @@ struct LoadReport {
 };
 
 // The runtime's words for the faults a data file can have.
-inline QString type_mismatch_text() { return QStringLiteral("Type mismatch"); }
-inline QString past_end_text() { return QStringLiteral("Input past end of file"); }
-inline QString out_of_range_text() { return QStringLiteral("Subscript out of range"); }
+inline QString type_mismatch_text() {
+    return QStringLiteral("Type mismatch");
+}
+inline QString past_end_text() {
+    return QStringLiteral("Input past end of file");
+}
+inline QString out_of_range_text() {
+    return QStringLiteral("Subscript out of range");
+}
 
 } // namespace velmor

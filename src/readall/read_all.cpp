@@ -6,7 +6,6 @@
 #include "frame/hauptform.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
-#include "link/link_controls.h"
 #include "link/programmer_link.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
@@ -26,11 +25,13 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Cell texts carry CR LF from the data files; the fields break lines at LF.
-QString shown(QString text) { return text.replace(kCrLf, QStringLiteral("\n")); }
+QString shown(QString text) {
+    return text.replace(kCrLf, QStringLiteral("\n"));
+}
 
 // Counts one read for as long as it runs; a read inside a listing counts again.
 class ReadScope {
-public:
+  public:
     explicit ReadScope(ReadAllState& st) : st_(st), outer_in_listing_(st.in_listing) {
         ++st_.depth;
         st_.in_listing = false;
@@ -42,20 +43,19 @@ public:
     ReadScope(const ReadScope&) = delete;
     ReadScope& operator=(const ReadScope&) = delete;
 
-private:
+  private:
     ReadAllState& st_;
     bool outer_in_listing_;
 };
 } // namespace
 
-ReadAll::ReadAll(Hauptform& form)
-    : QObject(&form), form_(form), s_(form.session()), controls_(std::make_unique<WidgetLinkControls>(&form)) {}
+ReadAll::ReadAll(Hauptform& form) : QObject(&form), form_(form), s_(form.session()) {}
 
-ReadAll::~ReadAll() {
-    if (own_link_ && s_.services.programmer_link == own_link_) s_.services.programmer_link = nullptr;
+ReadAll::~ReadAll() = default;
+
+bool ReadAll::running() const {
+    return s_.read_all.depth > 0;
 }
-
-bool ReadAll::running() const { return s_.read_all.depth > 0; }
 
 void ReadAll::read_all_cvs() {
     // A click, timer or command during a read's waits must not start a second exchange.
@@ -67,18 +67,19 @@ void ReadAll::read_all_cvs() {
 void ReadAll::Start_Click() {
     if (running()) return;
     s_.flags.skip_list_warning = true;
-    for (int i = 0; i <= 500; ++i) s_.files.line_buffer[i].clear();
+    for (int i = 0; i <= 500; ++i)
+        s_.files.line_buffer[i].clear();
     s_.cv_table.clear();
-    for (QString& v : s_.link.decoder_values) v.clear();
+    for (QString& v : s_.link.decoder_values)
+        v.clear();
+    for (QString& v : s_.writing.writeback_values)
+        v.clear();
     read_all_cvs();
     s_.flags.skip_list_warning = false;
 }
 
-void ReadAll::Timer3_Timer() { read_all_cvs(); }
-
-void ReadAll::make_link() {
-    own_link_ = new ProgrammerLink(s_, form_.Timer1, controls_.get(), this);
-    s_.services.programmer_link = own_link_;
+void ReadAll::Timer3_Timer() {
+    read_all_cvs();
 }
 
 void ReadAll::message(const QString& text) {
@@ -99,10 +100,14 @@ void ReadAll::clear_labels() {
 }
 
 // The window without a decoder: nothing half-read can be edited, written or saved.
-void ReadAll::abandon() { form_.mnu_clear_Click(); }
+void ReadAll::abandon() {
+    form_.mnu_clear_Click();
+}
 
 void ReadAll::run() {
     Session& s = s_;
+    ProgrammerLink* link = s.services.programmer_link;
+    if (!link || link->busy()) return; // another exchange holds the port: this read is not started
     form_.CV_Zeile->setVisible(false);
     form_.Timer3->stop();
     form_.Enter_Taste->setVisible(false);
@@ -111,20 +116,20 @@ void ReadAll::run() {
     form_.Start->setText(s.caption_text(884));
     s.image = DecoderImage{};
 
-    ProgrammerLink* link = s.services.programmer_link;
-    if (!link) return;
     const ExchangeResult r = link->exchange(read_all_spec());
     if (r.decoder_type) {
         s.link.type_reply = QString::fromLatin1(r.identify_reply);
         if (const auto code = reply_number(s.link.type_reply)) s.read_all.reply_type_code = *code;
     }
     switch (r.status) {
-    case ExchangeStatus::Done: break;
-    case ExchangeStatus::Busy: return; // another exchange holds the port
+    case ExchangeStatus::Done:
+        break;
+    case ExchangeStatus::Busy:
+        return;
     case ExchangeStatus::PortFailed: {
         Prompts* p = s.services.prompts;
-        const Answer a = p ? p->message(r.port_error + kCrLf + kCrLf + s.message_text(35), Buttons::YesNo)
-                           : Answer::No;
+        const Answer a =
+            p ? p->message(r.port_error + kCrLf + kCrLf + s.message_text(35), Buttons::YesNo) : Answer::No;
         if (a == Answer::No) s.end_program();
         return;
     }
@@ -150,11 +155,14 @@ void ReadAll::run() {
         return;
     }
     clear_labels();
-    for (const ListingUi& ui : out.window) apply_listing_ui(form_, ui);
+    for (const ListingUi& ui : out.window)
+        apply_listing_ui(form_, ui);
+    form_.fit_labels(); // the identification labels get their texts' width
     ready_for_next(false);
 
     if (out.firmware_message) {
-        if (Prompts* p = s.services.prompts) p->message(firmware_message_text(s), Buttons::Ok, Icon::None, kAppTitle);
+        if (Prompts* p = s.services.prompts)
+            p->message(firmware_message_text(s), Buttons::Ok, Icon::None, kAppTitle);
         s.end_program();
         return;
     }
@@ -227,13 +235,15 @@ void ReadAll::complete() {
     form_.Label4[1]->setVisible(address.second.has_value());
     form_.DCC2->setVisible(address.second.has_value());
 
-    for (const char* m : {"mnu_fahrstufen", "mnu_standart", "mnu_reset", "mnu_fzg"}) enable(m, true);
+    for (const char* m : {"mnu_fahrstufen", "mnu_standart", "mnu_reset", "mnu_fzg"})
+        enable(m, true);
     form_.Alle_speichern->setEnabled(true);
     form_.Einzelne_speichern->setEnabled(true);
     enable("mnu_FzCVdrucken", true);
     form_.CV_Nummer->setEnabled(true);
     select_chooser(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{form_.CV_Wert, form_.CV_Fabrik, form_.Grenzwert}) w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{form_.CV_Wert, form_.CV_Fabrik, form_.Grenzwert})
+        w->setEnabled(true);
     form_.CV_Wert->setReadOnly(false);
     enable("mnu_save", true);
     enable("mnu_save_as", true);
@@ -255,7 +265,8 @@ void ReadAll::complete() {
         if (s.main_list.rowCount() > 1) {
             select_list_line(58);
             wait_seconds(0.1);
-            const bool cv22_bit5 = static_cast<long long>(number_value(s.cv_table.cell(22, 2)).value_or(0)) & 32;
+            const bool cv22_bit5 =
+                static_cast<long long>(number_value(s.cv_table.cell(22, 2)).value_or(0)) & 32;
             select_list_line(cv22_bit5 ? 211 : 29);
             wait_seconds(0.1);
         }
@@ -279,7 +290,8 @@ void ReadAll::complete() {
     caption("mnu_write_single", QStringLiteral(" ") + s.menu_text(35));
 
     s.flags.decoder_read = true;
-    for (const char* m : {"mnu_suchen", "mnu_index", "mnu_suchen_generell", "mnu_vergleichen"}) show(m, true);
+    for (const char* m : {"mnu_suchen", "mnu_index", "mnu_suchen_generell", "mnu_vergleichen"})
+        show(m, true);
     if (s.decoder.firmware_number < 4) {
         enable("mnu_Firmware", false);
         show("mnu_Firmware", false);
@@ -296,7 +308,6 @@ ReadAll* install_read_all(Hauptform& form) {
     s.procedures.read_all_cvs = [guard] {
         if (guard) guard->read_all_cvs();
     };
-    if (!s.services.programmer_link) read_all->make_link();
     return read_all;
 }
 

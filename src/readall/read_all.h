@@ -1,12 +1,9 @@
 #pragma once
 #include <QObject>
-#include <memory>
 
 namespace velmor {
 
 class Hauptform;
-class LinkControls;
-class ProgrammerLink;
 struct LoadReport;
 struct ReadFailure;
 struct Session;
@@ -16,7 +13,7 @@ struct Session;
 // only a listing may read again from inside the read (the battery listing does).
 class ReadAll : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ReadAll(Hauptform& form);
     ~ReadAll() override;
 
@@ -28,10 +25,8 @@ public:
     void Timer3_Timer();
 
     bool running() const;
-    // A programmer link of its own on Timer1 and the window, for a session that has none.
-    void make_link();
 
-private:
+  private:
     void run();
     void ready_for_next(bool enable_start);
     void clear_labels();
@@ -46,12 +41,10 @@ private:
 
     Hauptform& form_;
     Session& s_;
-    std::unique_ptr<LinkControls> controls_;
-    ProgrammerLink* own_link_ = nullptr;
 };
 
 // Puts read-all on the main window: the Start button, Timer3 and session.procedures.read_all_cvs.
-// When the session has no programmer link yet, one is made on Timer1 and the window.
+// The reads talk through session.services.programmer_link.
 ReadAll* install_read_all(Hauptform& form);
 
 } // namespace velmor

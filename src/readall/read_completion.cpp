@@ -15,11 +15,16 @@ long long value_of(const CvTable& t, int cv) {
 
 QString unnamed_file(MissingFile::Kind kind) {
     switch (kind) {
-    case MissingFile::Explanation: return QStringLiteral("CV_exp*.txt");
-    case MissingFile::Companion: return QStringLiteral("CV_*_V1*.txt");
-    case MissingFile::Secondary: return QStringLiteral("CV_*QN*.txt");
-    case MissingFile::Replacement: return QStringLiteral("CV_*_240216*_neu.txt");
-    case MissingFile::Standard: return QStringLiteral("CV_Standart*.txt");
+    case MissingFile::Explanation:
+        return QStringLiteral("CV_exp*.txt");
+    case MissingFile::Companion:
+        return QStringLiteral("CV_*_V1*.txt");
+    case MissingFile::Secondary:
+        return QStringLiteral("CV_*QN*.txt");
+    case MissingFile::Replacement:
+        return QStringLiteral("CV_*_240216*_neu.txt");
+    case MissingFile::Standard:
+        return QStringLiteral("CV_Standart*.txt");
     }
     return {};
 }
@@ -30,14 +35,16 @@ DecoderAddress decoder_address(const CvTable& t) {
     const bool second = format_bits(static_cast<double>(value_of(t, 21))).at(6) != u'0';
     const bool long_address = value_of(t, 29) != 0;
     a.first = long_address ? QString::number(value_of(t, 17) * 256 + value_of(t, 18)) : t.cell(1, 2);
-    if (second) a.second = long_address ? QString::number(value_of(t, 15) * 256 + value_of(t, 16)) : t.cell(3, 2);
+    if (second)
+        a.second = long_address ? QString::number(value_of(t, 15) * 256 + value_of(t, 16)) : t.cell(3, 2);
     return a;
 }
 
 QString read_explanation_text(const ExplanationTable& table, int cv) {
     const QString gap = table.line(cv, 2).isEmpty() ? QString() : kCrLf + kCrLf;
     QString text = table.line(cv, 1) + gap;
-    for (int k = 2; k < ExplanationTable::kLines && !table.line(cv, k).isEmpty(); ++k) text += table.line(cv, k) + gap;
+    for (int k = 2; k < ExplanationTable::kLines && !table.line(cv, k).isEmpty(); ++k)
+        text += table.line(cv, k) + gap;
     return text;
 }
 
@@ -69,7 +76,8 @@ QString firmware_message_text(const Session& s) {
 }
 
 QString listing_missing_text(const Session& s, const DecoderImage& image, const QString& listing_name) {
-    return QStringLiteral("Die CV-Liste dieses Decoders (%1) ist in dieser Programmversion noch nicht verfügbar.")
+    return QStringLiteral(
+               "Die CV-Liste dieses Decoders (%1) ist in dieser Programmversion noch nicht verfügbar.")
                .arg(listing_name) +
            kCrLf + kCrLf + decoder_description(s, image);
 }

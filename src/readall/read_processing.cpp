@@ -35,7 +35,8 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     QStringList lines = s.main_list.stringList();
     lines.append(QStringLiteral(" "));
     s.main_list.setStringList(lines);
-    for (int cv = 1; cv <= 256; ++cv) s.link.decoder_values[cv].clear();
+    for (int cv = 1; cv <= 256; ++cv)
+        s.link.decoder_values[cv].clear();
 
     // A read from inside the listing leaves its own image; the rest works on that.
     s.identity.chip_code = std::max(0, s.image.byte(192));

@@ -12,7 +12,7 @@ namespace velmor {
 
 struct ImageOutcome {
     ListingKind listing = ListingKind::None;
-    bool listing_missing = false; // the decoder's listing is not built: nothing was changed
+    bool listing_missing = false;  // the decoder's listing is not built: nothing was changed
     std::vector<ListingUi> window; // window changes of the dispatch and the listing, in order
     bool firmware_message = false; // the explanation choice refuses the firmware: nothing loaded
     LoadReport files;              // missing data files, or the fault that abandons the read

@@ -50,27 +50,42 @@ ListingKind choose_listing(int decoder_type, int firmware_number, int image_byte
     case 0:
     case 1:
     case 2:
-    case 3: return (image_byte_62 & 32) ? ListingKind::Battery : ListingKind::Type78;
-    case 4: return ListingKind::Fw4;
+    case 3:
+        return (image_byte_62 & 32) ? ListingKind::Battery : ListingKind::Type78;
+    case 4:
+        return ListingKind::Fw4;
     case 5:
-    case 8: return ListingKind::Battery;
-    case 6: return ListingKind::Fw6;
-    case 7: return ListingKind::Type78;
-    default: return ListingKind::None;
+    case 8:
+        return ListingKind::Battery;
+    case 6:
+        return ListingKind::Fw6;
+    case 7:
+        return ListingKind::Type78;
+    default:
+        return ListingKind::None;
     }
 }
 
 QString listing_kind_name(ListingKind kind) {
     switch (kind) {
-    case ListingKind::None: return QStringLiteral("none");
-    case ListingKind::Type0to6: return QStringLiteral("list_type0to6_cvs");
-    case ListingKind::Type57: return QStringLiteral("list_type57_cvs");
-    case ListingKind::Type78: return QStringLiteral("list_type7_8_cvs");
-    case ListingKind::Fw4: return QStringLiteral("list_fw4_cvs");
-    case ListingKind::Fw6: return QStringLiteral("list_fw6_cvs");
-    case ListingKind::Battery: return QStringLiteral("list_battery_cvs");
-    case ListingKind::Module: return QStringLiteral("list_module_cvs");
-    case ListingKind::Type81: return QStringLiteral("list_type81_cvs");
+    case ListingKind::None:
+        return QStringLiteral("none");
+    case ListingKind::Type0to6:
+        return QStringLiteral("list_type0to6_cvs");
+    case ListingKind::Type57:
+        return QStringLiteral("list_type57_cvs");
+    case ListingKind::Type78:
+        return QStringLiteral("list_type7_8_cvs");
+    case ListingKind::Fw4:
+        return QStringLiteral("list_fw4_cvs");
+    case ListingKind::Fw6:
+        return QStringLiteral("list_fw6_cvs");
+    case ListingKind::Battery:
+        return QStringLiteral("list_battery_cvs");
+    case ListingKind::Module:
+        return QStringLiteral("list_module_cvs");
+    case ListingKind::Type81:
+        return QStringLiteral("list_type81_cvs");
     }
     return {};
 }
@@ -81,14 +96,16 @@ std::optional<ListingFunction> listing_function(ListingKind kind) {
         return [](Session& s, const DecoderImage& image, int) { return list_type0to6_cvs(s, image); };
     case ListingKind::Type57:
         return [](Session& s, const DecoderImage& image, int) { return list_type57_cvs(s, image); };
-    case ListingKind::Type78: return list_type7_8_cvs;
+    case ListingKind::Type78:
+        return list_type7_8_cvs;
     // Not built yet: firmware 4 and 6, battery decoders, the ZR module.
     case ListingKind::Fw4:
     case ListingKind::Fw6:
     case ListingKind::Battery:
     case ListingKind::Module:
     case ListingKind::Type81:
-    case ListingKind::None: break;
+    case ListingKind::None:
+        break;
     }
     return std::nullopt;
 }
@@ -101,7 +118,8 @@ ListingUi menus_before_listing(int decoder_type) {
     } else if (decoder_type == 80) {
         ui.menu(QStringLiteral("mnu_wartung"), true);
         ui.menu(QStringLiteral("mnu_eeprom_show"), true);
-        for (const char* m : {"mnu_wartung_save", "mnu_wartung_read", "mnu_Firmware"}) ui.menu(QLatin1String(m), false);
+        for (const char* m : {"mnu_wartung_save", "mnu_wartung_read", "mnu_Firmware"})
+            ui.menu(QLatin1String(m), false);
     } else if (decoder_type == 81) {
         ui.menu(QStringLiteral("mnu_wartung"), false);
     }
@@ -111,7 +129,8 @@ ListingUi menus_before_listing(int decoder_type) {
 ListingUi menus_after_listing(int decoder_type, int firmware_number) {
     ListingUi ui;
     // The memory view entry is shown for firmware 7; it stays disabled.
-    if ((decoder_type == 7 || decoder_type == 8) && firmware_number == 7) ui.menu(QStringLiteral("mnu_RAM"), true);
+    if ((decoder_type == 7 || decoder_type == 8) && firmware_number == 7)
+        ui.menu(QStringLiteral("mnu_RAM"), true);
     return ui;
 }
 

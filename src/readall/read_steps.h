@@ -29,11 +29,11 @@ enum class ListingKind {
     None,     // types 7 and 8 with firmware 9 and above: no listing
     Type0to6, // decoder types 0 to 6
     Type57,
-    Type78,   // types 7/8, firmware 7, or 0 to 3 with bit 5 of image byte 62 clear
+    Type78, // types 7/8, firmware 7, or 0 to 3 with bit 5 of image byte 62 clear
     Fw4,
     Fw6,
-    Battery,  // types 7/8, firmware 5 or 8, or 0 to 3 with bit 5 of image byte 62 set
-    Module,   // type 80
+    Battery, // types 7/8, firmware 5 or 8, or 0 to 3 with bit 5 of image byte 62 set
+    Module,  // type 80
     Type81,
 };
 ListingKind choose_listing(int decoder_type, int firmware_number, int image_byte_62);

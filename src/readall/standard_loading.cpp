@@ -21,7 +21,8 @@ std::optional<QStringList> read_or_report(const QString& path, MissingFile::Kind
 
 void forget_descriptions(CvTable& table) {
     for (int r = 1; r < CvTable::kRows; ++r)
-        for (int c = 3; c <= 14; ++c) table.set(r, c, QString());
+        for (int c = 3; c <= 14; ++c)
+            table.set(r, c, QString());
 }
 
 } // namespace
@@ -40,9 +41,11 @@ LoadReport load_standard_values_for_read(Session& s, const std::optional<Standar
         files.standard_file_path = program_data_path(s, choice->file);
         if (!choice->companion.isEmpty()) v1 = program_data_path(s, choice->companion);
     }
-    for (int i = 0; i <= 500; ++i) files.line_buffer[i].clear();
+    for (int i = 0; i <= 500; ++i)
+        files.line_buffer[i].clear();
 
-    const auto lines = choice ? read_or_report(files.standard_file_path, MissingFile::Standard, report) : std::nullopt;
+    const auto lines =
+        choice ? read_or_report(files.standard_file_path, MissingFile::Standard, report) : std::nullopt;
     if (!choice) report.missing.push_back({MissingFile::Standard, {}});
     if (!lines) {
         files.line_count = 0;
@@ -58,7 +61,8 @@ LoadReport load_standard_values_for_read(Session& s, const std::optional<Standar
         // Hardware code 43: lines 29 and 31 (CV28 and CV30) from the replacement file.
         const auto name = replacement_file(true, s.settings.language);
         if (!name) report.missing.push_back({MissingFile::Replacement, {}});
-        const auto repl = name ? read_or_report(program_data_path(s, *name), MissingFile::Replacement, report) : std::nullopt;
+        const auto repl = name ? read_or_report(program_data_path(s, *name), MissingFile::Replacement, report)
+                               : std::nullopt;
         if (repl && !repl->isEmpty()) files.line_buffer[29] = repl->at(0);
         if (repl && repl->size() >= 2 && n >= 31) files.line_buffer[31] = repl->at(1);
     }
@@ -67,7 +71,8 @@ LoadReport load_standard_values_for_read(Session& s, const std::optional<Standar
     const bool takes_companion = d.firmware_number >= 1 && d.firmware_number <= 4 &&
                                  !(d.firmware_number == 3 && d.firmware_sublevel == 4);
     if (decoder && takes_companion && !v1.isEmpty()) {
-        if (const auto comp = read_or_report(v1, MissingFile::Companion, report)) store_line_buffer(files, *comp, 161);
+        if (const auto comp = read_or_report(v1, MissingFile::Companion, report))
+            store_line_buffer(files, *comp, 161);
     }
 
     if (decoder && d.firmware_number >= 2) {
@@ -86,7 +91,8 @@ LoadReport load_standard_values_for_read(Session& s, const std::optional<Standar
     if ((type == 7 || type == 8) && (d.firmware_number == 6 || d.firmware_number == 7)) {
         const auto name = secondary_file(true, type, d.firmware_number, s.settings.language);
         if (!name) report.missing.push_back({MissingFile::Secondary, {}});
-        const auto extra = name ? read_or_report(program_data_path(s, *name), MissingFile::Secondary, report) : std::nullopt;
+        const auto extra =
+            name ? read_or_report(program_data_path(s, *name), MissingFile::Secondary, report) : std::nullopt;
         if (extra && d.firmware_number == 6) {
             store_line_buffer(files, *extra, 183);
         } else if (extra) {
@@ -98,7 +104,8 @@ LoadReport load_standard_values_for_read(Session& s, const std::optional<Standar
     }
 
     files.line_count = d.image_byte_80 > 0 ? 184 : std::max(0, n - 1);
-    split_buffer_rows(files, s.cv_table, files.line_count, {.keep_column_2 = true, .empty_column_2_as_zero = true});
+    split_buffer_rows(files, s.cv_table, files.line_count,
+                      {.keep_column_2 = true, .empty_column_2_as_zero = true});
     return report;
 }
 

@@ -10,11 +10,13 @@ namespace {
 // The value field and the user as a script: the field runs its own rules on every text set,
 // and each box shown leaves a word in `shown`.
 class ScriptedField : public LimitDialog {
-public:
+  public:
     ScriptedField(QString text, int cv, bool yes, bool code_ok)
         : text_(std::move(text)), cv_(cv), yes_(yes), code_ok_(code_ok) {}
     QString value() const override { return text_; }
-    void set_value(const QString& t) override { text_ = value_field_rules(t, cv_, QStringLiteral("100")).text; }
+    void set_value(const QString& t) override {
+        text_ = value_field_rules(t, cv_, QStringLiteral("100")).text;
+    }
     void refuse() override { shown << QStringLiteral("191"); }
     bool clamp_question() override {
         shown << QStringLiteral("191/192?");
@@ -26,7 +28,7 @@ public:
     }
     QStringList shown;
 
-private:
+  private:
     QString text_;
     int cv_;
     bool yes_;
@@ -41,8 +43,8 @@ struct Case {
     const char* typed;
     int cv;
     R result;
-    const char* field;    // the value field at the end
-    const char* shown;    // boxes, separated by blanks
+    const char* field; // the value field at the end
+    const char* shown; // boxes, separated by blanks
     int type = 4;
     int sublevel = 3;
     int firmware = 3;
@@ -67,7 +69,8 @@ const Case kCases[] = {
     {"cv69 between", "0 - 255", "50", 69, R::Accepted, "0", "191"},
     {"cv69 above hundred", "0 - 255", "150", 69, R::Accepted, "5", "191"},
     {"cv141 yes clamps", "0 - 10", "12", 141, R::Clamped, "10", "191/192?", 4, 3, 3, "5", true},
-    {"cv141 no factory", "0 - 10", "12", 141, R::Accepted, "12", "191/192?", 4, 3, 3, "5", false, false, true},
+    {"cv141 no factory", "0 - 10", "12", 141, R::Accepted, "12", "191/192?", 4, 3, 3, "5", false, false,
+     true},
     {"cv144 plain clamp", "0 - 10", "12", 144, R::Clamped, "10", "191"},
     // Value list with ranges.
     {"list range", "0 - 31 / 64 / 128", "31", 19, R::Accepted, "31", ""},

@@ -33,8 +33,8 @@ TEST(ServoAddress, CutsToOneTo2000AndPutsTheStoredAddressBack) {
         int cv;
         const char* field;
         int refusals;
-    } cases[] = {{"2500", 11, "2000", 0}, {"0", 11, "1", 0}, {"", 11, "", 0},
-                 {"12a", 13, "700", 1}, {"12a", 11, "300", 1}, {"12a", 20, "12a", 1}};
+    } cases[] = {{"2500", 11, "2000", 0}, {"0", 11, "1", 0},     {"", 11, "", 0},
+                 {"12a", 13, "700", 1},   {"12a", 11, "300", 1}, {"12a", 20, "12a", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const ServoAddressText out = servo_address_rules(QString::fromLatin1(c.typed), c.cv, 300, 700);

@@ -3,17 +3,23 @@
 // ($VELMOR_DATA_DIR, else the repository's data/), with small CV files where the folder has none.
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
+#include "editing/cv_abfrage.h"
+#include "editing/cv_editor.h"
 #include "frame/aktive_com.h"
 #include "frame/form_geometry.h"
 #include "frame/frm_splash.h"
 #include "frame/hauptform.h"
 #include "frame/language_dialog.h"
+#include "frame/main_list_lines.h"
 #include "frame/session.h"
 
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
@@ -88,6 +94,35 @@ int main(int argc, char** argv) {
         form.size_window();
         form.adjustSize();
         save(form, out + QStringLiteral("/Hauptform_%1.png").arg(QLatin1String(tag)));
+
+        // The bit editor of CV29 with a ticked box waiting for confirmation.
+        {
+            velmor::CvEditor* editor = velmor::install_editing(form, session);
+            session.flags.edit_events_enabled = true;
+            session.link.decoder_type = 0;
+            session.decoder.firmware_sublevel = 3;
+            QStringList lines;
+            for (int cv = 1; cv <= 40; ++cv) {
+                session.cv_table.set(cv, 2, QString::number(cv == 29 ? 6 : cv));
+                lines << velmor::cv_line(cv, session.cv_table.cell(cv, 2));
+            }
+            session.cv_table.set(29, 13, QStringLiteral("0 - 255"));
+            session.main_list.setStringList(lines);
+            form.CV_Nummer->setEnabled(true);
+            form.CV_Wert->setReadOnly(false);
+            editor->select_cv_index(28);
+            form.Check1->click();
+            editor->Timer2_Timer();
+            save(form, out + QStringLiteral("/Hauptform_bits_%1.png").arg(QLatin1String(tag)));
+
+            session.files.line_count = 40;
+            session.writing.transfer_answer = 7;
+            for (int cv = 1; cv <= 40; ++cv) session.link.decoder_values[cv] = session.cv_table.cell(cv, 2);
+            for (int cv : {1, 3, 29, 33}) session.link.decoder_values[cv] = QStringLiteral("0");
+            velmor::CV_Abfrage choice(session, &form);
+            choice.CV_Update->item(1)->setCheckState(Qt::Unchecked);
+            save(choice, out + QStringLiteral("/CV_Abfrage_%1.png").arg(QLatin1String(tag)));
+        }
 
         velmor::Aktive_COM search(form);
         search.List1->addItems({QStringLiteral("COM 1 verfügbar"), QStringLiteral("COM 3 Kordax")});

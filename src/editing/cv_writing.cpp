@@ -1,0 +1,353 @@
+#include "cv_editor.h"
+
+#include "editing/cv_abfrage.h"
+#include "editing/main_list_lines.h"
+#include "editing/text_pieces.h"
+#include "editing/value_entry.h"
+#include "editing/write_rules.h"
+#include "frame/hauptform.h"
+#include "frame/session.h"
+#include "frame/shared_procedures.h"
+#include "platform/prompts.h"
+#include "platform/waits.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+namespace velmor {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// What a write of a group or a batch leaves: acknowledged, or the link has told the user why not.
+bool written(WriteStatus status) {
+    return status == WriteStatus::Written;
+}
+// A write the user declined, or one the link refuses by rule, does not end a batch.
+bool batch_goes_on(WriteStatus status) {
+    return status == WriteStatus::Written || status == WriteStatus::Declined ||
+           status == WriteStatus::NotAllowed;
+}
+
+// Marks a write command as under way for its lifetime.
+class Running {
+  public:
+    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+  private:
+    bool& flag_;
+};
+} // namespace
+
+WriteStatus CvEditor::write(int cv, int value) {
+    s_.current_cv = cv;
+    ProgrammerLink* link = s_.services.programmer_link;
+    return link ? link->write_cv(value) : WriteStatus::PortFailed;
+}
+
+void CvEditor::wait(double seconds) {
+    wait_seconds(seconds);
+}
+
+// ---- Writing one CV ----
+
+void CvEditor::mnu_write_single_Click() {
+    if (selection_refused()) return;
+    (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()));
+}
+
+void CvEditor::Einzelne_speichern_Click() {
+    if (writing_) return;
+    const Running running(writing_);
+    Session& s = s_;
+    CvTable& t = s.cv_table;
+    const int n = s.current_cv;
+    if (selection_refused()) {
+        show_selection_refusal(n);
+        return;
+    }
+    if (!s.identity.decoder_id_text.contains(QStringLiteral("ZR"))) {
+        const bool battery = pieces::whole(t.cell(22, 2)) & 32;
+        if (!battery && n >= 162 && n <= 175) {
+            message(s.message_text(612) + kCrLf + s.message_text(613));
+            return;
+        }
+        if (battery && (n == 162 || n == 172)) {
+            Prompts* p = s.services.prompts;
+            if (!p || p->message(s.message_text(478), Buttons::OkCancel, Icon::None,
+                                 QStringLiteral("CV162")) == Answer::Cancel)
+                return;
+            s.writing.cv172_notice_due = n == 162;
+            s.writing.cv162_notice_due = n == 172;
+        }
+        if (n == 22 && !t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32))
+            message(s.message_text(626) + kCrLf + s.message_text(627));
+        if (n != 172) s.flags.skip_list_warning = true;
+        s.writing.special_cv_written = n == 162 ? 162 : 0;
+    }
+
+    if (n == 52) {
+        if (written(write(52, pieces::whole(t.cell(52, 15))))) s.read_all_cvs();
+        f_.Start->setEnabled(true);
+        return;
+    }
+
+    bool ok = true;
+    if (!f_.Servo_Addr->isHidden()) {
+        const bool pair1 = n == 11 || n == 12;
+        const int a = pair1 ? 11 : 13, b = pair1 ? 12 : 14, port_cv = pair1 ? 251 : 252;
+        const int high_cv = pair1 ? 247 : 249, low_cv = pair1 ? 248 : 250;
+        const int x = pieces::whole(f_.Servo_Addr->text());
+        s.flags.writing_busy = true;
+        if (!uses_accessory_form(s.decoder.image_byte_78)) {
+            ok = written(write(a, x / 256));
+            if (ok) wait(0.1);
+            ok = ok && written(write(b, x % 256));
+            if (ok) wait(0.1);
+            s.flags.writing_busy = false;
+        } else {
+            // Computed here from the address written, whatever the confirmation computed.
+            const AccessoryForm acc = accessory_form(x);
+            const int high = x <= 255 ? 0 : x / 256;
+            for (const auto& [cv, value] :
+                 {std::pair{a, acc.addr_high}, {b, acc.addr_low}, {port_cv, acc.port}, {high_cv, high}}) {
+                ok = written(write(cv, value));
+                if (!ok) break;
+                wait(0.1);
+            }
+            s.flags.writing_busy = false;
+            ok = ok && written(write(low_cv, x - 256 * high));
+        }
+        s.current_cv = a;
+    } else {
+        if (s.link.decoder_type != 80) {
+            const QStringList lines = s.main_list.stringList();
+            const int index = cv_line_index(lines, n, 29);
+            if (index >= 0) {
+                select_list_line(index);
+                if (lines[index].contains(QStringLiteral("--"))) {
+                    message(QStringLiteral("CV") + QString::number(n) + u' ' + s.message_text(593));
+                    return;
+                }
+            }
+        }
+        if (!single_write_allowed(s, n)) {
+            // Nothing is written for this CV: say so instead of re-reading as if it had been.
+            message(QStringLiteral("CV") + QString::number(n) + u' ' + s.message_text(593));
+            f_.Start->setEnabled(true);
+            return;
+        }
+        const int v = pieces::whole(f_.CV_Wert->text());
+        if (s.link.decoder_type == 80 && n == 24 && (v & 253) == 1) {
+            ok = written(write(24, v)) && written(write(98, pieces::whole(t.cell(98, 2)) & 207));
+        } else if (s.link.decoder_type != 80 && s.decoder.image_byte_80 == 1 && n == 22 &&
+                   f_.CV_Wert->text() != t.cell(22, 2) && v > 32) {
+            for (const auto& [cv, value] : {std::pair{22, v}, {243, 1}, {244, 20}, {245, 20}, {246, 1}}) {
+                if (cv != 22) wait(0.1);
+                ok = written(write(cv, value));
+                if (!ok) break;
+            }
+        } else {
+            ok = written(write(n, v));
+        }
+    }
+    if (!ok) {
+        // The link has said why; the decoder holds what it held, the value stays pending.
+        s.flags.writing_busy = false;
+        f_.Start->setEnabled(true);
+        return;
+    }
+
+    if ((n >= 162 && n <= 166) || n == 172) wait(0.5);
+    if (!s.read_all.timer4_write_pending) s.read_all_cvs();
+    if (!t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32) && s.main_list.rowCount() > 182) {
+        select_list_line(182);
+        t.set(22, 15, QString());
+        List1_DblClick();
+    }
+    if (n == 39) turnout_correction_check(0, 0, false);
+    f_.Start->setEnabled(true);
+}
+
+// CV40 and CV41 against the turnout mode that CV39 now holds; each one outside the mode's range
+// gets the correction dialog, whose value is written when it was changed.
+void CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback) {
+    Session& s = s_;
+    const auto range = turnout_range(s.cv_table.cell(39, 2));
+    if (!range) return;
+    auto fits = [&](double v) { return v >= range->low && v <= range->high; };
+    for (const int cv : {40, 41}) {
+        const int written_back = cv == 40 ? writeback_cv40 : writeback_cv41;
+        if (fits(pieces::val(s.cv_table.cell(cv, 2)))) continue;
+        if (after_writeback && written_back != 0 && fits(written_back)) continue;
+        message(s.message_text(cv == 40 ? 178 : 179));
+        if (cv == 40)
+            show_korrektur40(s);
+        else
+            show_korrektur41(s);
+        if (s.results.correction_changed) {
+            if (s.flags.decoder_read)
+                (void)write(cv, cv == 40 ? s.results.cv40_correction : s.results.cv41_correction);
+            s.results.correction_changed = false;
+        }
+    }
+    s.read_all_cvs();
+}
+
+// ---- Writing all changed CVs ----
+
+bool CvEditor::Alle_speichern_Click() {
+    if (writing_) return false;
+    const Running running(writing_);
+    Session& s = s_;
+    const QString chooser_text = f_.CV_Nummer->currentText();
+    const int chooser = chooser_text.isEmpty() ? 0 : pieces::whole(chooser_text);
+    const DecoderImage& image = s.image;
+    if (image.bytes.size() >= 356 && chooser >= 11 && chooser <= 14 &&
+        (image.byte(354) != 0 || image.byte(356) != 0))
+        message(QStringLiteral("Diese Funktion ist für die CV11 - CV14 nicht verfügbar !"));
+    if (!chooser_text.isEmpty() && (chooser == 59 || (chooser >= 162 && chooser <= 173))) {
+        message(s.message_text(chooser == 59 ? 197 : 524));
+        f_.Start->setEnabled(true);
+        return false;
+    }
+    {
+        QPalette p = f_.Alle_speichern->palette();
+        p.setColor(QPalette::Button, f_.save_all_back_color);
+        f_.Alle_speichern->setPalette(p);
+    }
+    int count = 0;
+    const BatchEnd end = f_.Alle_speichern->text() == s.caption_text(886) ? write_pending_values(count)
+                                                                          : write_back_values(count);
+    switch (end) {
+    case BatchEnd::Cancelled:
+        return false;
+    case BatchEnd::Failed:
+        // Stopped by a write the unit did not acknowledge (the link said why): only what was
+        // acknowledged is read back; the rest stays pending.
+        if (count > 0) s.read_all_cvs();
+        f_.Start->setEnabled(true);
+        return false;
+    case BatchEnd::Completed:
+    case BatchEnd::Mismatch:
+        break;
+    }
+    message(s.message_text(628) + kCrLf + s.message_text(629));
+    s.read_all_cvs();
+    f_.Start->setEnabled(true);
+    return end == BatchEnd::Completed;
+}
+
+namespace {
+void buttons_ready(Hauptform& f, const Session& s) {
+    f.Alle_speichern->setText(s.caption_text(873));
+    f.Alle_speichern->setEnabled(true);
+    f.Start->setEnabled(true);
+    f.Einzelne_speichern->setEnabled(true);
+    f.Start->setFocus();
+}
+} // namespace
+
+CvEditor::BatchEnd CvEditor::write_pending_values(int& count) {
+    Session& s = s_;
+    f_.Start->setEnabled(false);
+    f_.Einzelne_speichern->setEnabled(false);
+    const int last = std::min(s.files.line_count, 256);
+    bool ok = true;
+    for (int i = 1; i <= last && ok; ++i) {
+        const QString pending = s.cv_table.cell(i, 15);
+        if (pending.isEmpty() || pending == s.cv_table.cell(i, 2)) continue;
+        s.current_cv = i;
+        f_.CV_Wert->setText(pending);
+        const WriteStatus status = write(i, pieces::whole(f_.CV_Wert->text()));
+        if (written(status)) ++count;
+        ok = batch_goes_on(status);
+    }
+    f_.unsetCursor();
+    if (ok) message(s.message_text(count > 0 ? 198 : 199));
+    buttons_ready(f_, s);
+    return ok ? BatchEnd::Completed : BatchEnd::Failed;
+}
+
+CvEditor::BatchEnd CvEditor::write_back_values(int& count) {
+    Session& s = s_;
+    ProgrammerLink* link = s.services.programmer_link;
+    s.flags.serial_ok = false;
+    if (link) (void)link->read_image_values();
+    f_.unsetCursor();
+    if (!s.flags.serial_ok) {
+        message(mismatch_message(s));
+        f_.Alle_speichern->setText(s.caption_text(887));
+        f_.Alle_speichern->setEnabled(true);
+        return BatchEnd::Mismatch;
+    }
+    const int type = s.link.decoder_type;
+    if (type == 80 || type == 57) {
+        s.writing.transfer_answer = 7;
+    } else {
+        Prompts* p = s.services.prompts;
+        const Answer a =
+            p ? p->message(s.message_text(200), Buttons::YesNo, Icon::None, kAppTitle, 2) : Answer::No;
+        s.writing.transfer_answer = a == Answer::Yes ? 6 : 7;
+    }
+    s.flags.dialog_cancelled = false;
+    {
+        CV_Abfrage dialog(s, &f_);
+        dialog.exec();
+    }
+    if (s.flags.dialog_cancelled) {
+        buttons_ready(f_, s);
+        s.flags.dialog_cancelled = false;
+        return BatchEnd::Cancelled;
+    }
+    f_.Alle_speichern->setText(s.caption_text(886));
+    f_.Start->setEnabled(false);
+    f_.Einzelne_speichern->setEnabled(false);
+    auto& to_write = s.writing.writeback_values;
+    int writeback_cv40 = 0, writeback_cv41 = 0;
+    const int last = std::min(s.files.line_count, 256);
+    bool ok = true;
+    for (int i = 1; i <= last && ok; ++i) {
+        if (to_write[i].isEmpty() || i == 59) continue;
+        const int v = pieces::whole(to_write[i]);
+        if (s.decoder.firmware_sublevel < 3) {
+            if (i == 99) continue;
+            s.flags.writing_busy = true;
+            const WriteStatus status = write(i, v);
+            ok = batch_goes_on(status);
+            if (!written(status)) continue;
+            ++count;
+            to_write[i].clear();
+            continue;
+        }
+        s.flags.writing_busy = true;
+        WriteStatus status;
+        if (type == 80 && i == 24 && (v & 253) == 1) {
+            status = write(24, v);
+            if (written(status)) status = write(98, pieces::whole(s.cv_table.cell(98, 2)) & 207);
+        } else {
+            status = write(i, v);
+        }
+        ok = batch_goes_on(status);
+        if (!written(status)) continue;
+        ++count;
+        if (i == 40) writeback_cv40 = v;
+        if (i == 41) writeback_cv41 = v;
+        to_write[i].clear();
+        s.cv_table.set(i, 15, QString());
+        if (s.current_cv == 39) s.read_all_cvs();
+        turnout_correction_check(writeback_cv40, writeback_cv41, true);
+    }
+    s.flags.writing_busy = false;
+    f_.unsetCursor();
+    if (ok) message(s.message_text(count > 0 ? 198 : 199));
+    buttons_ready(f_, s);
+    return ok ? BatchEnd::Completed : BatchEnd::Failed;
+}
+
+} // namespace velmor

@@ -1,0 +1,122 @@
+#include "cv_editor.h"
+
+#include "editing/text_pieces.h"
+#include "frame/hauptform.h"
+#include "frame/session.h"
+#include "platform/com_port.h"
+#include "platform/prompts.h"
+#include "platform/waits.h"
+
+#include <QPushButton>
+
+#include <cmath>
+
+namespace velmor {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// An answer that is a whole decimal number (blanks around it allowed).
+std::optional<int> whole_answer(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+} // namespace
+
+void CvEditor::mnu_exit_Click() {
+    Session& s = s_;
+    if (!s.flags.speed_table_changed) {
+        if (s.main_list.rowCount() > 0)
+            f_.Form_QueryUnload();
+        else
+            s.end_program();
+        return;
+    }
+    Prompts* p = s.services.prompts;
+    if (!p) return;
+    switch (p->message(s.message_text(30) + kCrLf + kCrLf + s.message_text(31), Buttons::YesNoCancel,
+                       Icon::None, s.message_text(231))) {
+    case Answer::Yes:
+        // Only when everything was written; otherwise the changes stay for another try.
+        if (Alle_speichern_Click()) s.end_program();
+        break;
+    case Answer::No:
+        f_.Form_QueryUnload();
+        break;
+    default:
+        break;
+    }
+}
+
+void CvEditor::mnu_read_all_Click() {
+    s_.read_all_cvs();
+}
+
+void CvEditor::reread_decoder() {
+    s_.read_all_cvs();
+}
+
+void CvEditor::mnu_reset_Click() {
+    Session& s = s_;
+    double value = 0;
+    if (s.link.decoder_type != 80) {
+        Prompts* p = s.services.prompts;
+        if (!p) return;
+        for (;;) {
+            const auto answer = p->input_box(s.message_text(276), s.message_text(277), QStringLiteral("3"));
+            if (!answer || answer->isEmpty()) return;
+            bool number = false;
+            value = answer->trimmed().toDouble(&number);
+            if (number && value >= 0 && value <= 255) break;
+        }
+    }
+    (void)write(59, static_cast<int>(std::floor(value)));
+}
+
+void CvEditor::Start_KeyPress(int key_ascii) {
+    if (key_ascii != 'c') return;
+    Session& s = s_;
+    Prompts* p = s.services.prompts;
+    if (!p) return;
+    const auto cv_text = p->input_box(s.message_text(278), s.message_text(277), QString());
+    if (!cv_text) return;
+    const auto value_text = p->input_box(s.message_text(279), s.message_text(277), QString());
+    if (!value_text) return;
+    // Nothing leaves the program that the frame cannot carry.
+    const auto cv = whole_answer(*cv_text);
+    if (!cv || *cv < 1 || *cv > 256) {
+        message(QStringLiteral("CV") + cv_text->trimmed() + u' ' + s.message_text(593));
+        return;
+    }
+    const auto value = whole_answer(*value_text);
+    if (!value || *value < 0 || *value > 255) {
+        message(s.message_text(191));
+        return;
+    }
+    if (write(*cv, *value) != WriteStatus::Written) return;
+    wait(0.2);
+    s.read_all_cvs();
+}
+
+void CvEditor::wait_firmware_reply(int /*unused*/, int stop_at_once) {
+    Session& s = s_;
+    ComPort* com = s.services.com;
+    if (stop_at_once != 0 || !com || !com->is_open() || com->busy()) return;
+    com->set_busy(true);
+    const bool answered = wait_until([com] { return com->bytes_waiting() > 0; }, scaled_ms(5000));
+    s.link.serial_reply = com->read_all();
+    com->set_busy(false);
+    if (!answered) {
+        com->close();
+        message(s.message_text(233));
+        f_.Start->setText(s.caption_text(884));
+        f_.Start->setEnabled(true);
+        return;
+    }
+    if (static_cast<unsigned char>(s.link.serial_reply.at(0)) == 15)
+        message(s.message_text(83) + kCrLf + s.message_text(321) + kCrLf + s.message_text(322) + kCrLf +
+                s.message_text(323));
+}
+
+} // namespace velmor

@@ -1,0 +1,370 @@
+// Writing against the simulated programming unit: what the decoder holds afterwards.
+#include "editing/cv_abfrage.h"
+#include "editor_fixture.h"
+#include "frame/frame_fixture.h"
+#include "link/link_controls.h"
+#include "platform/com_port.h"
+#include "platform/waits.h"
+#include "sim/simulated_unit.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace velmor::test {
+namespace {
+
+// Time-outs: 5000 ms become 200 ms (read once, before the first timer is made).
+const bool timer_scale_set = [] {
+    qputenv("VELMOR_TIMER_SCALE", "0.2");
+    return true;
+}();
+
+constexpr int kCom = 27;
+
+// A type 7 decoder (firmware 7, sublevel 3) behind the unit; the tables hold what it holds.
+class EditorSimTest : public EditorTest {
+  protected:
+    EditorSimTest() : unit(*sim::Device::make("27")), controls(form.get()), link(s, form->Timer1, &controls) {
+        EXPECT_TRUE(timer_scale_set);
+        unit.map_to_com(kCom);
+        s.services.com = &com;
+        s.services.programmer_link = &link;
+        s.settings.com_port = kCom;
+        s.link.decoder_type = 7;
+        s.link.current_type_reply = "27";
+        s.decoder.firmware_number = 7;
+        s.decoder.firmware_sublevel = 3;
+        s.identity.decoder_id_text = "VM07    ";
+        const sim::Device& d = unit.device();
+        s.identity.chip_code = d.byte(192);
+        s.identity.chip_is_168 = d.byte(192) == 0;
+        s.identity.chip_is_328 = d.byte(192) != 0;
+        s.identity.speed_range_text = s.message_text(d.byte(1) + d.byte(2) == 184 ? 299 : 298);
+        for (int n = 1; n <= 200; ++n) {
+            const auto v = d.cv_value(n);
+            s.cv_table.set(n, 2, v ? QString::number(*v) : QString());
+        }
+        s.cv_table.set(39, 2, "0");
+    }
+    ~EditorSimTest() override {
+        if (com.is_open()) com.close();
+    }
+    int held(int cv) const { return unit.device().cv_value(cv).value_or(-1); }
+    // The CV has a value waiting, confirmed as a user would.
+    void make_pending(int cv, const QString& value) {
+        select(cv);
+        type_and_enter(value);
+        ASSERT_EQ(s.cv_table.cell(cv, 15), value);
+    }
+    QStringList frames() const {
+        QStringList out;
+        for (const auto& r : unit.received())
+            if (r.what.startsWith("frame"))
+                out << QStringLiteral("%1=%2").arg(quint8(r.bytes[0]) + 1).arg(quint8(r.bytes[1]));
+        return out;
+    }
+
+    sim::SimulatedUnit unit;
+    PortMap map{nullptr, {}};
+    ComPort com{&map};
+    WidgetLinkControls controls;
+    ProgrammerLink link;
+};
+
+TEST_F(EditorSimTest, WritesOneCvAndReadsBack) {
+    make_pending(29, "6");
+    prompts.expect_answer(Answer::Ok); // "CV29  written"
+    form->Einzelne_speichern->click();
+    EXPECT_EQ(held(29), 6);
+    EXPECT_EQ(shown().last(), "CV29  m297");
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(form->Start->isEnabled());
+}
+
+TEST_F(EditorSimTest, RefusedWriteRecordsNothing) {
+    const QString before = s.cv_table.cell(29, 2);
+    make_pending(29, "6");
+    unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
+    prompts.expect_answer(Answer::Ok);
+    form->Einzelne_speichern->click();
+    EXPECT_EQ(shown().last(), "m83\r\nCV 29 m94");
+    EXPECT_EQ(held(29), before.toInt());
+    EXPECT_EQ(s.cv_table.cell(29, 2), before);
+    EXPECT_EQ(s.cv_table.cell(29, 15), "6");
+    EXPECT_TRUE(line_of(29).endsWith("[6]"));
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(EditorSimTest, CvOutsideTheWritableRangeIsNotSentAndTheUserIsTold) {
+    select(190);
+    prompts.expect_answer(Answer::Ok);
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(shown().last(), "CV190 m593");
+    auto lines = s.main_list.stringList();
+    lines[30 + 149] = "CV150 = ---";
+    s.main_list.setStringList(lines);
+    select(150);
+    prompts.expect_answer(Answer::Ok);
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(shown().last(), "CV150 m593");
+    EXPECT_TRUE(unit.received().empty());
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(EditorSimTest, BatteryGateSendsNothing) {
+    select(170);
+    prompts.expect_answer(Answer::Ok);
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(shown().last(), "m612\r\nm613");
+    EXPECT_TRUE(unit.received().empty());
+}
+
+TEST_F(EditorSimTest, ServoAddressInAccessoryForm) {
+    s.decoder.maintenance_byte = 1;
+    s.decoder.image_byte_78 = 250; // neither 0 nor 1: the accessory form all the same
+    select(11);
+    form->Servo_Addr->setText("400");
+    form->Enter_Taste->click();
+    prompts.expect_answer(Answer::Ok); // "CV11 + CV12  written"
+    form->Einzelne_speichern->click();
+    // 400: output 3 of accessory address 100 (low 36, high 1); then the address 1 * 256 + 144.
+    EXPECT_EQ(frames(), QStringList({"11=1", "12=36", "251=3", "247=1", "248=144"}));
+    EXPECT_EQ(shown().last(), "CV11 + CV12  m297");
+    EXPECT_TRUE(form->Servo_Addr->isHidden());
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(EditorSimTest, ServoAddressInDirectForm) {
+    s.decoder.maintenance_byte = 1;
+    s.decoder.image_byte_78 = 1;
+    select(12);
+    form->Servo_Addr->setText("300");
+    form->Enter_Taste->click();
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(frames(), QStringList({"11=1", "12=44"}));
+    EXPECT_FALSE(s.flags.writing_busy);
+}
+
+TEST_F(EditorSimTest, Cv39WriteChecksTheTurnoutCorrections) {
+    set_cv(39, "3", "0 - 255");
+    set_cv(40, "1", "0 - 255");
+    set_cv(41, "5", "0 - 255");
+    make_pending(39, "3");
+    prompts.expect_answer(Answer::Ok); // "CV39  written"
+    prompts.expect_answer(Answer::Ok); // m178: CV40 does not fit turnout mode 3
+    form->Einzelne_speichern->click();
+    EXPECT_EQ(shown().mid(shown().size() - 2), QStringList({"CV39  m297", "m178"}));
+    EXPECT_EQ(reads, 2); // after the write and after the check
+}
+
+TEST_F(EditorSimTest, WritesAllPendingValues) {
+    form->Alle_speichern->setText(s.caption_text(886));
+    make_pending(29, "6");
+    make_pending(30, "7");
+    make_pending(31, "8");
+    for (int i = 0; i < 3; ++i)
+        prompts.expect_answer(Answer::Ok); // each "written"
+    prompts.expect_answer(Answer::Ok);     // m198
+    prompts.expect_answer(Answer::Ok);     // m628, m629
+    EXPECT_TRUE(editor->Alle_speichern_Click());
+    EXPECT_EQ(frames(), QStringList({"29=6", "30=7", "31=8"}));
+    EXPECT_EQ(held(29), 6);
+    EXPECT_EQ(held(31), 8);
+    EXPECT_EQ(shown().mid(3), QStringList({"m198", "m628\r\nm629"}));
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(EditorSimTest, TimeOutInTheMiddleStopsTheBatch) {
+    form->Alle_speichern->setText(s.caption_text(886));
+    make_pending(29, "6");
+    make_pending(30, "7");
+    make_pending(31, "8");
+    int commands = 0;
+    QObject::connect(&unit, &sim::SimulatedUnit::got, &unit, [&](const sim::Received& r) {
+        if (r.what == "EWS" && ++commands == 2)
+            unit.add_fault({sim::FaultKind::no_answer, sim::FaultAt::frame, 1});
+    });
+    prompts.expect_answer(Answer::Ok); // CV29 written
+    prompts.expect_answer(Answer::Ok); // time-out
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(shown().last(), "m233");
+    EXPECT_EQ(held(29), 6);
+    EXPECT_NE(held(30), 7);
+    EXPECT_EQ(frames(), QStringList({"29=6", "30=7"}));
+    EXPECT_EQ(s.cv_table.cell(30, 15), "7");
+    EXPECT_EQ(s.cv_table.cell(31, 15), "8");
+    EXPECT_EQ(reads, 1); // what was acknowledged is read back
+}
+
+TEST_F(EditorSimTest, ExitWithYesEndsOnlyWhenEverythingWasWritten) {
+    form->Alle_speichern->setText(s.caption_text(886));
+    s.flags.speed_table_changed = true;
+    make_pending(30, "7");
+    unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
+    prompts.expect_answer(Answer::Yes);
+    prompts.expect_answer(Answer::Ok); // refused
+    form->action("mnu_exit")->trigger();
+    EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].message.text, "m30\r\n\r\nm31");
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(s.cv_table.cell(30, 15), "7");
+
+    form->Alle_speichern->setText(s.caption_text(886)); // the mode is the button's caption
+    prompts.expect_answer(Answer::Yes);
+    prompts.expect_answer(Answer::Ok); // written
+    prompts.expect_answer(Answer::Ok); // m198
+    prompts.expect_answer(Answer::Ok); // m628/m629
+    form->action("mnu_exit")->trigger();
+    EXPECT_EQ(held(30), 7);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(EditorSimTest, SingleWriteGroups) {
+    // CV52 takes the value the limit check stored, whatever the field shows.
+    set_cv(52, "142", "96 - 150");
+    make_pending(52, "100");
+    form->CV_Wert->setText("120");
+    prompts.expect_answer(Answer::Ok);
+    editor->Einzelne_speichern_Click();
+    // Image byte 80 set: CV22 above 32 brings the four pseudo CVs.
+    s.decoder.image_byte_80 = 1;
+    s.explanation_table.set(22, 1, "x");
+    set_cv(22, "0", "0 - 255");
+    select(22);
+    s.cv_table.set(22, 15, "");
+    form->CV_Wert->setText("40");
+    prompts.expect_answer(Answer::Ok); // "CV22  written"; none for the pseudo CVs
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(shown().mid(shown().size() - 2), QStringList({"CV52  m297", "CV22  m297"}));
+    EXPECT_EQ(frames(), QStringList({"52=100", "22=40", "243=1", "244=20", "245=20", "246=1"}));
+    EXPECT_EQ(reads, 2);
+}
+
+TEST_F(EditorSimTest, ResetAsksForAValueInRange) {
+    s.flags.dialog_writing = true; // only the link's CV59 messages
+    for (const char* answer : {"300", "-1", "x", "2.9"})
+        prompts.expect_text(QString::fromLatin1(answer));
+    prompts.expect_answer(Answer::Yes); // the link's CV59 question
+    prompts.expect_answer(Answer::Ok);  // m87, m86
+    form->action("mnu_reset")->setEnabled(true);
+    form->action("mnu_reset")->trigger();
+    EXPECT_EQ(frames(), QStringList({"59=2"}));
+    EXPECT_TRUE(s.main_list.stringList().isEmpty());
+    EXPECT_EQ(reads, 0);
+    prompts.expect_text(std::nullopt);
+    editor->mnu_reset_Click();
+    EXPECT_EQ(frames().size(), 1);
+}
+
+TEST_F(EditorSimTest, DirectWriteOnKeyC) {
+    form->Start->setFocus();
+    QTest::keyClick(form->Start, 'C');
+    EXPECT_TRUE(prompts.shown().empty());
+    struct {
+        const char* cv;
+        const char* value;
+        const char* message;
+    } refused[] = {{"0", "5", "CV0 m593"},
+                   {"257", "5", "CV257 m593"},
+                   {"x", "5", "CVx m593"},
+                   {"29", "256", "m191"},
+                   {"29", "", "m191"}};
+    for (const auto& r : refused) {
+        prompts.expect_text(QString::fromLatin1(r.cv));
+        prompts.expect_text(QString::fromLatin1(r.value));
+        prompts.expect_answer(Answer::Ok);
+        QTest::keyClick(form->Start, 'c');
+        EXPECT_EQ(shown().last(), QString::fromLatin1(r.message));
+    }
+    EXPECT_TRUE(unit.received().empty());
+    prompts.expect_text(QStringLiteral("29"));
+    prompts.expect_text(QStringLiteral("9"));
+    prompts.expect_answer(Answer::Ok);
+    QTest::keyClick(form->Start, 'c');
+    EXPECT_EQ(held(29), 9);
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(EditorSimTest, ExitWithoutChangedTable) {
+    form->action("mnu_exit")->trigger();
+    EXPECT_EQ(ended, 1); // the close check finds nothing to warn about
+    s.main_list.setStringList({});
+    form->action("mnu_exit")->trigger();
+    EXPECT_EQ(ended, 2);
+    s.flags.speed_table_changed = true;
+    prompts.expect_answer(Answer::Cancel);
+    form->action("mnu_exit")->trigger();
+    EXPECT_EQ(ended, 2);
+}
+
+// Write-back: the decoder's image is read again and the choice offers what differs.
+class WritebackTest : public EditorSimTest {
+  protected:
+    WritebackTest() : old29(held(29)), old30(held(30)) {
+        form->Alle_speichern->setText(s.caption_text(887));
+        s.files.line_count = 40;
+        s.cv_table.set(29, 2, "6"); // the loaded list's values
+        s.cv_table.set(30, 2, "77");
+        for (int n = 0; n <= 256; ++n)
+            for (int c : {2, 15})
+                table_before << s.cv_table.cell(n, c);
+        prompts.expect_answer(Answer::No); // m200: no speed steps
+    }
+    QStringList table() const {
+        QStringList t;
+        for (int n = 0; n <= 256; ++n)
+            for (int c : {2, 15})
+                t << s.cv_table.cell(n, c);
+        return t;
+    }
+    int old29, old30;
+    QStringList table_before;
+};
+
+TEST_F(WritebackTest, SaveWritesTheMarkedLines) {
+    QStringList offered;
+    ModalAnswerer<CV_Abfrage> answer([&](CV_Abfrage& d) {
+        for (int i = 0; i < d.CV_Update->count(); ++i)
+            offered << d.CV_Update->item(i)->text();
+        d.Command2->click();
+        for (int i = 0; i < d.CV_Update->count(); ++i)
+            if (d.CV_Update->item(i)->text().startsWith("CV29 "))
+                d.CV_Update->item(i)->setCheckState(Qt::Checked);
+        d.Command3->click();
+    });
+    prompts.expect_answer(Answer::Ok); // m198
+    prompts.expect_answer(Answer::Ok); // m628/m629
+    EXPECT_TRUE(editor->Alle_speichern_Click());
+    EXPECT_EQ(answer.count, 1);
+    EXPECT_TRUE(offered.contains(QStringLiteral("CV29 Alt = %1 Neu = 6").arg(old29)))
+        << offered.join('|').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("CV30 Alt = %1 Neu = 77").arg(old30)));
+    EXPECT_TRUE(offered.filter("CV31 ").isEmpty());
+    EXPECT_EQ(frames(), QStringList({"29=6"}));
+    EXPECT_EQ(held(29), 6);
+    EXPECT_TRUE(s.flags.skip_list_warning);
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(WritebackTest, CancelAndCloseBoxWriteNothingAndChangeNoCell) {
+    for (const bool close_box : {false, true}) {
+        SCOPED_TRACE(close_box ? "close box" : "cancel");
+        if (close_box) prompts.expect_answer(Answer::No);
+        ModalAnswerer<CV_Abfrage> answer([&](CV_Abfrage& d) {
+            if (close_box)
+                d.close();
+            else
+                d.Command4->click();
+        });
+        EXPECT_FALSE(editor->Alle_speichern_Click());
+        EXPECT_EQ(answer.count, 1);
+        EXPECT_TRUE(frames().isEmpty());
+        EXPECT_FALSE(s.flags.dialog_cancelled);
+        EXPECT_EQ(table(), table_before);
+        EXPECT_EQ(form->Alle_speichern->text(), "c873");
+        EXPECT_EQ(reads, 0);
+        form->Alle_speichern->setText(s.caption_text(887));
+    }
+}
+
+} // namespace
+} // namespace velmor::test
