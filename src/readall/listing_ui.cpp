@@ -23,7 +23,9 @@ void apply_listing_ui(Hauptform& form, const ListingUi& ui) {
     }
     if (ui.cv_zeile) {
         form.CV_Zeile->setText(*ui.cv_zeile);
-        form.CV_Zeile->setVisible(true);
+        form.CV_Zeile->resize(form.CV_Zeile->sizeHint().width(), form.CV_Zeile->height());
+        // The bare placeholder caption tells the user nothing; only a real summary is shown.
+        form.CV_Zeile->setVisible(*ui.cv_zeile != QStringLiteral("CV_Zeile"));
     }
     if (ui.chooser_items) {
         QSignalBlocker block(form.CV_Nummer);

@@ -1,7 +1,10 @@
 #include "listing_fixture.h"
 #include "readall/image_listings.h"
 
+#include "frame/hauptform.h"
 #include "frame/main_list_lines.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -240,4 +243,17 @@ TEST_F(Type78Test, LabelTails) {
         EXPECT_TRUE(ui.programm_kennung->endsWith(" |  " + c.tail)) << ui.programm_kennung->toStdString();
         EXPECT_TRUE(ui.programm_kennung->contains("C 15. M3 2021 #12 34"));
     }
+}
+
+TEST(ListingUi, SummaryLabelShowsOnlyARealSummary) {
+    Session s;
+    Hauptform form(s);
+    ListingUi ui;
+    ui.cv_zeile = "CV_Zeile";
+    apply_listing_ui(form, ui);
+    EXPECT_TRUE(form.CV_Zeile->isHidden());
+    ui.cv_zeile = "CV2=5 CV5=160 CV24=0";
+    apply_listing_ui(form, ui);
+    EXPECT_FALSE(form.CV_Zeile->isHidden());
+    EXPECT_GE(form.CV_Zeile->width(), form.CV_Zeile->sizeHint().width());
 }
