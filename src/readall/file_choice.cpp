@@ -51,6 +51,26 @@ QString companion_name(const Row& r, const QString& sfx, const QString& file) {
     return {};
 }
 
+// The ZR module's files by module version (sublevel 3 only); the dated names may differ in case.
+std::vector<Row> module_rows(const char* undated, const char* dated) {
+    auto v = [](int lo, int hi) {
+        return [lo, hi](const FileChoiceInputs& i) {
+            return i.firmware_sublevel == 3 && i.module_version >= lo && i.module_version <= hi;
+        };
+    };
+    return {{v(-32768, 1), undated, "", &kLowerSuffix, Companion::None},
+            {v(2, 2), dated, "_010915", &kLowerSuffix, Companion::None},
+            {v(3, 3), dated, "_240216", &kLowerSuffix, Companion::None},
+            {v(4, 4), dated, "_270222", &kLowerSuffix, Companion::None}};
+}
+
+// Types 5 and 6: the "November12" file at sublevel 3, else the "Mai10" file.
+std::vector<Row> sublevel_rows(const char* sublevel3, const char* other) {
+    auto sub3 = [](const FileChoiceInputs& i) { return i.firmware_sublevel == 3; };
+    auto always = [](const FileChoiceInputs&) { return true; };
+    return {{sub3, sublevel3, "", nullptr, Companion::None}, {always, other, "", nullptr, Companion::None}};
+}
+
 // Explanation files of types 7 and 8: lane control outranks the firmware number.
 std::vector<Row> explanation_rows_78(int type) {
     const char* own = type == 7 ? "CV_exp_vm07" : "CV_exp_vm08";
@@ -91,18 +111,15 @@ std::vector<Row> explanation_rows_78(int type) {
 std::vector<Row> explanation_rows(const FileChoiceInputs& in) {
     if (in.chip_code == 0) return {{[](auto&) { return true; }, "CV_exp", "", nullptr, Companion::Self}};
     auto always = [](const FileChoiceInputs&) { return true; };
-    auto sub3 = [](const FileChoiceInputs& i) { return i.firmware_sublevel == 3; };
     switch (in.decoder_type) {
     case 1:
         return {{always, "CV_exp_v1_5", "", nullptr, Companion::None}};
     case 2:
         return {{always, "CV_exp_v1_6", "", nullptr, Companion::None}};
     case 5:
-        return {{sub3, "CV_exp_November12_5", "", nullptr, Companion::None},
-                {always, "CV_exp_Mai10_5", "", nullptr, Companion::None}};
+        return sublevel_rows("CV_exp_November12_5", "CV_exp_Mai10_5");
     case 6:
-        return {{sub3, "CV_exp_November12_6", "", nullptr, Companion::None},
-                {always, "CV_exp_Mai10_6", "", nullptr, Companion::None}};
+        return sublevel_rows("CV_exp_November12_6", "CV_exp_Mai10_6");
     case 7:
     case 8:
         return explanation_rows_78(in.decoder_type);
@@ -111,17 +128,8 @@ std::vector<Row> explanation_rows(const FileChoiceInputs& in) {
     default:
         break;
     }
-    if (in.decoder_type >= 80 && in.decoder_type <= 83) {
-        auto v = [](int lo, int hi) {
-            return [lo, hi](const FileChoiceInputs& i) {
-                return i.firmware_sublevel == 3 && i.module_version >= lo && i.module_version <= hi;
-            };
-        };
-        return {{v(-32768, 1), "CV_exp_Receiver", "", &kLowerSuffix, Companion::None},
-                {v(2, 2), "CV_exp_Receiver", "_010915", &kLowerSuffix, Companion::None},
-                {v(3, 3), "CV_exp_Receiver", "_240216", &kLowerSuffix, Companion::None},
-                {v(4, 4), "CV_exp_Receiver", "_270222", &kLowerSuffix, Companion::None}};
-    }
+    if (in.decoder_type >= 80 && in.decoder_type <= 83)
+        return module_rows("CV_exp_Receiver", "CV_exp_Receiver");
     return {};
 }
 
@@ -189,7 +197,6 @@ std::vector<Row> standard_rows(const FileChoiceInputs& in) {
     }
     if (in.chip_code == 0) return {{always, "CV_Standart172", "", nullptr, Companion::None}};
     if (in.chip_code != 1 && in.chip_code != 2) return {};
-    auto sub3 = [](const FileChoiceInputs& i) { return i.firmware_sublevel == 3; };
     switch (in.decoder_type) {
     case 1:
         return {{always, "CV_Standart172_v1_5", "", nullptr, Companion::None}};
@@ -198,11 +205,9 @@ std::vector<Row> standard_rows(const FileChoiceInputs& in) {
     case 4:
         return {{always, "CV_Standart_Mai10_4", "", nullptr, Companion::None}};
     case 5:
-        return {{sub3, "CV_Standart_November12_5", "", nullptr, Companion::None},
-                {always, "CV_Standart_Mai10_5", "", nullptr, Companion::None}};
+        return sublevel_rows("CV_Standart_November12_5", "CV_Standart_Mai10_5");
     case 6:
-        return {{sub3, "CV_Standart_November12_6", "", nullptr, Companion::None},
-                {always, "CV_Standart_Mai10_6", "", nullptr, Companion::None}};
+        return sublevel_rows("CV_Standart_November12_6", "CV_Standart_Mai10_6");
     case 7:
     case 8:
         return standard_rows_78(in.decoder_type);
@@ -211,17 +216,8 @@ std::vector<Row> standard_rows(const FileChoiceInputs& in) {
     default:
         break;
     }
-    if (in.decoder_type >= 80 && in.decoder_type <= 83) {
-        auto v = [](int lo, int hi) {
-            return [lo, hi](const FileChoiceInputs& i) {
-                return i.firmware_sublevel == 3 && i.module_version >= lo && i.module_version <= hi;
-            };
-        };
-        return {{v(-32768, 1), "CV_Standart_receiver", "", &kLowerSuffix, Companion::None},
-                {v(2, 2), "CV_Standart_Receiver", "_010915", &kLowerSuffix, Companion::None},
-                {v(3, 3), "CV_Standart_Receiver", "_240216", &kLowerSuffix, Companion::None},
-                {v(4, 4), "CV_Standart_Receiver", "_270222", &kLowerSuffix, Companion::None}};
-    }
+    if (in.decoder_type >= 80 && in.decoder_type <= 83)
+        return module_rows("CV_Standart_receiver", "CV_Standart_Receiver");
     return {};
 }
 
