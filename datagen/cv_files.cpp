@@ -5,7 +5,6 @@
 namespace velmor::datagen {
 namespace {
 
-const QString kBaseTag = QStringLiteral("*");
 const QString kReservedText = QStringLiteral("@reserved");
 const QString kHeadingText = QStringLiteral("@heading");
 constexpr int kLastCv = 256;
@@ -32,6 +31,18 @@ std::vector<int> parse_cv_list(const QString& text) {
     return cvs;
 }
 
+// "{98-n}", "{n-43}", "{n+1}" in a row's text: the number worked out for CV cv.
+QString with_numbers(QString text, int cv) {
+    static const QRegularExpression term(QStringLiteral("\\{(?:(\\d+)-n|n([-+])(\\d+))\\}"));
+    for (auto m = term.match(text); m.hasMatch(); m = term.match(text)) {
+        const int value = m.capturedLength(1) > 0 ? m.captured(1).toInt() - cv
+                          : m.captured(2) == u"-" ? cv - m.captured(3).toInt()
+                                                  : cv + m.captured(3).toInt();
+        text.replace(m.capturedStart(), m.capturedLength(), QString::number(value));
+    }
+    return text;
+}
+
 // "%n" is the CV number, "%1" to "%9" the arguments the CV's text reference carries ("key:a:b").
 QString fill_in(QString text, int cv, const QStringList& args) {
     text.replace(QStringLiteral("%n"), QString::number(cv));
@@ -54,12 +65,13 @@ CvFacts parse_cv_facts(const QStringList& lines, const QString& source, QStringL
             fail(QStringLiteral("expected cv, tag, value, factory, limit, marker, text and a note"));
             continue;
         }
-        CvRow row;
-        row.cv = is_number(cols[0]) ? cols[0].toInt() : 0;
-        if (row.cv < 1 || row.cv > kLastCv) {
-            fail(QStringLiteral("\"%1\" is not a CV number from 1 to %2").arg(cols[0]).arg(kLastCv));
+        const std::vector<int> cvs = parse_cv_list(cols[0]);
+        if (cvs.empty() || cols[0].contains(u',')) {
+            fail(QStringLiteral("\"%1\" is not a CV number or range from 1 to %2").arg(cols[0]).arg(kLastCv));
             continue;
         }
+        CvRow row;
+        row.cv = cvs.front();
         row.tag = cols[1];
         row.value = cols[2];
         row.factory = cols[3];
@@ -84,13 +96,20 @@ CvFacts parse_cv_facts(const QStringList& lines, const QString& source, QStringL
             }
         }
         if (!ok) continue;
-        if (!facts.rows.emplace(std::make_pair(row.cv, row.tag), row).second)
-            fail(QStringLiteral("CV%1 with tag %2 is given twice").arg(row.cv).arg(row.tag));
+        for (int cv : cvs) {
+            CvRow one = row;
+            one.cv = cv;
+            one.text = with_numbers(row.text, cv);
+            if (!facts.rows.emplace(std::make_pair(cv, one.tag), one).second)
+                fail(QStringLiteral("CV%1 with tag %2 is given twice").arg(cv).arg(one.tag));
+        }
     }
     return facts;
 }
 
-CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors) {
+CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors,
+                       const std::map<int, QString>& captions) {
+    static const QRegularExpression caption_list(QStringLiteral("^@captions (\\d+) (\\d+)$"));
     static const QRegularExpression header(QStringLiteral("^\\[([^\\]\\s]+)\\] ?(.*)$"));
     CvTexts texts;
     CvTextBlock* current = nullptr;
@@ -129,6 +148,18 @@ CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringL
             fail(QStringLiteral("text before the first [key] line"));
             continue;
         }
+        if (const auto m = caption_list.match(line); m.hasMatch()) {
+            const int from = m.captured(1).toInt(), to = m.captured(2).toInt();
+            for (int n = from; n <= to; ++n) {
+                const auto caption = captions.find(n);
+                if (caption == captions.end()) {
+                    fail(QStringLiteral("[%1]: caption text %2 is missing").arg(current_key).arg(n));
+                    break;
+                }
+                current->lines << QStringLiteral("%1 = %2").arg(n - from).arg(caption->second);
+            }
+            continue;
+        }
         if (const auto problem = text_problem(line)) {
             fail(QStringLiteral("[%1]: %2").arg(current_key, *problem));
             continue;
@@ -165,13 +196,25 @@ std::vector<Variant> parse_variants(const QStringList& lines, const QString& sou
                 fail(QStringLiteral("\"%1\" is not a list of CVs such as 1-139, 160").arg(value));
         } else if (key == QStringLiteral("tags") && language.isEmpty()) {
             v.tags = value.split(u' ', Qt::SkipEmptyParts);
+        } else if (key == QStringLiteral("base") && language.isEmpty() && !value.contains(u' ') &&
+                   !value.isEmpty()) {
+            v.base = value;
         } else if (key == QStringLiteral("heading") && language.isEmpty() &&
                    (value == QStringLiteral("yes") || value == QStringLiteral("no"))) {
             v.heading = value == QStringLiteral("yes");
+        } else if (key == QStringLiteral("header") && language.isEmpty() &&
+                   (value == QStringLiteral("number") || value == QStringLiteral("cv"))) {
+            v.cv_headers = value == QStringLiteral("cv");
+        } else if (key == QStringLiteral("mark") && language.isEmpty() &&
+                   is_number(value.section(u' ', 0, 0)) && !value.section(u' ', 1).trimmed().isEmpty()) {
+            const QString text = value.section(u' ', 1).trimmed();
+            if (text.contains(u';') || text.contains(u'$') || text_problem(text))
+                fail(QStringLiteral("\"%1\" cannot stand in a field").arg(text));
+            v.marks[value.section(u' ', 0, 0).toInt()] = text;
         } else if (key == QStringLiteral("standard") && !language.isEmpty()) {
-            v.standard_files[language] = value;
+            v.standard_files[language] = value.split(u' ', Qt::SkipEmptyParts);
         } else if (key == QStringLiteral("explanation") && !language.isEmpty()) {
-            v.explanation_files[language] = value;
+            v.explanation_files[language] = value.split(u' ', Qt::SkipEmptyParts);
         } else {
             fail(QStringLiteral("unknown setting \"%1\"").arg(line));
         }
@@ -185,7 +228,8 @@ ResolvedCv resolve_cv(const CvFacts& facts, const Variant& variant, int cv) {
     std::vector<const CvRow*> rows; // the first listed wins
     for (const QString& tag : variant.tags)
         if (const auto it = facts.rows.find({cv, tag}); it != facts.rows.end()) rows.push_back(&it->second);
-    if (const auto it = facts.rows.find({cv, kBaseTag}); it != facts.rows.end()) rows.push_back(&it->second);
+    if (const auto it = facts.rows.find({cv, variant.base}); it != facts.rows.end())
+        rows.push_back(&it->second);
     auto field = [&](QString CvRow::*member, const QString& fallback) {
         for (const CvRow* row : rows)
             if (!(row->*member).isEmpty()) return row->*member;
@@ -204,23 +248,25 @@ ResolvedCv resolve_cv(const CvFacts& facts, const Variant& variant, int cv) {
     return r;
 }
 
-QString standard_line(const ResolvedCv& cv, const QString& name) {
-    QStringList fields = {QString::number(cv.cv), cv.value, cv.factory, name};
-    for (int i = 5; i <= 12; ++i)
+QString standard_line(const ResolvedCv& cv, const QString& name, const QString& mark) {
+    QStringList fields = {QString::number(cv.cv), cv.value, cv.factory, name, mark};
+    for (int i = 6; i <= 12; ++i)
         fields << QString();
     fields << cv.limit << cv.marker;
     return fields.join(u';');
 }
 
-QStringList explanation_block(int cv, const QStringList& lines) {
-    return QStringList{QStringLiteral("%1;%2").arg(cv, 3, 10, QChar(u'0')).arg(lines.size())} + lines;
+QStringList explanation_block(int cv, const QStringList& lines, bool cv_header) {
+    const QString header = cv_header ? QStringLiteral("CV%1%2").arg(cv).arg(lines.size(), 2, 10, QChar(u'0'))
+                                     : QStringLiteral("%1;%2").arg(cv, 3, 10, QChar(u'0')).arg(lines.size());
+    return QStringList{header} + lines;
 }
 
 std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts, const QString& language,
                                     const CvTexts& texts, QStringList& errors) {
     const QString source = QStringLiteral("cv/text-%1.txt").arg(language);
     QStringList standard, explanation;
-    if (variant.heading) {
+    if (variant.heading && variant.standard_files.contains(language)) {
         const auto heading = texts.blocks.find(kHeadingText);
         if (heading == texts.blocks.end())
             errors << source_error(source, 0, QStringLiteral("[%1] is missing").arg(kHeadingText));
@@ -257,17 +303,20 @@ std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts
         if (name.contains(u';') || name.contains(u'$'))
             errors << source_error(
                 source, 0, QStringLiteral("CV%1: name \"%2\" holds \";\" or \"$\"").arg(cv).arg(name));
-        standard << standard_line(resolved, name);
+        const auto mark = variant.marks.find(cv);
+        standard << standard_line(resolved, name, mark == variant.marks.end() ? QString() : mark->second);
         QStringList lines;
         for (const QString& line : block->second.lines)
             lines << fill_in(line, cv, args);
-        explanation << explanation_block(cv, lines);
+        explanation << explanation_block(cv, lines, variant.cv_headers);
     }
     std::vector<DataFile> files;
     if (const auto it = variant.standard_files.find(language); it != variant.standard_files.end())
-        files.push_back({it->second, encode_data_lines(standard)});
+        for (const QString& name : it->second)
+            files.push_back({name, encode_data_lines(standard)});
     if (const auto it = variant.explanation_files.find(language); it != variant.explanation_files.end())
-        files.push_back({it->second, encode_data_lines(explanation)});
+        for (const QString& name : it->second)
+            files.push_back({name, encode_data_lines(explanation)});
     return files;
 }
 

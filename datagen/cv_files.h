@@ -11,6 +11,8 @@ namespace velmor::datagen {
 // One row of cvs.tsv. Tag "*" is the CV's base row; a tagged row overrides the fields it
 // fills for the variants that name its tag. text names the CV's block in the text files,
 // with arguments for its placeholders: "speedstep:1:180" fills %1 and %2 of [speedstep].
+// A row for a range "a-b" stands for one row per CV; "{98-n}" or "{n-43}" in its text
+// becomes the number worked out for each CV.
 struct CvRow {
     int cv = 0;
     QString tag;
@@ -30,15 +32,21 @@ struct CvTextBlock {
 struct CvTexts {
     std::map<QString, CvTextBlock> blocks;
 };
-CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors);
+// A line "@captions 134 201" becomes one line "v = <caption text>" per caption from 134 to
+// 201, v counting from 0, taken from captions (the language's caption table).
+CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors,
+                       const std::map<int, QString>& captions = {});
 
 struct Variant {
     QString name;
-    std::vector<int> cvs;                         // in file order
-    QStringList tags;                             // the first listed wins
-    bool heading = true;                          // standard file starts with a heading line
-    std::map<QString, QString> standard_files;    // language code -> file name
-    std::map<QString, QString> explanation_files; // language code -> file name
+    std::vector<int> cvs;                             // in file order
+    QStringList tags;                                 // the first listed wins
+    QString base = QStringLiteral("*");               // tag of the rows that every CV falls back to
+    bool heading = true;                              // standard file starts with a heading line
+    bool cv_headers = false;                          // explanation headers "CV160nn" instead of "160;n"
+    std::map<int, QString> marks;                     // CV -> text of field 5 of its standard line
+    std::map<QString, QStringList> standard_files;    // language code -> file names (same content)
+    std::map<QString, QStringList> explanation_files; // language code -> file names (same content)
 };
 std::vector<Variant> parse_variants(const QStringList& lines, const QString& source, QStringList& errors);
 
@@ -49,10 +57,11 @@ struct ResolvedCv {
 };
 ResolvedCv resolve_cv(const CvFacts& facts, const Variant& variant, int cv);
 
-// Standard line: number;value;factory;name;8 free fields;limit;marker.
-QString standard_line(const ResolvedCv& cv, const QString& name);
-// Explanation block: "NNN;n" and the n lines.
-QStringList explanation_block(int cv, const QStringList& lines);
+// Standard line: number;value;factory;name;8 free fields (the first one mark);limit;marker.
+QString standard_line(const ResolvedCv& cv, const QString& name, const QString& mark = {});
+// Explanation block: "NNN;n" (cv_header: "CVNNNnn", which a reader taking the count from the
+// fifth character and one looking for a line that begins "CV160" both read) and the n lines.
+QStringList explanation_block(int cv, const QStringList& lines, bool cv_header = false);
 
 // The files of one variant in one language; problems (missing texts, bad names) go to errors.
 std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts, const QString& language,

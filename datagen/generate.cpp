@@ -48,7 +48,7 @@ void generate_cv_files(const QString& dir, Generated& out) {
         parse_variants(*variant_lines, QStringLiteral("cv/variants.txt"), out.errors);
     const CvFacts facts = parse_cv_facts(*fact_lines, QStringLiteral("cv/cvs.tsv"), out.errors);
     for (const Variant& v : variants)
-        for (const QString& tag : v.tags)
+        for (const QString& tag : v.tags + QStringList{v.base})
             if (std::none_of(facts.rows.begin(), facts.rows.end(),
                              [&](const auto& row) { return row.first.second == tag; }))
                 out.errors << source_error(
@@ -64,7 +64,17 @@ void generate_cv_files(const QString& dir, Generated& out) {
         if (unmade.isEmpty()) continue;
         const auto lines = read_source(dir, relative, out, unmade.join(QStringLiteral(", ")));
         if (!lines) continue;
-        const CvTexts texts = parse_cv_texts(*lines, relative, out.errors);
+        // Lists of command names in the explanations come from the language's caption table.
+        std::map<int, QString> captions;
+        const QString language_source = QStringLiteral("lang/%1.tsv").arg(language.code);
+        if (QFileInfo::exists(dir + u'/' + language_source))
+            if (const auto language_lines = read_source(dir, language_source, out, QString())) {
+                QStringList ignored; // the language files report their own problems
+                const LanguageTexts texts = parse_language_source(*language_lines, language_source, ignored);
+                for (std::size_t t = 0; t < text_table_kinds().size(); ++t)
+                    if (text_table_kinds()[t].name == QStringLiteral("cap")) captions = texts.tables[t];
+            }
+        const CvTexts texts = parse_cv_texts(*lines, relative, out.errors, captions);
         for (const Variant& v : variants)
             for (DataFile& f : variant_files(v, facts, language.code, texts, out.errors))
                 out.files.push_back(std::move(f));

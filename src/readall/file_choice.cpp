@@ -249,8 +249,10 @@ std::optional<QString> secondary_file(bool standard_values, int decoder_type, in
     const QString stem =
         (standard_values ? QStringLiteral("CV_Standart_vm0") : QStringLiteral("CV_exp_vm0")) +
         QString::number(decoder_type);
-    if (firmware_number == 7 && language == 1) return stem + QStringLiteral("Tacho.txt");
-    return stem + QStringLiteral("QN") + *sfx + QStringLiteral(".txt");
+    // Firmware 7 places its lines apart from firmware 6, so it takes the Tacho file in every
+    // language (a firmware-6 file would put its texts into the wrong rows).
+    return stem + (firmware_number == 7 ? QStringLiteral("Tacho") : QStringLiteral("QN")) + *sfx +
+           QStringLiteral(".txt");
 }
 
 std::optional<QString> replacement_file(bool standard_values, int language) {

@@ -160,6 +160,50 @@ TEST(CvGenerator, RefusesSourcesThatWouldBreakTheFiles) {
     EXPECT_TRUE(errors[0].contains(QStringLiteral("more than 70 lines")));
 }
 
+// The layouts of the loaders that put a file's lines elsewhere than from CV1: a range row with
+// worked-out arguments, a base other than the vehicle rows, a companion record header, a mark in
+// field 5, one content under several names, and command lists from the caption table.
+TEST(CvGenerator, RangesBasesRecordHeadersMarksAndCaptionLists) {
+    QStringList errors;
+    const CvFacts facts =
+        parse_cv_facts(lines({"160-162\tzr\t\t0\t0 - 127\t--\tslot:{n-159}:{162-n}\t",
+                              "160\t*\t\t9\t0 - 9\t--\tvehicle\t", "161\t*\t\t9\t0 - 9\t--\tvehicle\t"}),
+                       QStringLiteral("cvs.tsv"), errors);
+    const std::map<int, QString> captions = {{134, QStringLiteral("kein Befehl")},
+                                             {135, QStringLiteral("Anhalten")}};
+    const CvTexts texts = parse_cv_texts(lines({"[slot] Platz %1", "CV%n: Platz %1, noch %2",
+                                                "@captions 134 135", "[vehicle] Fahrzeug", "CV%n: Fahrzeug"}),
+                                         QStringLiteral("text-de.txt"), errors, captions);
+    const std::vector<Variant> variants =
+        parse_variants(lines({"[module]", "cvs = 160-162", "base = zr", "heading = no", "mark = 161 DE05-VU",
+                              "standard.de = A.txt B.txt", "[record]", "cvs = 160", "base = zr",
+                              "header = cv", "explanation.de = V1.txt"}),
+                       QStringLiteral("variants.txt"), errors);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+    ASSERT_EQ(variants.size(), 2u);
+
+    const std::vector<DataFile> module =
+        variant_files(variants[0], facts, QStringLiteral("de"), texts, errors);
+    const std::vector<DataFile> record =
+        variant_files(variants[1], facts, QStringLiteral("de"), texts, errors);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+    ASSERT_EQ(module.size(), 2u);
+    EXPECT_EQ(module[0].name, QStringLiteral("A.txt"));
+    EXPECT_EQ(module[1].name, QStringLiteral("B.txt"));
+    EXPECT_EQ(module[0].bytes, module[1].bytes);
+    EXPECT_EQ(module[0].bytes, QByteArray("160;0;0;Platz 1;;;;;;;;;0 - 127;--\r\n"
+                                          "161;0;0;Platz 2;DE05-VU;;;;;;;;0 - 127;--\r\n"
+                                          "162;0;0;Platz 3;;;;;;;;;0 - 127;--\r\n"));
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0].bytes, QByteArray("CV16003\r\nCV160: Platz 1, noch 2\r\n"
+                                          "0 = kein Befehl\r\n1 = Anhalten\r\n"));
+
+    parse_cv_texts(lines({"[slot] Platz", "CV%n", "@captions 134 136"}), QStringLiteral("text-de.txt"),
+                   errors, captions);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("caption text 136 is missing"))) << qPrintable(errors[0]);
+}
+
 // The tool as the build runs it: a broken source writes nothing and ends with an error.
 TEST(DatagenTool, RefusesABrokenSourceAndWritesNothing) {
     QTemporaryDir dir;

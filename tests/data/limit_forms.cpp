@@ -1,5 +1,7 @@
 #include "limit_forms.h"
 
+#include "editing/limit_check.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -221,6 +223,48 @@ const char* form_name(LimitForm form) {
         return "CV69 fixed values";
     }
     return "?";
+}
+
+namespace {
+
+// The value field holds the value; every refusal, bound or question counts against it.
+class FieldOnly : public LimitDialog {
+  public:
+    explicit FieldOnly(QString value) : value_(std::move(value)) {}
+    QString value() const override { return value_; }
+    void set_value(const QString& text) override {
+        changed_ = changed_ || text != value_;
+        value_ = text;
+    }
+    void refuse() override { refused_ = true; }
+    bool clamp_question() override {
+        refused_ = true;
+        return false;
+    }
+    bool access_code_given() override { return true; }
+    bool clean() const { return !refused_ && !changed_; }
+
+  private:
+    QString value_;
+    bool refused_ = false;
+    bool changed_ = false;
+};
+
+} // namespace
+
+bool program_accepts(const QString& expression, int cv, int value, int decoder_type, int firmware_sublevel,
+                     int firmware_number) {
+    LimitInput in;
+    in.expression = expression;
+    in.shown_cv = cv;
+    in.current_cv = cv;
+    in.decoder_type = decoder_type;
+    in.firmware_sublevel = firmware_sublevel;
+    in.firmware_number = firmware_number;
+    in.current_value = QString::number(value);
+    FieldOnly field(QString::number(value));
+    const LimitOutcome outcome = check_limit(in, field);
+    return outcome.result == LimitResult::Accepted && !outcome.factory_value && field.clean();
 }
 
 } // namespace velmor::datatest

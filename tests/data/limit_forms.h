@@ -28,4 +28,9 @@ bool limit_accepts(LimitForm form, const QString& expression, int value);
 
 const char* form_name(LimitForm form);
 
+// Whether the program's own limit check takes value for CV cv with this expression as it stands,
+// without a refusal, a bound put in its place or a question (the CV22 access code is given).
+bool program_accepts(const QString& expression, int cv, int value, int decoder_type, int firmware_sublevel,
+                     int firmware_number);
+
 } // namespace velmor::datatest

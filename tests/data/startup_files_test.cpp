@@ -9,6 +9,9 @@ using namespace velmor::datatest;
 namespace {
 
 constexpr int kLastCv = 139; // the start-up decoders (VM04) end at CV139, as the CV chooser does
+// The explanation files go on to CV160: a read of a decoder with chip code 0 takes the CV160
+// block from the file it has just loaded.
+constexpr int kLastExplainedCv = 160;
 
 struct StartupFiles {
     const char* language;    // text source data-src/cv/text-<language>.txt
@@ -60,7 +63,7 @@ bool is_byte(const QString& text) {
 
 TEST_P(StartupFile, HasOneRowAndOneBlockPerCvFromCv1) {
     ASSERT_EQ(standard_.lines, kLastCv + 1) << "heading and one line per CV";
-    ASSERT_EQ(explanation_.blocks, kLastCv);
+    ASSERT_EQ(explanation_.blocks, kLastExplainedCv);
     for (int cv = 1; cv <= kLastCv; ++cv) {
         EXPECT_EQ(cell(cv, 1), QString::number(cv));
         EXPECT_TRUE(is_byte(cell(cv, 2)) && is_byte(cell(cv, 3))) << "CV" << cv << " value and factory value";

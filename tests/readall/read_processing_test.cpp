@@ -375,6 +375,7 @@ TEST_F(StandardLoading, CompanionForOlderFirmware) {
     EXPECT_EQ(s.cv_table.cell(160, 4), "CV_Standart_vm07_F3 160");
 }
 
+// Firmware 7 takes its own (Tacho) file in every language, not the firmware-6 file.
 TEST_F(StandardLoading, SecondaryLinesOfFirmwareSeven) {
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
@@ -382,10 +383,10 @@ TEST_F(StandardLoading, SecondaryLinesOfFirmwareSeven) {
     const LoadReport r = load(8, 7, 3, 0, "CV_Standart_vm08_F5en.txt", "CV_Standart_vm08_F5en.txt");
     QDir::setCurrent(cwd);
     EXPECT_TRUE(r.missing.empty());
-    EXPECT_EQ(s.cv_table.cell(25, 4), "CV_Standart_vm08QNen 1");
-    EXPECT_EQ(s.cv_table.cell(56, 4), "CV_Standart_vm08QNen 2");
+    EXPECT_EQ(s.cv_table.cell(25, 4), "CV_Standart_vm08Tachoen 1");
+    EXPECT_EQ(s.cv_table.cell(56, 4), "CV_Standart_vm08Tachoen 2");
     EXPECT_EQ(s.cv_table.cell(182, 4), "CV_Standart_vm08_F5en 182");
-    EXPECT_EQ(s.cv_table.cell(183, 4), "CV_Standart_vm08QNen 3");
+    EXPECT_EQ(s.cv_table.cell(183, 4), "CV_Standart_vm08Tachoen 3");
 }
 
 TEST_F(StandardLoading, HardwareCode43Lines) {
