@@ -121,6 +121,9 @@ LimitOutcome Check::cv22() {
         return general();
     }
     if (!d_.access_code_given()) return {LimitResult::AccessDenied, false};
+    // Read-all gives decoders of firmware 2 and above a value list here ("4 / 8 / 16"); the
+    // general form would read it as the range 0 to 0 and refuse every listed value.
+    if (pos(in_.expression, QStringLiteral("/"))) return accept_or_restore(value_list_matches());
     return general();
 }
 

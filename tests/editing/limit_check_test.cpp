@@ -106,6 +106,8 @@ const Case kCases[] = {
     {"cv22 code wrong", "0 - 255", "9", 22, R::AccessDenied, "9", "code?"},
     {"cv22 code right", "0 - 31", "40", 22, R::Clamped, "31", "code? 191", 4, 3, 3, "5", false, true},
     {"cv22 type57 code", "0 - 255", "9", 22, R::Accepted, "9", "code?", 57, 3, 3, "5", false, true},
+    {"cv22 code value list", "4 / 8 / 16", "8", 22, R::Accepted, "8", "code?", 5, 3, 3, "5", false, true},
+    {"cv22 code value list refused", "4 / 8 / 16", "9", 22, R::Accepted, "5", "code? 191", 5, 3, 3, "5", false, true},
     {"cv22 type7 fw1 zero", "4 - 255", "77", 22, R::Clamped, "4", "191", 7, 3, 1},
     {"cv22 type7 fw2 list", "0 - 31 / 64", "64", 22, R::Accepted, "64", "", 7, 3, 2},
     {"cv22 type7 fw2 refused", "0 - 31 / 64", "40", 22, R::Accepted, "12", "191", 7, 3, 2, "12"},
