@@ -17,6 +17,7 @@
 #include "platform/text_file.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,9 +29,10 @@
 namespace {
 
 QString data_folder() {
-    QString d = qEnvironmentVariable("VELMOR_DATA_DIR");
-    if (d.isEmpty()) d = qEnvironmentVariable("VELMOR_SOURCE_DIR") + QStringLiteral("/data");
-    return d;
+    const QString d = qEnvironmentVariable("VELMOR_DATA_DIR");
+    if (!d.isEmpty()) return d;
+    // The build's copy of data/ beside the tests folder.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../data");
 }
 
 // A program folder: the data folder's files, and CV files made up where there are none.
