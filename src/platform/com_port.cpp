@@ -1,16 +1,20 @@
 #include "com_port.h"
 
+#include "serial_speed.h"
 #include "settings_store.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace velmor {
@@ -36,7 +40,8 @@ QStringList PortMap::system_devices() {
         return a.group != b.group ? a.group < b.group : a.number < b.number;
     });
     QStringList out;
-    for (const auto& e : entries) out.append(e.path);
+    for (const auto& e : entries)
+        out.append(e.path);
     return out;
 }
 
@@ -45,7 +50,8 @@ QString PortMap::device_for(int n) const {
     const QString env = qEnvironmentVariable(qPrintable(QStringLiteral("VELMOR_COM%1").arg(n)));
     if (!env.isEmpty()) return env;
     if (settings_) {
-        const QString bound = settings_->get_setting(app_, QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n));
+        const QString bound =
+            settings_->get_setting(app_, QStringLiteral("Ports"), QStringLiteral("COM%1").arg(n));
         if (!bound.isEmpty()) return bound;
     }
     const QStringList devices = system_devices();
@@ -84,41 +90,77 @@ QString describe_open_failure(const QString& device, int e) {
             .arg(device, QString::fromLocal8Bit(std::strerror(e)));
     case EBUSY:
     default:
-        return QStringLiteral("The serial device %1 is in use by another program (%2). Close that program and "
-                              "try again.")
+        return QStringLiteral(
+                   "The serial device %1 is in use by another program (%2). Close that program and "
+                   "try again.")
             .arg(device, QString::fromLocal8Bit(std::strerror(e ? e : EBUSY)));
     }
 }
 
 ComPort::ComPort(const PortMap* map, QObject* parent) : QObject(parent), map_(map) {}
 
-ComPort::~ComPort() { close(); }
+ComPort::~ComPort() {
+    close();
+}
 
-void ComPort::set_port_number(int n) { number_ = n; }
+void ComPort::set_port_number(int n) {
+    number_ = n;
+}
 
 bool ComPort::set_settings(const QString& text) {
     const auto s = parse_serial_settings(text);
     if (!s) return false;
     settings_ = *s;
     settings_text_ = text;
-    if (is_open()) {
-        port_->setBaudRate(settings_.baud);
-        port_->setDataBits(static_cast<QSerialPort::DataBits>(settings_.data_bits));
-        switch (settings_.parity) {
-        case 'o': port_->setParity(QSerialPort::OddParity); break;
-        case 'e': port_->setParity(QSerialPort::EvenParity); break;
-        case 'm': port_->setParity(QSerialPort::MarkParity); break;
-        case 's': port_->setParity(QSerialPort::SpaceParity); break;
-        default: port_->setParity(QSerialPort::NoParity); break;
-        }
-        port_->setStopBits(settings_.stop_bits == 2     ? QSerialPort::TwoStop
-                           : settings_.stop_bits == 1.5 ? QSerialPort::OneAndHalfStop
-                                                        : QSerialPort::OneStop);
-    }
-    return true;
+    return !is_open() || apply_settings();
 }
 
-QString ComPort::device() const { return map_ ? map_->device_for(number_) : QString(); }
+bool ComPort::apply_settings() {
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return false;
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
+    switch (settings_.data_bits) {
+    case 5:
+        t.c_cflag |= CS5;
+        break;
+    case 6:
+        t.c_cflag |= CS6;
+        break;
+    case 7:
+        t.c_cflag |= CS7;
+        break;
+    default:
+        t.c_cflag |= CS8;
+        break;
+    }
+    switch (settings_.parity) {
+    case 'o':
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case 'e':
+        t.c_cflag |= PARENB;
+        break;
+    case 'm':
+        t.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;
+    case 's':
+        t.c_cflag |= PARENB | CMSPAR;
+        break;
+    default:
+        break;
+    }
+    if (settings_.stop_bits > 1) t.c_cflag |= CSTOPB;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+    return set_line_speed(fd_, settings_.baud);
+}
+
+QString ComPort::device() const {
+    return map_ ? map_->device_for(number_) : QString();
+}
 
 bool ComPort::open() {
     if (is_open()) return true;
@@ -128,41 +170,72 @@ bool ComPort::open() {
         error_ = QStringLiteral("COM%1 is not assigned to a serial device.").arg(number_);
         return false;
     }
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(dev);
-    if (!port->open(QIODevice::ReadWrite)) {
-        // Ask the system itself why, so the message names the real cause.
-        const QByteArray path = QFile::encodeName(dev);
-        const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        const int e = fd < 0 ? errno : EBUSY;
-        if (fd >= 0) ::close(fd);
+    const QByteArray path = QFile::encodeName(dev);
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = describe_open_failure(dev, errno);
+        return false;
+    }
+    if (!isatty(fd)) {
+        ::close(fd);
+        error_ = QStringLiteral("%1 is not a serial device.").arg(dev);
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
         error_ = describe_open_failure(dev, e);
         return false;
     }
-    port->setFlowControl(QSerialPort::NoFlowControl);
-    port_ = std::move(port);
+    fd_ = fd;
+    if (!apply_settings()) {
+        const int e = errno;
+        close();
+        error_ = QStringLiteral("The serial device %1 does not take the settings %2 (%3).")
+                     .arg(dev, settings_text_, QString::fromLocal8Bit(std::strerror(e)));
+        return false;
+    }
+    tcflush(fd_, TCIOFLUSH);
     input_.clear();
-    connect(port_.get(), &QSerialPort::readyRead, this, [this] {
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
+        const qsizetype before = input_.size();
         pull();
-        emit bytes_arrived();
+        if (input_.size() > before) emit bytes_arrived();
     });
-    set_settings(settings_text_);
     return true;
 }
 
 void ComPort::close() {
-    if (port_) {
-        port_->disconnect(this);
-        port_->close();
-        port_.reset();
+    notifier_.reset();
+    if (fd_ >= 0) {
+        ::close(fd_); // releases the lock too
+        fd_ = -1;
     }
     input_.clear();
 }
 
-bool ComPort::is_open() const { return port_ && port_->isOpen(); }
+bool ComPort::is_open() const {
+    return fd_ >= 0;
+}
 
 void ComPort::pull() {
-    if (is_open()) input_ += port_->readAll();
+    if (fd_ < 0) return;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n > 0) {
+            input_.append(buf, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // The line has hung up (device unplugged, other side of a pseudo-terminal gone):
+            // stop listening so the notifier does not fire for ever; waits then time out.
+            if (notifier_) notifier_->setEnabled(false);
+        }
+        return;
+    }
 }
 
 int ComPort::bytes_waiting() const {
@@ -178,14 +251,30 @@ QByteArray ComPort::read_all() {
 }
 
 void ComPort::clear_input() {
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
     pull();
     input_.clear();
 }
 
 bool ComPort::write(const QByteArray& bytes) {
-    if (!is_open()) return false;
-    if (port_->write(bytes) != bytes.size()) return false;
-    return port_->flush() || port_->bytesToWrite() == 0;
+    if (fd_ < 0) return false;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The output buffer is full: wait for room, but not for ever.
+            pollfd p{fd_, POLLOUT, 0};
+            if (::poll(&p, 1, 2000) <= 0) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace velmor

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-class QSerialPort;
+class QSocketNotifier;
 
 namespace velmor {
 
@@ -41,6 +41,8 @@ std::optional<SerialSettings> parse_serial_settings(const QString& text);
 
 // A serial port by number, in the manner of the classic communications control:
 // opened on demand, bytes arrive into an input buffer that is read whole.
+// The device is held with an exclusive flock() while open, so two programs (or two ports of
+// this one) never talk on it at once; the lock goes with the file descriptor, never stale.
 class ComPort : public QObject {
     Q_OBJECT
 public:
@@ -73,12 +75,14 @@ signals:
 
 private:
     void pull();
+    bool apply_settings();
 
     const PortMap* map_;
     int number_ = 1;
     QString settings_text_ = QStringLiteral("4800,n,8,1");
     SerialSettings settings_;
-    std::unique_ptr<QSerialPort> port_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
     QByteArray input_;
     QString error_;
     bool busy_ = false;

@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <memory>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace velmor;
 using velmor::sim::Pty;
@@ -126,4 +130,51 @@ TEST(ComPort, OpenFailuresSayWhy) {
     EXPECT_TRUE(describe_open_failure("/dev/ttyUSB0", EACCES).contains("dialout"));
     EXPECT_TRUE(describe_open_failure("/dev/ttyUSB0", EACCES).contains("/dev/ttyUSB0"));
     EXPECT_TRUE(describe_open_failure("/dev/ttyUSB0", EBUSY).contains("in use"));
+}
+
+TEST(ComPort, SettingsReachTheLineIncludingOddSpeeds) {
+    Pty pty;
+    ComEnv env(10, pty.slave_path());
+    PortMap map(nullptr, {});
+    ComPort port(&map);
+    port.set_port_number(10);
+    ASSERT_TRUE(port.set_settings("14400, o, 8, 2"));
+    ASSERT_TRUE(port.open()) << port.error_text().toStdString();
+    const int fd = ::open(pty.slave_path().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    // A pseudo-terminal always reports 8 bits without parity; stop bits and speed stay as set.
+    EXPECT_TRUE(t.c_cflag & CSTOPB);
+    EXPECT_EQ(t.c_cflag & CBAUD, static_cast<tcflag_t>(0010000)) << "a speed outside the standard list";
+    ::close(fd);
+    ASSERT_TRUE(port.set_settings("4800,n,8,1"));
+    EXPECT_TRUE(port.is_open());
+}
+
+TEST(ComPort, OnlyOneHolderAtATime) {
+    Pty pty;
+    ComEnv env(11, pty.slave_path());
+    PortMap map(nullptr, {});
+    ComPort first(&map), second(&map);
+    first.set_port_number(11);
+    second.set_port_number(11);
+    ASSERT_TRUE(first.open());
+    EXPECT_FALSE(second.open());
+    EXPECT_TRUE(second.error_text().contains("in use")) << second.error_text().toStdString();
+    first.close();
+    EXPECT_TRUE(second.open()) << "the lock goes with the port";
+}
+
+TEST(ComPort, AHungUpLineTimesOutWithoutSpinning) {
+    auto pty = std::make_unique<Pty>();
+    ComEnv env(12, pty->slave_path());
+    PortMap map(nullptr, {});
+    ComPort port(&map);
+    port.set_port_number(12);
+    ASSERT_TRUE(port.open());
+    pty.reset(); // the other side goes away
+    const double cpu0 = cpu_seconds();
+    EXPECT_FALSE(wait_until([&] { return port.bytes_waiting() > 0; }, 500));
+    EXPECT_LT(cpu_seconds() - cpu0, 0.1) << "a hung-up line must not wake the loop for ever";
 }
