@@ -229,11 +229,13 @@ void ComPort::pull() {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-            // The line has hung up (device unplugged, other side of a pseudo-terminal gone):
-            // stop listening so the notifier does not fire for ever; waits then time out.
-            if (notifier_) notifier_->setEnabled(false);
-        }
+        // A terminal without data may answer 0 as well as EAGAIN; only the line itself says
+        // whether it has hung up (device unplugged, other side of a pseudo-terminal gone).
+        pollfd p{fd_, POLLIN, 0};
+        const bool hung_up = (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) ||
+                             (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)));
+        // Stop listening then, so the notifier does not fire for ever; waits time out.
+        if (hung_up && notifier_) notifier_->setEnabled(false);
         return;
     }
 }

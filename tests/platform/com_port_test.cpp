@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <fcntl.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <termios.h>
 #include <unistd.h>
 
@@ -177,4 +179,24 @@ TEST(ComPort, AHungUpLineTimesOutWithoutSpinning) {
     const double cpu0 = cpu_seconds();
     EXPECT_FALSE(wait_until([&] { return port.bytes_waiting() > 0; }, 500));
     EXPECT_LT(cpu_seconds() - cpu0, 0.1) << "a hung-up line must not wake the loop for ever";
+}
+
+TEST(ComPort, BytesFromAnotherProcessWakeTheWait) {
+    Pty pty;
+    ComEnv env(13, pty.slave_path());
+    PortMap map(nullptr, {});
+    ComPort port(&map);
+    port.set_port_number(13);
+    ASSERT_TRUE(port.open());
+    // Nothing else happens on this thread: only the arriving bytes can end the wait early.
+    std::thread unit([&pty] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pty.write(QByteArray("\x06" "27", 3));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const bool got = wait_until([&] { return port.bytes_waiting() >= 3; }, 3000);
+    unit.join();
+    EXPECT_TRUE(got);
+    EXPECT_LT(clock.elapsed(), 1500) << "the wait must wake when the bytes come, not at its time-out";
 }
