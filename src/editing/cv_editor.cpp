@@ -72,7 +72,9 @@ void CvEditor::message(const QString& text) {
 }
 
 int CvEditor::chooser_cv() const {
-    return pieces::whole(f_.CV_Nummer->currentText());
+    // The selected item, not a number typed into the edit text but not yet taken with Enter.
+    const int index = f_.CV_Nummer->currentIndex();
+    return index < 0 ? 0 : pieces::whole(f_.CV_Nummer->itemText(index));
 }
 
 bool CvEditor::selection_refused() const {

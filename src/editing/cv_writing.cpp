@@ -92,7 +92,14 @@ void CvEditor::Einzelne_speichern_Click() {
     }
 
     if (n == 52) {
-        if (written(write(52, pieces::whole(t.cell(52, 15))))) s.read_all_cvs();
+        // Nothing confirmed: the value shown, never 0 for an empty cell.
+        const QString stored = t.cell(52, 15).isEmpty() ? f_.CV_Wert->text() : t.cell(52, 15);
+        if (stored.trimmed().isEmpty()) {
+            message(s.message_text(191));
+            f_.Start->setEnabled(true);
+            return;
+        }
+        if (written(write(52, pieces::whole(stored)))) s.read_all_cvs();
         f_.Start->setEnabled(true);
         return;
     }
@@ -142,6 +149,12 @@ void CvEditor::Einzelne_speichern_Click() {
             f_.Start->setEnabled(true);
             return;
         }
+        if (f_.CV_Wert->text().trimmed().isEmpty()) {
+            // A CV without a value: nothing to write, and 0 is nobody's value.
+            message(s.message_text(191));
+            f_.Start->setEnabled(true);
+            return;
+        }
         const int v = pieces::whole(f_.CV_Wert->text());
         if (s.link.decoder_type == 80 && n == 24 && (v & 253) == 1) {
             ok = written(write(24, v)) && written(write(98, pieces::whole(t.cell(98, 2)) & 207));
@@ -157,7 +170,9 @@ void CvEditor::Einzelne_speichern_Click() {
         }
     }
     if (!ok) {
-        // The link has said why; the decoder holds what it held, the value stays pending.
+        // The link has said why; the decoder holds what it held, the value stays pending. No
+        // re-read follows, so the next write must go to the CV shown, not to the last one tried.
+        s.current_cv = n;
         s.flags.writing_busy = false;
         f_.Start->setEnabled(true);
         return;
@@ -221,6 +236,10 @@ bool CvEditor::Alle_speichern_Click() {
         p.setColor(QPalette::Button, f_.save_all_back_color);
         f_.Alle_speichern->setPalette(p);
     }
+    // What the panel shows: a batch puts each value into the field and sets the current CV.
+    const int shown_cv = s.current_cv;
+    const QString shown_value = f_.CV_Wert->text();
+    const bool shown_pending = !f_.Enter_Taste->isHidden();
     int count = 0;
     const BatchEnd end = f_.Alle_speichern->text() == s.caption_text(886) ? write_pending_values(count)
                                                                           : write_back_values(count);
@@ -230,7 +249,19 @@ bool CvEditor::Alle_speichern_Click() {
     case BatchEnd::Failed:
         // Stopped by a write the unit did not acknowledge (the link said why): only what was
         // acknowledged is read back; the rest stays pending.
-        if (count > 0) s.read_all_cvs();
+        if (count > 0) {
+            s.read_all_cvs();
+        } else {
+            // Nothing to read back: the panel shows its own CV again, as it stood.
+            s.current_cv = shown_cv;
+            s.flags.filling_fields = true;
+            f_.CV_Wert->setText(shown_value);
+            s.flags.filling_fields = false;
+            if (shown_pending)
+                mark_pending(f_.CV_Wert);
+            else
+                set_resting_state();
+        }
         f_.Start->setEnabled(true);
         return false;
     case BatchEnd::Completed:
@@ -278,13 +309,15 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count) {
     Session& s = s_;
     ProgrammerLink* link = s.services.programmer_link;
     s.flags.serial_ok = false;
-    if (link) (void)link->read_image_values();
+    const ImageCheck check = link ? link->read_image_values() : ImageCheck::ReadFailed;
     f_.unsetCursor();
     if (!s.flags.serial_ok) {
-        message(mismatch_message(s));
+        // A read that failed (time-out, wrong sum, port busy) was reported by the link; only a
+        // decoder that was read and does not fit gets the mismatch message.
+        if (check == ImageCheck::Mismatch) message(mismatch_message(s));
         f_.Alle_speichern->setText(s.caption_text(887));
         f_.Alle_speichern->setEnabled(true);
-        return BatchEnd::Mismatch;
+        return check == ImageCheck::Mismatch ? BatchEnd::Mismatch : BatchEnd::Failed;
     }
     const int type = s.link.decoder_type;
     if (type == 80 || type == 57) {

@@ -2,6 +2,7 @@
 
 #include "editing/text_pieces.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -14,8 +15,9 @@ namespace {
 // in a row is no change. The depth guard only stops tables that point at each other.
 constexpr int kMaxNesting = 8;
 
+// Kept within a range that converts safely: a pasted 20-digit number is still above any limit.
 long long whole_number(const QString& t) {
-    return static_cast<long long>(std::floor(val(t)));
+    return static_cast<long long>(std::clamp(std::floor(val(t)), -1e15, 1e15));
 }
 } // namespace
 

@@ -337,11 +337,11 @@ void ProgrammerLink::confirm_write(int cv) {
     const QString done = msg(297);
     if (!c.is_shown(QStringLiteral("Servo_Addr"))) {
         if (cv >= 243 && cv <= 246) return;
-        message(QStringLiteral("CV%1  ").arg(cv) + done);
+        message(QStringLiteral("CV %1  ").arg(cv) + done);
         return;
     }
     if (cv != 248 && cv != 250) {
-        message(QStringLiteral("CV%1  ").arg(cv) + done);
+        message(QStringLiteral("CV %1  ").arg(cv) + done);
         return;
     }
     message((cv == 248 ? QStringLiteral("CV11 + CV12  ") : QStringLiteral("CV13 + CV14  ")) + done);

@@ -294,6 +294,19 @@ TEST_F(EditorTest, DoubleClickAndSearch) {
     EXPECT_FALSE(form->CV_Wert->isEnabled());
 }
 
+TEST_F(EditorTest, NumberTypedIntoTheChooserWithoutEnterSelectsNothing) {
+    // The value confirmed belongs to the CV shown, not to a number left in the chooser's edit text.
+    select(29);
+    form->CV_Nummer->setEnabled(true);
+    form->CV_Nummer->lineEdit()->selectAll();
+    QTest::keyClicks(form->CV_Nummer->lineEdit(), "12");
+    ASSERT_EQ(form->CV_Nummer->currentText(), "12");
+    type_and_enter("5");
+    EXPECT_EQ(s.cv_table.cell(29, 15), "5");
+    EXPECT_EQ(s.cv_table.cell(12, 15), "");
+    EXPECT_TRUE(line_of(29).endsWith("[5]"));
+}
+
 TEST_F(EditorTest, TypedCvNumberAndEnterSelectsIt) {
     form->CV_Nummer->setEnabled(true);
     form->CV_Nummer->lineEdit()->clear();

@@ -56,6 +56,15 @@ class EditorSimTest : public EditorTest {
         type_and_enter(value);
         ASSERT_EQ(s.cv_table.cell(cv, 15), value);
     }
+    // Image byte 80 set, CV22 shown at 0 and value typed into the field.
+    void show_cv22_of_battery_group(const QString& value) {
+        s.decoder.image_byte_80 = 1;
+        s.explanation_table.set(22, 1, "x");
+        set_cv(22, "0", "0 - 255");
+        select(22);
+        s.cv_table.set(22, 15, "");
+        form->CV_Wert->setText(value);
+    }
     QStringList frames() const {
         QStringList out;
         for (const auto& r : unit.received())
@@ -76,7 +85,7 @@ TEST_F(EditorSimTest, WritesOneCvAndReadsBack) {
     prompts.expect_answer(Answer::Ok); // "CV29  written"
     form->Einzelne_speichern->click();
     EXPECT_EQ(held(29), 6);
-    EXPECT_EQ(shown().last(), "CV29  m297");
+    EXPECT_EQ(shown().last(), "CV 29  m297");
     EXPECT_EQ(reads, 1);
     EXPECT_TRUE(form->Start->isEnabled());
 }
@@ -153,7 +162,7 @@ TEST_F(EditorSimTest, Cv39WriteChecksTheTurnoutCorrections) {
     prompts.expect_answer(Answer::Ok); // "CV39  written"
     prompts.expect_answer(Answer::Ok); // m178: CV40 does not fit turnout mode 3
     form->Einzelne_speichern->click();
-    EXPECT_EQ(shown().mid(shown().size() - 2), QStringList({"CV39  m297", "m178"}));
+    EXPECT_EQ(shown().mid(shown().size() - 2), QStringList({"CV 39  m297", "m178"}));
     EXPECT_EQ(reads, 2); // after the write and after the check
 }
 
@@ -226,17 +235,65 @@ TEST_F(EditorSimTest, SingleWriteGroups) {
     prompts.expect_answer(Answer::Ok);
     editor->Einzelne_speichern_Click();
     // Image byte 80 set: CV22 above 32 brings the four pseudo CVs.
-    s.decoder.image_byte_80 = 1;
-    s.explanation_table.set(22, 1, "x");
-    set_cv(22, "0", "0 - 255");
-    select(22);
-    s.cv_table.set(22, 15, "");
-    form->CV_Wert->setText("40");
+    show_cv22_of_battery_group("40");
     prompts.expect_answer(Answer::Ok); // "CV22  written"; none for the pseudo CVs
     editor->Einzelne_speichern_Click();
-    EXPECT_EQ(shown().mid(shown().size() - 2), QStringList({"CV52  m297", "CV22  m297"}));
+    EXPECT_EQ(shown().mid(shown().size() - 2), QStringList({"CV 52  m297", "CV 22  m297"}));
     EXPECT_EQ(frames(), QStringList({"52=100", "22=40", "243=1", "244=20", "245=20", "246=1"}));
     EXPECT_EQ(reads, 2);
+}
+
+TEST_F(EditorSimTest, FailedGroupWriteLeavesTheShownCvCurrent) {
+    // CV22 acknowledged, pseudo CV 243 refused: the next write must still go to CV22.
+    show_cv22_of_battery_group("40");
+    int commands = 0;
+    QObject::connect(&unit, &sim::SimulatedUnit::got, &unit, [&](const sim::Received& r) {
+        if (r.what == "EWS" && ++commands == 2)
+            unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
+    });
+    prompts.expect_answer(Answer::Ok); // "CV22  written"
+    prompts.expect_answer(Answer::Ok); // 243 refused
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(frames(), QStringList({"22=40", "243=1"}));
+    EXPECT_EQ(s.current_cv, 22);
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(EditorSimTest, SingleWriteNeverSendsAValueNobodyGave) {
+    // CV52 with nothing confirmed takes the value shown, not 0.
+    set_cv(52, "142", "96 - 150");
+    select(52);
+    prompts.expect_answer(Answer::Ok); // "CV52  written"
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(frames(), QStringList({"52=142"}));
+    // An empty value field (a CV without a value) is not written as 0.
+    set_cv(40, "", "0 - 255");
+    select(40);
+    prompts.expect_answer(Answer::Ok);
+    editor->Einzelne_speichern_Click();
+    EXPECT_EQ(shown().last(), "m191");
+    EXPECT_EQ(frames(), QStringList({"52=142"}));
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(EditorSimTest, FailedBatchLeavesThePanelOnTheShownCv) {
+    form->Alle_speichern->setText(s.caption_text(886));
+    make_pending(29, "6");
+    make_pending(30, "7");
+    set_cv(1, "3", "0 - 255");
+    select(1);
+    unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
+    prompts.expect_answer(Answer::Ok); // CV29 refused
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(frames(), QStringList({"29=6"}));
+    EXPECT_EQ(reads, 0);
+    // Nothing was read back: the panel, the current CV and the confirm button are as before.
+    EXPECT_EQ(s.current_cv, 1);
+    EXPECT_EQ(form->CV_Wert->text(), "3");
+    EXPECT_FALSE(pending_look());
+    EXPECT_TRUE(form->Enter_Taste->isHidden());
+    EXPECT_FALSE(form->Timer2->isActive());
+    EXPECT_EQ(s.cv_table.cell(1, 15), "");
 }
 
 TEST_F(EditorSimTest, ResetAsksForAValueInRange) {
@@ -343,6 +400,18 @@ TEST_F(WritebackTest, SaveWritesTheMarkedLines) {
     EXPECT_EQ(held(29), 6);
     EXPECT_TRUE(s.flags.skip_list_warning);
     EXPECT_EQ(reads, 1);
+}
+
+TEST_F(EditorSimTest, FailedWriteBackReadIsNotCalledAMismatch) {
+    form->Alle_speichern->setText(s.caption_text(887));
+    s.files.line_count = 40;
+    unit.add_fault({sim::FaultKind::no_answer, sim::FaultAt::image, 1, 0});
+    prompts.expect_answer(Answer::Ok); // the link's time-out message
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(shown(), QStringList{"m233"}) << "only the time-out; the decoder was not judged";
+    EXPECT_TRUE(frames().isEmpty());
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(form->Alle_speichern->isEnabled());
 }
 
 TEST_F(WritebackTest, CancelAndCloseBoxWriteNothingAndChangeNoCell) {

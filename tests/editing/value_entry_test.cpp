@@ -11,6 +11,22 @@ TEST(ValueField, CutsToOneByteAndKeepsLeadingZeros) {
     EXPECT_EQ(value_field_rules("", 1, "").text, "");
 }
 
+TEST(ValueField, HugeNumbersAreCutToTheTopNotTheBottom) {
+    // A pasted number beyond any integer type is still too large, never below 0.
+    struct {
+        const char* pasted;
+        const char* value_field;
+        const char* servo_field;
+    } cases[] = {{"99999999999999999999", "255", "2000"}, {"9223372036854775808", "255", "2000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        EXPECT_EQ(value_field_rules(QString::fromLatin1(c.pasted), 1, "").text,
+                  QString::fromLatin1(c.value_field));
+        EXPECT_EQ(servo_address_rules(QString::fromLatin1(c.pasted), 11, 300, 700).text,
+                  QString::fromLatin1(c.servo_field));
+    }
+}
+
 TEST(ValueField, Cv52TakesEvenValuesOnly) {
     struct {
         const char* typed;

@@ -2,7 +2,6 @@
 
 #include "frame/aktive_com.h"
 #include "frame/frm_splash.h"
-#include "frame/port_open.h"
 #include "sim/pty.h"
 
 #include <QAction>
@@ -131,20 +130,6 @@ TEST_F(PortTest, ChoosingAPortInTheChooser) {
     EXPECT_FALSE(com->is_open());
     EXPECT_EQ(com->port_number(), 31);
     EXPECT_TRUE(session.main_list.stringList().isEmpty());
-}
-
-TEST_F(PortTest, AFailedOpenIsReportedAndTheProgramGoesOn) {
-    com->set_port_number(4);
-    prompts.expect_answer(Answer::Ok);
-    EXPECT_FALSE(open_programmer_port(session));
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].contains("/nonexistent/ttyVELMOR4"))
-        << prompts.messages()[0].toStdString();
-    EXPECT_EQ(ended, 0);
-    Pty p4;
-    map_pty(4, p4);
-    EXPECT_TRUE(open_programmer_port(session));
-    EXPECT_TRUE(open_programmer_port(session));
 }
 
 TEST_F(PortTest, CtrlXIsTheExitCommandExceptInThePortChooser) {

@@ -71,7 +71,8 @@ TEST(WaitSeconds, ServesEventsAndReturnsAfterTheTime) {
     EXPECT_TRUE(served);
     EXPECT_GE(clock.elapsed(), 95);
     bool early = false;
-    QTimer::singleShot(0, [&] { early = true; });
+    QObject guard; // the queued call dies with this test instead of firing in the next one
+    QTimer::singleShot(0, &guard, [&] { early = true; });
     wait_seconds(0);
     EXPECT_FALSE(early); // returns at once, without serving events
 }

@@ -50,7 +50,7 @@ TEST_F(LinkTest, WriteCvSendsCommandAndFrameAndConfirms) {
     prompts.expect_answer(Answer::Ok);
     EXPECT_EQ(link->write_cv(6), WriteStatus::Written);
     EXPECT_EQ(unit.received, QByteArray("%EWS") + bytes({28, 6, 34}));
-    EXPECT_EQ(prompts.messages(), QStringList{"CV29  m297"});
+    EXPECT_EQ(prompts.messages(), QStringList{"CV 29  m297"});
     EXPECT_EQ(prompts.shown().at(0).message.title, kAppTitle);
     EXPECT_EQ(s.link.decoder_type, 7);
     EXPECT_EQ(s.link.serial_command, bytes({28, 6, 34}));
@@ -186,7 +186,7 @@ TEST_F(LinkTest, Cv59AskedFirstAndClearsTheDisplay) {
     prompts.expect_answer(Answer::Ok);
     prompts.expect_answer(Answer::Ok);
     EXPECT_EQ(link->write_cv(5), WriteStatus::Written);
-    EXPECT_EQ(prompts.messages().mid(1), (QStringList{crlf({"m87", "m86"}), "CV59  m297"}));
+    EXPECT_EQ(prompts.messages().mid(1), (QStringList{crlf({"m87", "m86"}), "CV 59  m297"}));
     EXPECT_EQ(s.main_list.rowCount(), 0);
     for (const char* n :
          {"mnu_fahrstufen", "mnu_standart", "mnu_fzg", "mnu_save", "mnu_save_as", "Alle_speichern",
@@ -237,7 +237,7 @@ TEST_F(LinkTest, ConfirmationNotices) {
     const std::vector<Case> cases = {
         {243, false, false, {}},
         {246, false, false, {}},
-        {247, false, false, {"CV247  m297"}},
+        {247, false, false, {"CV 247  m297"}},
         {30, false, true, {}},
         {248, true, false, {"CV11 + CV12  m297"}},
         {250, true, false, {"CV13 + CV14  m297"}},
