@@ -179,10 +179,10 @@ using CvTable = std::vector<std::pair<int, int>>; // (cv, value)
 
 // Values every decoder starts with (CVs not named here hold 0).
 // Short address 3; the long address (128) is held plain, without 192 added, as these decoders do.
-const CvTable kDecoderCvs = {{1, 3},    {3, 10},   {17, 0},   {18, 128}, {29, 0},   {33, 1},
-                             {34, 2},   {35, 4},   {36, 8},   {49, 128}, {50, 128}, {51, 64},
-                             {60, 20},  {61, 20},  {98, 28},  {100, 5},  {101, 5},  {120, 30},
-                             {121, 30}, {125, 10}, {138, 1},  {139, 1}};
+const CvTable kDecoderCvs = {{1, 3},    {3, 10},   {17, 0},  {18, 128}, {29, 0},   {33, 1},
+                             {34, 2},   {35, 4},   {36, 8},  {49, 128}, {50, 128}, {51, 64},
+                             {60, 20},  {61, 20},  {98, 28}, {100, 5},  {101, 5},  {120, 30},
+                             {121, 30}, {125, 10}, {138, 1}, {139, 1}};
 // Types 7 and 8 on top: CV56 bit 1 opens the CV185-CV200 range when image byte 80 is set.
 const CvTable kType78Cvs = {{56, 2}, {140, 16}, {141, 32}, {150, 3}, {160, 1}};
 const CvTable kType57Cvs = {{180, 7}, {138, 2}};

@@ -15,7 +15,9 @@ double screen_scale() {
 }
 } // namespace
 
-int twips(int t) { return static_cast<int>(std::lround(t * screen_scale() / 15.0)); }
+int twips(int t) {
+    return static_cast<int>(std::lround(t * screen_scale() / 15.0));
+}
 
 void place(QWidget* w, const char* name, int left, int top, int width, int height) {
     w->setObjectName(QString::fromLatin1(name));
@@ -28,6 +30,8 @@ QFont design_font() {
     return f;
 }
 
-void apply_design_font(QApplication& app) { app.setFont(design_font()); }
+void apply_design_font(QApplication& app) {
+    app.setFont(design_font());
+}
 
 } // namespace velmor

@@ -5,8 +5,12 @@
 namespace velmor {
 
 // Speed step k (1..28) is CV 98 - k at position 57 - 2k; the reset table lies 256 bytes on.
-constexpr int speed_step_position(int step) { return 57 - 2 * step; }
-constexpr int reset_step_position(int step) { return 313 - 2 * step; }
+constexpr int speed_step_position(int step) {
+    return 57 - 2 * step;
+}
+constexpr int reset_step_position(int step) {
+    return 313 - 2 * step;
+}
 constexpr int kCv99Position = 157;
 
 // The positions that decoder types 0 to 8 and 57 share: CV1 to CV137 without CV4, CV6 to CV10,

@@ -3,14 +3,21 @@
 namespace velmor {
 
 QString cv_line_prefix(int cv) {
-    return QStringLiteral("CV") + QString::number(cv) + (cv >= 0 && cv < 10 ? QStringLiteral("  = ") : QStringLiteral(" = "));
+    return QStringLiteral("CV") + QString::number(cv) +
+           (cv >= 0 && cv < 10 ? QStringLiteral("  = ") : QStringLiteral(" = "));
 }
 
-QString cv_line(int cv, const QString& value) { return cv_line_prefix(cv) + value; }
+QString cv_line(int cv, const QString& value) {
+    return cv_line_prefix(cv) + value;
+}
 
-QString speed_step_label(int step) { return QStringLiteral("%1 = ").arg(step, 3); }
+QString speed_step_label(int step) {
+    return QStringLiteral("%1 = ").arg(step, 3);
+}
 
-QString reset_step_label(int step) { return QStringLiteral(" %1 = ").arg(step); }
+QString reset_step_label(int step) {
+    return QStringLiteral(" %1 = ").arg(step);
+}
 
 QString cv99_text(int x, const QLocale& locale) {
     if (x <= 0) return QStringLiteral("0");

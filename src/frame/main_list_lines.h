@@ -8,7 +8,9 @@ namespace velmor {
 // "CV1  = " (two blanks before "=" for one-digit numbers), "CV11 = ", "CV100 = ".
 QString cv_line_prefix(int cv);
 QString cv_line(int cv, const QString& value);
-inline QString cv_line(int cv, int value) { return cv_line(cv, QString::number(value)); }
+inline QString cv_line(int cv, int value) {
+    return cv_line(cv, QString::number(value));
+}
 // Speed-step table label: the step right-aligned in three characters, then " = " ("  1 = ", " 28 = ").
 QString speed_step_label(int step);
 // Reset (reversed) table label: one blank, the step, " = " (" 1 = ", " 28 = ").

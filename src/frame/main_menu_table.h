@@ -15,6 +15,7 @@ struct MenuSpec {
 
 enum MenuFlags : unsigned { Hidden = 1, Disabled = 2 };
 
+// clang-format off
 inline constexpr MenuSpec kMainMenu[] = {
     {0, "mnu_datei", "Datei", 0, ""},
     {1, "mnu_nothing", "CV Liste öffnen", 0, ""},
@@ -165,5 +166,6 @@ inline constexpr MenuSpec kMainMenu[] = {
     {1, "mnu_Lorry", "Anhänger Code", 0, ""},
     {0, "mnu_version", "V07_31x", 0, ""},
 };
+// clang-format on
 
 } // namespace velmor

@@ -20,7 +20,8 @@ void CvTable::set(int row, int col, const QString& text) {
 
 void CvTable::clear() {
     for (auto& r : cells_)
-        for (auto& c : r) c.clear();
+        for (auto& c : r)
+            c.clear();
 }
 
 const QString& ExplanationTable::line(int row, int i) const {
@@ -35,11 +36,13 @@ void ExplanationTable::set(int row, int i, const QString& text) {
 
 void ExplanationTable::clear_row(int row) {
     if (row < 0 || row >= kRows) return;
-    for (auto& l : lines_[row]) l.clear();
+    for (auto& l : lines_[row])
+        l.clear();
 }
 
 void ExplanationTable::clear() {
-    for (int r = 0; r < kRows; ++r) clear_row(r);
+    for (int r = 0; r < kRows; ++r)
+        clear_row(r);
 }
 
 const QString& TextTable::entry(int n) const {
@@ -52,7 +55,9 @@ void TextTable::set_entry(int n, const QString& line) {
     entries_[n] = line;
 }
 
-QString TextTable::message(int n) const { return entry(n).mid(4); }
+QString TextTable::message(int n) const {
+    return entry(n).mid(4);
+}
 
 std::optional<QString> TextTable::tab_text(int n) const {
     const QString& e = entry(n);

@@ -24,7 +24,7 @@ inline const QString kVersionText = QStringLiteral("V07_31x");
 // 1 CV number, 2 current value, 3 factory value, 4 name, 5..12 further list fields,
 // 13 limit expression, 14 marker "rot", 15 value waiting to be written, 16 raw battery reading.
 class CvTable {
-public:
+  public:
     static constexpr int kRows = 257;
     static constexpr int kColumns = 17;
     CvTable() : cells_(kRows) {}
@@ -33,13 +33,13 @@ public:
     void set(int row, int col, const QString& text);
     void clear();
 
-private:
+  private:
     std::vector<std::array<QString, kColumns>> cells_;
 };
 
 // 257 rows of 71 lines; row r is the r-th block of an explanation file, line 0 its header.
 class ExplanationTable {
-public:
+  public:
     static constexpr int kRows = 257;
     static constexpr int kLines = 71;
     ExplanationTable() : lines_(kRows) {}
@@ -48,13 +48,13 @@ public:
     void clear_row(int row);
     void clear();
 
-private:
+  private:
     std::vector<std::array<QString, kLines>> lines_;
 };
 
 // One UI text table: entry n is line n of its language file, stored whole.
 class TextTable {
-public:
+  public:
     explicit TextTable(int last_entry) : entries_(last_entry + 1) {}
     int last_entry() const { return static_cast<int>(entries_.size()) - 1; }
     const QString& entry(int n) const;
@@ -65,7 +65,7 @@ public:
     // nullopt when there is no such TAB.
     std::optional<QString> tab_text(int n) const;
 
-private:
+  private:
     std::vector<QString> entries_;
 };
 
@@ -117,9 +117,9 @@ struct DecoderState {
     int servo1_address = 0;
     int servo2_address = 0;
     std::array<int, 29> speed_steps_read{}; // entries 1..28
-    int module_version = 0; // ZR module: image byte 480
-    int module_hw_code = 0; // ZR module: image byte 478
-    int maintenance_byte = 0; // image byte 74 (ZR module: 0)
+    int module_version = 0;                 // ZR module: image byte 480
+    int module_hw_code = 0;                 // ZR module: image byte 478
+    int maintenance_byte = 0;               // image byte 74 (ZR module: 0)
     int image_byte_77 = 0;
     int image_byte_78 = 0;
     int module_byte_477 = 0; // ZR module: image byte 477
@@ -180,8 +180,8 @@ struct ReadAllState {
 // What the write commands keep between their steps and leave for the next battery listing.
 struct WriteState {
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
-    int transfer_answer = 0;                    // answer to message text 200 (6 Yes, 7 No)
-    int special_cv_written = 0;                 // 162 after a single write of CV162, else 0
+    int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
+    int special_cv_written = 0;                // 162 after a single write of CV162, else 0
     bool cv172_notice_due = false;
     bool cv162_notice_due = false;
 };

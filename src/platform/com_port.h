@@ -19,13 +19,13 @@ constexpr int kLastComPort = 31;
 //   setting "COM<n>" in section "Ports" (the user's binding, best a /dev/serial/by-id name),
 //   the n-th serial device of the system: on-board ttyS, then ttyUSB, then ttyACM, each by number.
 class PortMap {
-public:
+  public:
     PortMap(SettingsStore* settings, QString app);
     QString device_for(int com_number) const;
     // The system's serial devices in the order of the default numbering.
     static QStringList system_devices();
 
-private:
+  private:
     SettingsStore* settings_;
     QString app_;
 };
@@ -45,7 +45,7 @@ std::optional<SerialSettings> parse_serial_settings(const QString& text);
 // this one) never talk on it at once; the lock goes with the file descriptor, never stale.
 class ComPort : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ComPort(const PortMap* map, QObject* parent = nullptr);
     ~ComPort() override;
 
@@ -70,10 +70,10 @@ public:
     bool busy() const { return busy_; }
     void set_busy(bool b) { busy_ = b; }
 
-signals:
+  signals:
     void bytes_arrived();
 
-private:
+  private:
     void pull();
     bool apply_settings();
 

@@ -29,7 +29,7 @@ struct FileDialogRequest {
 
 // Every question the program asks the user goes through here, so tests can answer.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     virtual Answer message_box(const MessageBoxRequest& request) = 0;
     // Empty optional when the user cancelled.
@@ -49,7 +49,7 @@ public:
 
 // The real boxes and dialogs.
 class QtPrompts : public Prompts {
-public:
+  public:
     explicit QtPrompts(QWidget* parent_window = nullptr) : parent_(parent_window) {}
     void set_parent(QWidget* w) { parent_ = w; }
     QString default_title;
@@ -61,7 +61,7 @@ public:
     std::optional<QString> save_file(const FileDialogRequest& request) override;
     bool print_dialog(QPrinter& printer) override;
 
-private:
+  private:
     QWidget* parent_;
 };
 

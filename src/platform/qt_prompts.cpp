@@ -16,16 +16,21 @@ struct ButtonSpec {
 
 QList<ButtonSpec> buttons_of(Buttons b) {
     switch (b) {
-    case Buttons::Ok: return {{QMessageBox::Ok, Answer::Ok}};
-    case Buttons::OkCancel: return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
-    case Buttons::YesNo: return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+    case Buttons::Ok:
+        return {{QMessageBox::Ok, Answer::Ok}};
+    case Buttons::OkCancel:
+        return {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+    case Buttons::YesNo:
+        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
     case Buttons::YesNoCancel:
-        return {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No},
+        return {{QMessageBox::Yes, Answer::Yes},
+                {QMessageBox::No, Answer::No},
                 {QMessageBox::Cancel, Answer::Cancel}};
     case Buttons::RetryCancel:
         return {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
     case Buttons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry},
+        return {{QMessageBox::Abort, Answer::Abort},
+                {QMessageBox::Retry, Answer::Retry},
                 {QMessageBox::Ignore, Answer::Ignore}};
     }
     return {{QMessageBox::Ok, Answer::Ok}};
@@ -33,11 +38,16 @@ QList<ButtonSpec> buttons_of(Buttons b) {
 
 QMessageBox::Icon qt_icon(Icon i) {
     switch (i) {
-    case Icon::None: return QMessageBox::NoIcon;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Information: return QMessageBox::Information;
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Information:
+        return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
@@ -46,20 +56,25 @@ QMessageBox::Icon qt_icon(Icon i) {
 // classic boxes do: Cancel where there is one, No for Yes/No, OK for OK only.
 Answer escape_answer(Buttons b) {
     switch (b) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::AbortRetryIgnore: return Answer::Abort;
-    default: return Answer::Cancel;
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    default:
+        return Answer::Cancel;
     }
 }
 
 } // namespace
 
 Answer QtPrompts::message_box(const MessageBoxRequest& r) {
-    QMessageBox box(qt_icon(r.icon), r.title.isEmpty() ? default_title : r.title, r.text, QMessageBox::NoButton,
-                    parent_);
+    QMessageBox box(qt_icon(r.icon), r.title.isEmpty() ? default_title : r.title, r.text,
+                    QMessageBox::NoButton, parent_);
     const auto specs = buttons_of(r.buttons);
-    for (const auto& s : specs) box.addButton(s.button);
+    for (const auto& s : specs)
+        box.addButton(s.button);
     const int def = qBound(1, r.default_button, static_cast<int>(specs.size())) - 1;
     box.setDefaultButton(specs[def].button);
     box.exec();
@@ -88,8 +103,8 @@ std::optional<QString> QtPrompts::open_file(const FileDialogRequest& r) {
 std::optional<QString> QtPrompts::save_file(const FileDialogRequest& r) {
     const QString start = r.file_name.isEmpty() ? r.folder : r.folder + u'/' + r.file_name;
     // The program asks its own overwrite questions.
-    const QString f =
-        QFileDialog::getSaveFileName(parent_, r.title, start, r.filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    const QString f = QFileDialog::getSaveFileName(parent_, r.title, start, r.filter, nullptr,
+                                                   QFileDialog::DontConfirmOverwrite);
     if (f.isEmpty()) return std::nullopt;
     return f;
 }

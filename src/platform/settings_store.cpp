@@ -24,7 +24,9 @@ QString SettingsStore::file_for(const QString& app) const {
 }
 
 namespace {
-QString settings_key(const QString& section, const QString& key) { return section + u'/' + key; }
+QString settings_key(const QString& section, const QString& key) {
+    return section + u'/' + key;
+}
 } // namespace
 
 QString SettingsStore::get_setting(const QString& app, const QString& section, const QString& key,

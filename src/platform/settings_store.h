@@ -8,7 +8,7 @@ namespace velmor {
 
 // Per-user settings by application, section and key (an INI file per application).
 class SettingsStore {
-public:
+  public:
     // folder: where the INI files live; empty = the user's config folder
     // ($VELMOR_CONFIG_DIR replaces it, for tests and trials).
     explicit SettingsStore(QString folder = {});
@@ -23,7 +23,7 @@ public:
     QString file_for(const QString& app) const;
     const QString& folder() const { return folder_; }
 
-private:
+  private:
     QString folder_;
 };
 

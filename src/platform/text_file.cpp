@@ -126,7 +126,8 @@ QString find_file_ci(const QString& folder, const QString& relative) {
             current = exact;
             continue;
         }
-        const QStringList entries = QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entries =
+            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QString hit;
         for (const QString& e : entries) {
             if (e.compare(parts[i], Qt::CaseInsensitive) == 0) {

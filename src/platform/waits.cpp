@@ -16,10 +16,13 @@ double timer_scale() {
     return scale;
 }
 
-int scaled_ms(int ms) { return std::max(1, static_cast<int>(std::lround(ms * timer_scale()))); }
+int scaled_ms(int ms) {
+    return std::max(1, static_cast<int>(std::lround(ms * timer_scale())));
+}
 
 void wait_until(const std::function<bool()>& done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 bool wait_until(const std::function<bool()>& done, int timeout_ms) {

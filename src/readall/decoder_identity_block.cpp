@@ -4,11 +4,14 @@ namespace velmor {
 
 namespace {
 
-int byte_at(const DecoderImage& image, int p) { return std::max(0, image.byte(p)); }
+int byte_at(const DecoderImage& image, int p) {
+    return std::max(0, image.byte(p));
+}
 
 QString field(const DecoderImage& image, int first) {
     QString s;
-    for (int p = first; p < first + 8; ++p) s.append(QChar(static_cast<char16_t>(byte_at(image, p))));
+    for (int p = first; p < first + 8; ++p)
+        s.append(QChar(static_cast<char16_t>(byte_at(image, p))));
     return s;
 }
 
@@ -27,7 +30,9 @@ std::optional<int> month_of(int code, bool list_line) {
     return std::nullopt;
 }
 
-QString month_text(int month, const TextTables& texts) { return texts.var_texts.message(413 + month); }
+QString month_text(int month, const TextTables& texts) {
+    return texts.var_texts.message(413 + month);
+}
 
 } // namespace
 
@@ -44,8 +49,7 @@ void read_identity_fields(const DecoderImage& image, const TextTables& texts, De
     id.chip_is_168 = chip == 0;
     id.chip_is_328 = chip != 0;
     id.chip_code = chip;
-    id.speed_range_text =
-        texts.var_texts.message(byte_at(image, 1) + byte_at(image, 2) == 184 ? 299 : 298);
+    id.speed_range_text = texts.var_texts.message(byte_at(image, 1) + byte_at(image, 2) == 184 ? 299 : 298);
     id.identity_line1 = QString::number(byte_at(image, 59));
     id.identity_line2 = field(image, 481);
     id.identity_line3 = field(image, 489);
@@ -62,7 +66,8 @@ std::optional<QString> stamp_line(const QString& s, const TextTables& texts) {
     d += QStringLiteral(". ");
     if (const auto m = month_of(s[5].unicode(), true)) d += month_text(*m, texts);
     d += QStringLiteral(" 20");
-    if (const int year = stamp_year_of(s[1].unicode())) d += QStringLiteral("%1").arg(year - 2000, 2, 10, QLatin1Char('0'));
+    if (const int year = stamp_year_of(s[1].unicode()))
+        d += QStringLiteral("%1").arg(year - 2000, 2, 10, QLatin1Char('0'));
     d += QStringLiteral(" #") + s[2] + s[4] + QStringLiteral(" ") + s.mid(6, 2);
     return d;
 }
@@ -72,20 +77,32 @@ void decode_stamp_parts(const QString& s, const TextTables& texts, DecoderIdenti
         const QChar c = s[i];
         const int code = c.unicode();
         switch (i) {
-        case 0: id.stamp_letter = c; break;
+        case 0:
+            id.stamp_letter = c;
+            break;
         case 1:
             if (const int y = stamp_year_of(code)) id.stamp_year = y;
             break;
-        case 2: id.stamp_serial_digit1 = code - 48; break;
-        case 3: id.stamp_day_text = day_text(code).value_or(QString::number(code)); break;
-        case 4: id.stamp_serial_digit2 = code - 48; break;
+        case 2:
+            id.stamp_serial_digit1 = code - 48;
+            break;
+        case 3:
+            id.stamp_day_text = day_text(code).value_or(QString::number(code));
+            break;
+        case 4:
+            id.stamp_serial_digit2 = code - 48;
+            break;
         case 5: {
             const auto m = month_of(code, false);
             id.stamp_month_name = m ? month_text(*m, texts) : QString::number(code);
             break;
         }
-        case 6: id.stamp_serial = c; break;
-        case 7: id.stamp_serial += c; break;
+        case 6:
+            id.stamp_serial = c;
+            break;
+        case 7:
+            id.stamp_serial += c;
+            break;
         }
     }
 }

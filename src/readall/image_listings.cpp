@@ -9,13 +9,13 @@ namespace velmor {
 
 namespace {
 
-const QStringList kResetTableTexts = {QStringLiteral("Standart Fahrstufen Tabelle"),
-                                      QStringLiteral("Bei einem RESET(CV59),"), QStringLiteral("wird diese Tabelle"),
-                                      QStringLiteral("in Fahrstufe 1 - 28 geladen")};
+const QStringList kResetTableTexts = {
+    QStringLiteral("Standart Fahrstufen Tabelle"), QStringLiteral("Bei einem RESET(CV59),"),
+    QStringLiteral("wird diese Tabelle"), QStringLiteral("in Fahrstufe 1 - 28 geladen")};
 
 // Collects a listing's lines and writes its cells.
 class ListingWriter {
-public:
+  public:
     ListingWriter(Session& s, const DecoderImage& image) : s_(s), image_(image) {}
     ~ListingWriter() {
         QStringList all = s_.main_list.stringList();
@@ -39,7 +39,8 @@ public:
     }
     void core_cv(int n) { cv(n, core_cv_position(n)); }
     void core_range(int from, int to) {
-        for (int n = from; n <= to; ++n) core_cv(n);
+        for (int n = from; n <= to; ++n)
+            core_cv(n);
     }
 
     // Steps 1..28 with their column-2 values; CV2 and CV94..97 also get the pending column.
@@ -81,7 +82,7 @@ public:
     Session& session() { return s_; }
     const DecoderImage& image() const { return image_; }
 
-private:
+  private:
     Session& s_;
     const DecoderImage& image_;
     QStringList lines_;
@@ -99,7 +100,8 @@ void list_decoder_identity(ListingWriter& w, ListingUi& ui) {
     DecoderIdentity& id = s.identity;
     read_identity_fields(w.image(), s.texts, id);
     const auto decoded = stamp_line(id.identity_stamp, s.texts);
-    for (const QString& l : identity_list_lines(id, decoded, s.texts)) w.line(l);
+    for (const QString& l : identity_list_lines(id, decoded, s.texts))
+        w.line(l);
     QString caption = QStringLiteral("| ") + id.identity_line2 + QStringLiteral(" | ") + id.identity_line4;
     if (decoded) caption += QStringLiteral(" | ") + *decoded + QStringLiteral(" |");
     ui.programm_kennung = caption;
@@ -110,7 +112,8 @@ void list_decoder_identity(ListingWriter& w, ListingUi& ui) {
 
 // The CV lines both types 0 to 6 and 57 have up to CV69.
 void front_cvs_0to6(ListingWriter& w) {
-    for (int n : {1, 2, 3, 5}) w.core_cv(n);
+    for (int n : {1, 2, 3, 5})
+        w.core_cv(n);
     w.core_range(11, 69);
 }
 
@@ -140,10 +143,12 @@ ListingUi list_type0to6_cvs(Session& s, const DecoderImage& image) {
     if (s.decoder.firmware_sublevel == 3) w.cv99_line();
     back_cvs_0to6(w);
     w.blank();
-    for (const QString& t : kResetTableTexts) w.line(t);
+    for (const QString& t : kResetTableTexts)
+        w.line(t);
     w.blank();
     const QString label = s.message_text(301);
-    for (int k = 28; k >= 1; --k) w.line(label + reset_step_label(k) + w.text(reset_step_position(k)));
+    for (int k = 28; k >= 1; --k)
+        w.line(label + reset_step_label(k) + w.text(reset_step_position(k)));
     list_decoder_identity(w, ui);
     return ui;
 }
@@ -180,12 +185,17 @@ int cv_number(const QString& text) {
 // Part of message text 601 that names the lane, by language.
 QString lane_word(const QString& text601, int language) {
     switch (language) {
-    case 1: return text601.mid(0, 4);
+    case 1:
+        return text601.mid(0, 4);
     case 2:
-    case 3: return text601.mid(0, 5);
-    case 4: return text601.mid(12, 5);
-    case 5: return text601.mid(14, 5);
-    default: return {};
+    case 3:
+        return text601.mid(0, 5);
+    case 4:
+        return text601.mid(12, 5);
+    case 5:
+        return text601.mid(14, 5);
+    default:
+        return {};
     }
 }
 
@@ -205,7 +215,8 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
     w.line(s.message_text(574) + QStringLiteral(":"));
     w.speed_step_table();
     w.blank();
-    for (int n : {1, 2, 3, 5}) w.core_cv(n);
+    for (int n : {1, 2, 3, 5})
+        w.core_cv(n);
     if (w.byte(353) == 0 && w.byte(354) == 0) {
         w.core_range(11, 12);
     } else {
@@ -227,7 +238,8 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
     w.core_range(100, 116);
     w.core_range(120, 137);
     auto upper = [&w](int from, int to) {
-        for (int n = from; n <= to; ++n) w.cv(n, n + 631);
+        for (int n = from; n <= to; ++n)
+            w.cv(n, n + 631);
     };
     upper(138, 159);
     if (d.firmware_number > 0) {
@@ -240,21 +252,25 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
 
     // Closing blocks: the reversed speed table.
     w.blank();
-    for (int n : {303, 304, 305, 306}) w.line(s.message_text(n));
+    for (int n : {303, 304, 305, 306})
+        w.line(s.message_text(n));
     w.blank();
     const QString label = s.message_text(301);
-    for (int k = 28; k >= 1; --k) w.line(label + reset_step_label(k) + w.text(speed_step_position(k)));
+    for (int k = 28; k >= 1; --k)
+        w.line(label + reset_step_label(k) + w.text(speed_step_position(k)));
 
     // Identification block with the summary label and the label tails.
     DecoderIdentity& id = s.identity;
     read_identity_fields(image, s.texts, id);
     const auto decoded = stamp_line(id.identity_stamp, s.texts);
-    for (const QString& l : identity_list_lines(id, decoded, s.texts)) w.line(l);
-    static const std::pair<const char*, int> summary[] = {{"CV2=", 2},    {" CV5=", 5},   {" CV24=", 24},
-                                                          {" CV25=", 25}, {" CV27=", 27}, {" CV28=", 28},
+    for (const QString& l : identity_list_lines(id, decoded, s.texts))
+        w.line(l);
+    static const std::pair<const char*, int> summary[] = {{"CV2=", 2},    {" CV5=", 5},     {" CV24=", 24},
+                                                          {" CV25=", 25}, {" CV27=", 27},   {" CV28=", 28},
                                                           {" CV69=", 69}, {" CV100=", 100}, {" CV113=", 113}};
     QString summary_text;
-    for (const auto& [name, cv] : summary) summary_text += QLatin1String(name) + w.cell2(cv);
+    for (const auto& [name, cv] : summary)
+        summary_text += QLatin1String(name) + w.cell2(cv);
     ui.cv_zeile = summary_text;
     const QString p = QStringLiteral("| ") + id.identity_line2 + QStringLiteral(" | ") + id.identity_line4;
     QString caption = p;
@@ -276,10 +292,12 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
 
     if (w.byte(545) != 255) {
         QString t;
-        for (int p2 = 545; p2 <= 560; ++p2) t.append(QChar(static_cast<char16_t>(w.byte(p2))));
+        for (int p2 = 545; p2 <= 560; ++p2)
+            t.append(QChar(static_cast<char16_t>(w.byte(p2))));
         w.line(t);
     }
-    if (chooser_count < 150) ui.chooser_items = d.lane_control_on == 1 ? (d.firmware_sublevel == 3 ? 160 : 182) : 159;
+    if (chooser_count < 150)
+        ui.chooser_items = d.lane_control_on == 1 ? (d.firmware_sublevel == 3 ? 160 : 182) : 159;
     const std::pair<const char*, int> ends[] = {{"Sublevel = ", 72},
                                                 {"Firmware = ", 73},
                                                 {"Wartung = ", 74},

@@ -30,7 +30,8 @@ void apply_listing_ui(Hauptform& form, const ListingUi& ui) {
     if (ui.chooser_items) {
         QSignalBlocker block(form.CV_Nummer);
         form.CV_Nummer->clear();
-        for (int i = 1; i <= *ui.chooser_items; ++i) form.CV_Nummer->addItem(QString::number(i));
+        for (int i = 1; i <= *ui.chooser_items; ++i)
+            form.CV_Nummer->addItem(QString::number(i));
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 // Prints what the link would show the user.
 class PrintedPrompts : public velmor::Prompts {
-public:
+  public:
     velmor::Answer message_box(const velmor::MessageBoxRequest& r) override {
         std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
         return velmor::Answer::Ok;
@@ -44,14 +44,16 @@ double cpu_seconds() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QString sim_program = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                         : QCoreApplication::applicationDirPath() + QStringLiteral("/../../velmor-sim");
+    const QString sim_program =
+        argc > 1 ? QString::fromLocal8Bit(argv[1])
+                 : QCoreApplication::applicationDirPath() + QStringLiteral("/../../velmor-sim");
     QTemporaryDir dir;
     const QString link_path = dir.filePath(QStringLiteral("unit"));
     QProcess sim;
-    sim.start(sim_program, {QStringLiteral("--link"), link_path, QStringLiteral("--device"), QStringLiteral("27"),
-                            QStringLiteral("--pace")});
-    for (int i = 0; i < 100 && !QFileInfo::exists(link_path); ++i) QThread::msleep(50);
+    sim.start(sim_program, {QStringLiteral("--link"), link_path, QStringLiteral("--device"),
+                            QStringLiteral("27"), QStringLiteral("--pace")});
+    for (int i = 0; i < 100 && !QFileInfo::exists(link_path); ++i)
+        QThread::msleep(50);
     if (!QFileInfo::exists(link_path)) {
         std::fprintf(stderr, "the simulated unit did not start (%s)\n", qPrintable(sim_program));
         return 2;

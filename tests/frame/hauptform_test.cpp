@@ -15,16 +15,18 @@
 using namespace velmor;
 
 class HauptformTest : public ::testing::Test {
-protected:
+  protected:
     Session session;
     Hauptform form{session};
 };
 
 TEST_F(HauptformTest, MenuBarHasTheElevenTopEntriesInOrder) {
     QStringList names;
-    for (QAction* a : form.menuBar()->actions()) names << a->objectName();
-    EXPECT_EQ(names, (QStringList{"mnu_datei", "mnu_CV", "mnu_Receiver", "mnu_fzg", "mnu_suchen", "mnu_vergleichen",
-                                  "mnu_wartung", "mnu_Sprache", "mnu_upgrade", "mnu_help", "mnu_version"}));
+    for (QAction* a : form.menuBar()->actions())
+        names << a->objectName();
+    EXPECT_EQ(names,
+              (QStringList{"mnu_datei", "mnu_CV", "mnu_Receiver", "mnu_fzg", "mnu_suchen", "mnu_vergleichen",
+                           "mnu_wartung", "mnu_Sprache", "mnu_upgrade", "mnu_help", "mnu_version"}));
 }
 
 TEST_F(HauptformTest, DesignedMenuStates) {
@@ -33,11 +35,11 @@ TEST_F(HauptformTest, DesignedMenuStates) {
         bool visible;
         bool enabled;
     } cases[] = {
-        {"mnu_Receiver", false, true}, {"mnu_fzg", true, false},        {"mnu_VM07", false, false},
-        {"mnu_VListe", false, false},  {"mnu_open", true, true},        {"mnu_fahrstufen", true, false},
-        {"mnu_standart", false, false}, {"mnu_RAM", false, false},      {"mnu_cv_datei", false, true},
-        {"mnu_auswerten_GF", true, false}, {"mnu_space19", false, true}, {"mnu_space20", false, true},
-        {"mnu_spur", false, true},     {"mnu_write_all", false, true},  {"mnu_Firmware", false, false},
+        {"mnu_Receiver", false, true},     {"mnu_fzg", true, false},       {"mnu_VM07", false, false},
+        {"mnu_VListe", false, false},      {"mnu_open", true, true},       {"mnu_fahrstufen", true, false},
+        {"mnu_standart", false, false},    {"mnu_RAM", false, false},      {"mnu_cv_datei", false, true},
+        {"mnu_auswerten_GF", true, false}, {"mnu_space19", false, true},   {"mnu_space20", false, true},
+        {"mnu_spur", false, true},         {"mnu_write_all", false, true}, {"mnu_Firmware", false, false},
     };
     for (const auto& c : cases) {
         QAction* a = form.action(c.name);

@@ -23,10 +23,23 @@ TEST(TextTable, ReadersCutPrefixAndTab) {
 }
 
 TEST(DecoderType, FromTypeReply) {
-    const std::pair<const char*, std::optional<int>> cases[] = {
-        {"04", 0}, {"14", 0}, {"15", 1}, {"16", 2}, {"24", 4}, {"25", 5}, {"26", 6}, {"27", 7},
-        {"28", 8}, {"80", 80}, {"81", 81}, {"A7", 57}, {"a7", std::nullopt}, {"17", std::nullopt}, {"", std::nullopt}};
-    for (const auto& [reply, type] : cases) EXPECT_EQ(decoder_type_from_reply(reply), type) << reply;
+    const std::pair<const char*, std::optional<int>> cases[] = {{"04", 0},
+                                                                {"14", 0},
+                                                                {"15", 1},
+                                                                {"16", 2},
+                                                                {"24", 4},
+                                                                {"25", 5},
+                                                                {"26", 6},
+                                                                {"27", 7},
+                                                                {"28", 8},
+                                                                {"80", 80},
+                                                                {"81", 81},
+                                                                {"A7", 57},
+                                                                {"a7", std::nullopt},
+                                                                {"17", std::nullopt},
+                                                                {"", std::nullopt}};
+    for (const auto& [reply, type] : cases)
+        EXPECT_EQ(decoder_type_from_reply(reply), type) << reply;
 }
 
 TEST(CvTable, OutOfRangeIsHarmless) {

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velmor::ExplanationOptions options;
     options.empty_line_takes_row = data[0] & 1;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    const auto parse = velmor::parse_explanation_blocks(velmor::split_lines(velmor::decode_cp1252(bytes)), options);
+    const auto parse =
+        velmor::parse_explanation_blocks(velmor::split_lines(velmor::decode_cp1252(bytes)), options);
     if (parse.blocks.size() > static_cast<size_t>(velmor::kMaxExplanationBlocks)) __builtin_trap();
     velmor::ExplanationTable table;
     int row = 1;

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (auto check : {velmor::TypeCheck::ReadAll, velmor::TypeCheck::WriteCv, velmor::TypeCheck::LiveValue})
         (void)velmor::judge_type_reply(bytes, check);
-    for (int length : {512, 1024}) (void)velmor::image_sum_ok(bytes, length);
+    for (int length : {512, 1024})
+        (void)velmor::image_sum_ok(bytes, length);
     // Short or odd images must never be read past their end.
     velmor::ImageMapInputs in;
     in.firmware_number = size > 0 ? data[0] % 10 : 0;

@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
             QFile f(it.next());
             if (!f.open(QIODevice::ReadOnly)) return 2;
             const QByteArray b = f.readAll();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(b.constData()), static_cast<size_t>(b.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(b.constData()),
+                                   static_cast<size_t>(b.size()));
             ++files;
         }
     }

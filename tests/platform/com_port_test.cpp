@@ -6,13 +6,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <fcntl.h>
 #include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <memory>
-#include <thread>
+#include <sys/resource.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace velmor;
@@ -78,10 +78,16 @@ TEST(ComPort, RoundTripOverPseudoTerminal) {
     EXPECT_EQ(sent, QByteArray("%"));
 
     // The unit answers after a short delay; the wait sleeps until the bytes are there.
-    QTimer::singleShot(50, [&] { pty.write(QByteArray("\x06" "27", 3)); });
+    QTimer::singleShot(50, [&] {
+        pty.write(QByteArray("\x06"
+                             "27",
+                             3));
+    });
     const bool got = wait_until([&] { return port.bytes_waiting() >= 3; }, 2000);
     ASSERT_TRUE(got);
-    EXPECT_EQ(port.read_all(), QByteArray("\x06" "27", 3));
+    EXPECT_EQ(port.read_all(), QByteArray("\x06"
+                                          "27",
+                                          3));
     EXPECT_EQ(port.bytes_waiting(), 0);
     port.close();
     EXPECT_FALSE(port.is_open());
@@ -191,7 +197,9 @@ TEST(ComPort, BytesFromAnotherProcessWakeTheWait) {
     // Nothing else happens on this thread: only the arriving bytes can end the wait early.
     std::thread unit([&pty] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pty.write(QByteArray("\x06" "27", 3));
+        pty.write(QByteArray("\x06"
+                             "27",
+                             3));
     });
     QElapsedTimer clock;
     clock.start();

@@ -25,10 +25,11 @@ void put_bytes(const QString& path, const QByteArray& b) {
 
 TEST(TextCodec, HighBytesRoundTrip) {
     QByteArray all;
-    for (int b = 0x80; b <= 0xFF; ++b) all.append(static_cast<char>(b));
+    for (int b = 0x80; b <= 0xFF; ++b)
+        all.append(static_cast<char>(b));
     const QString text = decode_cp1252(all);
     ASSERT_EQ(text.size(), all.size());
-    EXPECT_EQ(text[0], QChar(0x20AC));    // 0x80 euro sign
+    EXPECT_EQ(text[0], QChar(0x20AC)); // 0x80 euro sign
     EXPECT_EQ(text[0x9F - 0x80], QChar(0x0178));
     EXPECT_EQ(text[0xE4 - 0x80], QChar(u'ä'));
     EXPECT_EQ(encode_cp1252(text), all);
@@ -46,14 +47,15 @@ TEST(TextFile, SplitsLineEnds) {
         QStringList lines;
     } cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},      // last line without line end still counts
+        {"a\r\nb", {"a", "b"}}, // last line without line end still counts
         {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {"a\nb\n", {"a", "b"}},      // files edited elsewhere
+        {"a\nb\n", {"a", "b"}}, // files edited elsewhere
         {"a\rb", {"a", "b"}},
         {"", {}},
         {"x;y$z\r\n", {"x;y$z"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(split_lines(QString::fromLatin1(c.text)), c.lines) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(split_lines(QString::fromLatin1(c.text)), c.lines) << c.text;
 }
 
 TEST(TextFile, WritesCp1252WithCrLfAndReadsItBack) {
@@ -61,7 +63,8 @@ TEST(TextFile, WritesCp1252WithCrLfAndReadsItBack) {
     const QString path = dir.filePath("out.txt");
     const QStringList lines = {QStringLiteral("Größe"), QString(), QStringLiteral("€ 5")};
     ASSERT_TRUE(write_text_lines(path, lines).ok);
-    EXPECT_EQ(read_bytes(path), QByteArray("Gr\xF6\xDF" "e\r\n\r\n\x80 5\r\n"));
+    EXPECT_EQ(read_bytes(path), QByteArray("Gr\xF6\xDF"
+                                           "e\r\n\r\n\x80 5\r\n"));
     const auto r = read_text_lines(path);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.lines, lines);

@@ -9,7 +9,8 @@ using namespace velmor::test;
 
 namespace {
 QString stamp(char letter, int year, int day, int month) {
-    const char raw[8] = {letter, static_cast<char>(year), '1', static_cast<char>(day), '2', static_cast<char>(month), '3', '4'};
+    const char raw[8] = {letter, static_cast<char>(year),  '1', static_cast<char>(day),
+                         '2',    static_cast<char>(month), '3', '4'};
     return QString::fromLatin1(raw, 8);
 }
 } // namespace
@@ -49,8 +50,10 @@ TEST(IdentityStamp, ListLineAndParts) {
         EXPECT_EQ(id.stamp_serial_digit2, 2);
         EXPECT_EQ(id.stamp_serial, "34");
     }
-    for (char letter : {'J', 'S', 'M', 'F'}) EXPECT_TRUE(stamp_line(stamp(letter, 0x20, 1, 1), s.texts));
-    for (char letter : {'c', 'X', '1'}) EXPECT_FALSE(stamp_line(stamp(letter, 0x20, 1, 1), s.texts));
+    for (char letter : {'J', 'S', 'M', 'F'})
+        EXPECT_TRUE(stamp_line(stamp(letter, 0x20, 1, 1), s.texts));
+    for (char letter : {'c', 'X', '1'})
+        EXPECT_FALSE(stamp_line(stamp(letter, 0x20, 1, 1), s.texts));
 }
 
 TEST(IdentityBlock, Types0to6NineLinesAndCaption) {
@@ -64,12 +67,21 @@ TEST(IdentityBlock, Types0to6NineLinesAndCaption) {
     set_text(img, 481, "FW123456");
     set_text(img, 489, "LINE3xyz");
     set_text(img, 497, "ID000042");
-    set_text(img, 505, QByteArray("X\x20" "1\x15" "2\x03" "34", 8));
+    set_text(img, 505,
+             QByteArray("X\x20"
+                        "1\x15"
+                        "2\x03"
+                        "34",
+                        8));
     const ListingUi ui = list_type0to6_cvs(s, img);
     const QStringList l = s.main_list.stringList();
     const QStringList tail = l.mid(l.size() - 9);
     EXPECT_EQ(tail, (QStringList{" ", "T447", "7", " ", "T448", "FW123456", "LINE3xyz", "ID000042",
-                                 QString::fromLatin1("X\x20" "1\x15" "2\x03" "34", 8)}));
+                                 QString::fromLatin1("X\x20"
+                                                     "1\x15"
+                                                     "2\x03"
+                                                     "34",
+                                                     8)}));
     EXPECT_EQ(*ui.programm_kennung, "| FW123456 | ID000042"); // undecoded stamp adds nothing
     EXPECT_EQ(s.identity.speed_range_text, "FS 0-180");
     EXPECT_TRUE(s.identity.chip_is_328);
@@ -78,7 +90,12 @@ TEST(IdentityBlock, Types0to6NineLinesAndCaption) {
     EXPECT_EQ(s.identity.decoder_id_text, "ID000042");
     EXPECT_EQ(s.identity.stamp_letter, "X");
     set_byte(img, 2, 95);
-    set_text(img, 505, QByteArray("C\x20" "1\x15" "2\x03" "34", 8));
+    set_text(img, 505,
+             QByteArray("C\x20"
+                        "1\x15"
+                        "2\x03"
+                        "34",
+                        8));
     s.main_list.setStringList({});
     const ListingUi ui2 = list_type0to6_cvs(s, img);
     EXPECT_EQ(s.identity.speed_range_text, "FS 0-168");

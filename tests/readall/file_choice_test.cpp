@@ -5,7 +5,8 @@
 using namespace velmor;
 
 namespace {
-FileChoiceInputs in(int type, int sub, int fw, int lane, int lang, int chip = 1, int mv = 0, bool gen180 = false) {
+FileChoiceInputs in(int type, int sub, int fw, int lane, int lang, int chip = 1, int mv = 0,
+                    bool gen180 = false) {
     return {chip, type, sub, fw, lane, mv, lang, gen180};
 }
 } // namespace
@@ -33,7 +34,7 @@ TEST(ExplanationChoice, Table) {
         {in(80, 2, 0, 0, 1, 1, 1), "", ""},
         // type 8
         {in(8, 3, 5, 1, 1), "CV_exp_vm07_F4.txt", "CV_exp_vm07_V1.txt"}, // lane control first
-        {in(8, 5, 5, 1, 1), "", ""},                                      // then the sublevel
+        {in(8, 5, 5, 1, 1), "", ""},                                     // then the sublevel
         {in(8, 4, 1, 2, 2), "CV_exp_vm08_NL.txt", "CV_exp_vm08_V1_NL.txt"},
         {in(8, 3, 3, 0, 1), "CV_exp_vm08_F3.txt", "CV_exp_vm08_V1.txt"},
         {in(8, 4, 3, 0, 1), "CV_exp_vm08_F4.txt", "CV_exp_vm08_V1.txt"},
@@ -57,7 +58,8 @@ TEST(ExplanationChoice, Table) {
     for (const auto& c : cases) {
         const auto r = choose_explanation_file(c.in);
         const std::string where = std::string("type ") + std::to_string(c.in.decoder_type) + " fw " +
-                                  std::to_string(c.in.firmware_number) + " sub " + std::to_string(c.in.firmware_sublevel);
+                                  std::to_string(c.in.firmware_number) + " sub " +
+                                  std::to_string(c.in.firmware_sublevel);
         if (QLatin1String(c.file) == u"!") {
             EXPECT_EQ(r.kind, ExplanationChoice::FirmwareMessage) << where;
         } else if (!*c.file) {
@@ -104,7 +106,8 @@ TEST(StandardChoice, Table) {
     for (const auto& c : cases) {
         const auto r = choose_standard_file(c.in);
         const std::string where = std::string("type ") + std::to_string(c.in.decoder_type) + " fw " +
-                                  std::to_string(c.in.firmware_number) + " sub " + std::to_string(c.in.firmware_sublevel);
+                                  std::to_string(c.in.firmware_number) + " sub " +
+                                  std::to_string(c.in.firmware_sublevel);
         if (!*c.file) {
             EXPECT_FALSE(r) << where << " got " << (r ? r->file.toStdString() : "");
             continue;
@@ -119,7 +122,8 @@ TEST(FileChoice, NamesEveryFileTheTablesList) {
     const QStringList names = all_chosen_file_names();
     // The standard-value choice names 75 files and 15 companions; the explanation choice adds its own.
     int standard = 0;
-    for (const QString& n : names) standard += n.startsWith("CV_Standart");
+    for (const QString& n : names)
+        standard += n.startsWith("CV_Standart");
     EXPECT_EQ(standard, 75 + 15);
     EXPECT_TRUE(names.contains("CV_exp_vm08_F5_FR.txt"));
     EXPECT_TRUE(names.contains("CV_exp_Receiver_270222_es.txt"));

@@ -14,7 +14,7 @@ using namespace velmor::test;
 namespace {
 
 class ListingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         set_listing_texts(s);
@@ -26,7 +26,6 @@ protected:
     Session s;
 };
 
-
 } // namespace
 
 TEST(Cv99, TextOfTheComputedValue) {
@@ -35,8 +34,8 @@ TEST(Cv99, TextOfTheComputedValue) {
         int x;
         const char* de;
         const char* en;
-    } cases[] = {{0, "0", "0"},         {152, "0", "0"},       {1, "75,5", "75.5"},   {2, "75", "75"},
-                 {3, "74,5", "74.5"},   {151, "0,5", "0.5"},   {153, "-0,5", "-0.5"}, {200, "-24", "-24"},
+    } cases[] = {{0, "0", "0"},           {152, "0", "0"},      {1, "75,5", "75.5"},   {2, "75", "75"},
+                 {3, "74,5", "74.5"},     {151, "0,5", "0.5"},  {153, "-0,5", "-0.5"}, {200, "-24", "-24"},
                  {255, "-51,5", "-51.5"}, {101, "25,5", "25.5"}};
     for (const auto& c : cases) {
         EXPECT_EQ(cv99_text(c.x, de), c.de) << c.x;
@@ -78,7 +77,7 @@ TEST_F(ListingTest, Types0to6WithCv99) {
     EXPECT_EQ(l[160], "Standart Fahrstufen Tabelle");
     EXPECT_EQ(l[164], " ");
     EXPECT_EQ(l[165], "Fahrstufe 28 = 6"); // reset table: 313 - 56 = 257 -> 6
-    EXPECT_EQ(l[192], "Fahrstufe 1 = 60");  // 311 mod 251
+    EXPECT_EQ(l[192], "Fahrstufe 1 = 60"); // 311 mod 251
     EXPECT_EQ(l[193], " ");
     // Shared positions show the same value; column 15 only for CV2 and CV94..97.
     EXPECT_EQ(col(27, 2), col(59, 2));
@@ -86,7 +85,8 @@ TEST_F(ListingTest, Types0to6WithCv99) {
     EXPECT_EQ(col(2, 2), col(97, 2));
     EXPECT_EQ(col(5, 2), "1");
     EXPECT_EQ(col(99, 2), "74,5");
-    for (int cv : {2, 94, 95, 96, 97}) EXPECT_EQ(col(cv, 15), col(cv, 2)) << cv;
+    for (int cv : {2, 94, 95, 96, 97})
+        EXPECT_EQ(col(cv, 15), col(cv, 2)) << cv;
     EXPECT_EQ(col(93, 15), "");
     EXPECT_EQ(col(80, 15), "keep");
     EXPECT_EQ(col(4, 2), "");
@@ -106,7 +106,8 @@ TEST_F(ListingTest, Types0to6WithoutCv99KeepsItsCell) {
     ASSERT_EQ(l.size(), 192 + 9);
     EXPECT_EQ(l[121], "CV100 = 160");
     EXPECT_EQ(col(99, 2), "old");
-    for (const QString& line : l) EXPECT_FALSE(line.startsWith("CV4 ") || line.startsWith("CV117")) << line;
+    for (const QString& line : l)
+        EXPECT_FALSE(line.startsWith("CV4 ") || line.startsWith("CV117")) << line;
 }
 
 TEST_F(ListingTest, Type57) {
@@ -127,7 +128,7 @@ TEST_F(ListingTest, Type57) {
 }
 
 class Type78Test : public ListingTest {
-protected:
+  protected:
     DecoderImage image(int firmware, int sublevel, int byte80, int lane, int cv56) {
         auto img = numbered_image(1024, 8);
         set_byte(img, 73, firmware);
@@ -152,7 +153,9 @@ TEST_F(Type78Test, ExtensionGateDecidesTheLastCv) {
         int byte80, lane, cv56;
         const char* last_cv;
         int chooser;
-    } cases[] = {{1, 0, 3, "CV200 = ", 200}, {1, 1, 3, "CV184 = ", 184}, {1, 0, 1, "CV184 = ", 184},
+    } cases[] = {{1, 0, 3, "CV200 = ", 200},
+                 {1, 1, 3, "CV184 = ", 184},
+                 {1, 0, 1, "CV184 = ", 184},
                  {0, 0, 3, "CV184 = ", 184}};
     for (const auto& c : cases) {
         s.main_list.setStringList({});
@@ -222,7 +225,11 @@ TEST_F(Type78Test, HighServoAddressIsShownUnsigned) {
 }
 
 TEST_F(Type78Test, LabelTails) {
-    const QByteArray stamp("C\x21" "1\x15" "2\x03" "34", 8);
+    const QByteArray stamp("C\x21"
+                           "1\x15"
+                           "2\x03"
+                           "34",
+                           8);
     const struct {
         int cv22, cv183, language;
         QString tail;

@@ -18,11 +18,15 @@ Answer ScriptedPrompts::message_box(const MessageBoxRequest& request) {
     shown_.push_back({Shown::Message, request, {}});
     const auto r = next(qPrintable(QStringLiteral("message box: ") + request.text));
     if (r.kind == Reply::ButtonAnswer) return r.answer;
-    if (r.kind != Reply::Nothing) ADD_FAILURE() << "message box answered with a non-answer: " << request.text.toStdString();
+    if (r.kind != Reply::Nothing)
+        ADD_FAILURE() << "message box answered with a non-answer: " << request.text.toStdString();
     switch (request.buttons) {
-    case Buttons::Ok: return Answer::Ok;
-    case Buttons::YesNo: return Answer::No;
-    default: return Answer::Cancel;
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
     }
 }
 

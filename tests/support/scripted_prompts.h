@@ -9,7 +9,7 @@ namespace velmor::test {
 // Answers prompts from a queue and records what was shown.
 // A prompt with no queued answer fails the running test and gets the escape answer.
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     struct Shown {
         enum Kind { Message, Input, Open, Save, Print } kind;
         MessageBoxRequest message;
@@ -30,7 +30,8 @@ public:
     void expect_print(bool accept) { replies_.push_back({Reply::Print, Answer::Ok, {}, false, accept}); }
 
     Answer message_box(const MessageBoxRequest& request) override;
-    std::optional<QString> input_box(const QString& prompt, const QString& title, const QString& def) override;
+    std::optional<QString> input_box(const QString& prompt, const QString& title,
+                                     const QString& def) override;
     std::optional<QString> open_file(const FileDialogRequest& request) override;
     std::optional<QString> save_file(const FileDialogRequest& request) override;
     bool print_dialog(QPrinter& printer) override;
@@ -44,7 +45,7 @@ public:
         replies_.clear();
     }
 
-private:
+  private:
     Reply next(const char* what);
     std::deque<Reply> replies_;
     std::vector<Shown> shown_;

@@ -17,11 +17,11 @@
 #include "platform/text_file.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -119,8 +119,10 @@ int main(int argc, char** argv) {
 
             session.files.line_count = 40;
             session.writing.transfer_answer = 7;
-            for (int cv = 1; cv <= 40; ++cv) session.link.decoder_values[cv] = session.cv_table.cell(cv, 2);
-            for (int cv : {1, 3, 29, 33}) session.link.decoder_values[cv] = QStringLiteral("0");
+            for (int cv = 1; cv <= 40; ++cv)
+                session.link.decoder_values[cv] = session.cv_table.cell(cv, 2);
+            for (int cv : {1, 3, 29, 33})
+                session.link.decoder_values[cv] = QStringLiteral("0");
             velmor::CV_Abfrage choice(session, &form);
             choice.CV_Update->item(1)->setCheckState(Qt::Unchecked);
             save(choice, out + QStringLiteral("/CV_Abfrage_%1.png").arg(QLatin1String(tag)));
