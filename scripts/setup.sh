@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libqt6serialport6 libquazip1-qt6-dev libgl-dev
-  libgtest-dev libgmock-dev
+  libgtest-dev libgmock-dev clang-format
 )
 # For looking at the program under a virtual display (optional tools, tests do not need them).
 if [ "${VELMOR_WITH_X:-0}" = 1 ]; then packages+=(xvfb xauth xdotool imagemagick); fi
