@@ -8,7 +8,7 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 # The sources follow the project's .clang-format.
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run --Werror
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMOR_WERROR=ON
