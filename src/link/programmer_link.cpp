@@ -76,13 +76,6 @@ ExchangeSpec read_all_spec() {
     return ex;
 }
 
-ExchangeSpec firmware_image_spec() {
-    ExchangeSpec ex = block_read_spec(kImageCommand);
-    ex.busy_pointer = false;
-    ex.keep_long_interval = true;
-    return ex;
-}
-
 ExchangeSpec trailer_send_spec(const QByteArray& frame) {
     ExchangeSpec ex;
     ex.identify = false;
@@ -239,8 +232,7 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
         stop_timer();
         store(ex.reply_into, r.reply);
     }
-    if (plan.long_timeout && !ex.keep_long_interval && timer1_)
-        timer1_->setInterval(scaled_ms(kNormalTimeoutMs));
+    if (plan.long_timeout && timer1_) timer1_->setInterval(scaled_ms(kNormalTimeoutMs));
     if (!answered) {
         if (ex.busy_pointer) ui().set_busy_pointer(false);
         r.status = ExchangeStatus::CommandTimeout;

@@ -54,15 +54,12 @@ struct ExchangeSpec {
     ReplyBuffer reply_into = ReplyBuffer::SerialReply;
     bool command_acknowledged = true; // the reply's first byte must be 6
     std::optional<QByteArray> frame;  // sent after the acknowledged command
-    bool keep_long_interval = false;  // leave Timer1 at 10000 ms after a long wait
     bool report_port_failure = true;  // false: the caller asks the user itself
 };
 
 // The parameters of the exchanges that other parts run themselves.
 // Read-all: judged with "81", "ER" by type, hourglass; a port failure is the caller's question.
 ExchangeSpec read_all_spec();
-// Firmware chooser: "%" not judged (into type_reply), "ER" by the current type; Timer1 stays long.
-ExchangeSpec firmware_image_spec();
 // Trailer test: the frame alone, no identification, nothing awaited; a port failure is the caller's.
 ExchangeSpec trailer_send_spec(const QByteArray& frame);
 

@@ -1,6 +1,15 @@
 #include "decoder_identity_block.h"
 
+#include "platform/text_codec.h"
+
 namespace velmor {
+
+QString image_text(const DecoderImage& image, int first, int count) {
+    QByteArray bytes;
+    for (int p = first; p < first + count; ++p)
+        bytes.append(static_cast<char>(std::max(0, image.byte(p))));
+    return decode_cp1252(bytes);
+}
 
 namespace {
 
@@ -8,11 +17,14 @@ int byte_at(const DecoderImage& image, int p) {
     return std::max(0, image.byte(p));
 }
 
+// The image's bytes as text in the files' code page, so a saved list writes the same bytes back.
 QString field(const DecoderImage& image, int first) {
-    QString s;
-    for (int p = first; p < first + 8; ++p)
-        s.append(QChar(static_cast<char16_t>(byte_at(image, p))));
-    return s;
+    return image_text(image, first, 8);
+}
+
+// The byte a character of such a text stands for.
+int code_of(QChar c) {
+    return static_cast<unsigned char>(encode_cp1252(QString(c)).at(0));
 }
 
 // BCD day codes 0x01..0x09, 0x10..0x19, 0x20..0x29, 0x30, 0x31.
@@ -61,12 +73,13 @@ void read_identity_fields(const DecoderImage& image, const TextTables& texts, De
 
 std::optional<QString> stamp_line(const QString& s, const TextTables& texts) {
     if (s.size() < 8 || !QStringLiteral("CJSMF").contains(s[0])) return std::nullopt;
+    const int year_code = code_of(s[1]), day_code = code_of(s[3]), month_code = code_of(s[5]);
     QString d = s[0] + QStringLiteral(" ");
-    d += day_text(s[3].unicode()).value_or(QString());
+    d += day_text(day_code).value_or(QString());
     d += QStringLiteral(". ");
-    if (const auto m = month_of(s[5].unicode(), true)) d += month_text(*m, texts);
+    if (const auto m = month_of(month_code, true)) d += month_text(*m, texts);
     d += QStringLiteral(" 20");
-    if (const int year = stamp_year_of(s[1].unicode()))
+    if (const int year = stamp_year_of(year_code))
         d += QStringLiteral("%1").arg(year - 2000, 2, 10, QLatin1Char('0'));
     d += QStringLiteral(" #") + s[2] + s[4] + QStringLiteral(" ") + s.mid(6, 2);
     return d;
@@ -75,7 +88,7 @@ std::optional<QString> stamp_line(const QString& s, const TextTables& texts) {
 void decode_stamp_parts(const QString& s, const TextTables& texts, DecoderIdentity& id) {
     for (qsizetype i = 0; i < s.size() && i < 8; ++i) {
         const QChar c = s[i];
-        const int code = c.unicode();
+        const int code = code_of(c);
         switch (i) {
         case 0:
             id.stamp_letter = c;

@@ -10,6 +10,9 @@ namespace velmor {
 // Image positions: chip code 192, generation 1 + 2, line 1 at 59, the four 8-character
 // fields from 481 (the last one the stamp, 505..512).
 
+// count image bytes from position first as text in the files' code page (Windows-1252).
+QString image_text(const DecoderImage& image, int first, int count);
+
 // Chip flags, generation text, identity lines 1 to 4 and the stamp, from the image.
 void read_identity_fields(const DecoderImage& image, const TextTables& texts, DecoderIdentity& id);
 

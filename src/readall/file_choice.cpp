@@ -153,8 +153,6 @@ ExplanationChoice choose_explanation_file(const FileChoiceInputs& in) {
         c.kind = ExplanationChoice::File;
         c.file = QLatin1String(r.stem) + QLatin1String(r.tag) + sfx + QStringLiteral(".txt");
         c.companion = companion_name(r, sfx, c.file);
-        c.names_help_file = in.chip_code != 0 && (in.decoder_type == 7 || in.decoder_type == 8 ||
-                                                  in.decoder_type == 57 || in.decoder_type >= 80);
         return c;
     }
     return {};

@@ -20,8 +20,7 @@ struct FileChoiceInputs {
 struct ExplanationChoice {
     enum Kind { File, NoFile, FirmwareMessage } kind = NoFile;
     QString file;
-    QString companion;            // empty: the choice names no companion
-    bool names_help_file = false; // the leaf records the file as help_file_name
+    QString companion; // empty: the choice names no companion
 };
 
 // The explanation file ("CV_exp...") of a decoder. Type 7 with firmware 5, 6 or 8 and lane

@@ -277,7 +277,8 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
     if (decoded) {
         const QString head = p + QStringLiteral(" | ") + *decoded + QStringLiteral(" |  ");
         caption = head + s.message_text(599);
-        const int cv183 = cv_number(w.cell2(183));
+        // Below firmware 1 this read wrote no CV183: the cell may still be an earlier decoder's.
+        const int cv183 = d.firmware_number > 0 ? cv_number(w.cell2(183)) : 0;
         if (cv183 > 0) {
             const QString t601 = s.message_text(601);
             caption = head + t601;
@@ -290,12 +291,7 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
     ui.programm_kennung = caption;
     decode_stamp_parts(id.identity_stamp, s.texts, id);
 
-    if (w.byte(545) != 255) {
-        QString t;
-        for (int p2 = 545; p2 <= 560; ++p2)
-            t.append(QChar(static_cast<char16_t>(w.byte(p2))));
-        w.line(t);
-    }
+    if (w.byte(545) != 255) w.line(image_text(image, 545, 16));
     if (chooser_count < 150)
         ui.chooser_items = d.lane_control_on == 1 ? (d.firmware_sublevel == 3 ? 160 : 182) : 159;
     const std::pair<const char*, int> ends[] = {{"Sublevel = ", 72},

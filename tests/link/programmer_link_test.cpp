@@ -608,17 +608,6 @@ TEST_F(LinkTest, ReadAllLeavesThePortQuestionToItsCaller) {
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
-TEST_F(LinkTest, FirmwareChooserKeepsTheLongInterval) {
-    s.link.decoder_type = 8;
-    const QByteArray image = with_sum(decoder_image(1024, 184, 0));
-    unit.on(1, "28").on(2, image);
-    const ExchangeResult r = link->exchange(firmware_image_spec());
-    EXPECT_EQ(r.status, ExchangeStatus::Done);
-    EXPECT_EQ(s.link.type_reply, "28");
-    EXPECT_EQ(r.reply, image);
-    EXPECT_EQ(timer1.interval(), scaled_ms(kLongTimeoutMs));
-}
-
 TEST_F(LinkTest, TrailerFrameIsSentAlone) {
     const QByteArray frame = bytes({69, 130, 194});
     const ExchangeResult r = link->exchange(trailer_send_spec(frame));

@@ -1,4 +1,5 @@
 #include "listing_fixture.h"
+#include "platform/text_codec.h"
 #include "readall/decoder_identity_block.h"
 #include "readall/image_listings.h"
 
@@ -100,4 +101,31 @@ TEST(IdentityBlock, Types0to6NineLinesAndCaption) {
     const ListingUi ui2 = list_type0to6_cvs(s, img);
     EXPECT_EQ(s.identity.speed_range_text, "FS 0-168");
     EXPECT_EQ(*ui2.programm_kennung, "| FW123456 | ID000042 | C 15. M3 2020 #12 34 |");
+}
+
+TEST(IdentityBlock, FieldsKeepEveryByteForASavedList) {
+    Session s;
+    set_listing_texts(s);
+    auto img = numbered_image(512, 0);
+    set_text(img, 481,
+             QByteArray("\x80\x81\x9F\xA0\xFF"
+                        "abc",
+                        8));
+    set_text(img, 505,
+             QByteArray("C\x20"
+                        "1\x15"
+                        "2\x03"
+                        "\x80\x99",
+                        8));
+    list_type0to6_cvs(s, img);
+    EXPECT_EQ(encode_cp1252(s.identity.identity_line2), QByteArray("\x80\x81\x9F\xA0\xFF"
+                                                                   "abc",
+                                                                   8));
+    EXPECT_EQ(encode_cp1252(s.identity.identity_stamp), QByteArray("C\x20"
+                                                                   "1\x15"
+                                                                   "2\x03"
+                                                                   "\x80\x99",
+                                                                   8));
+    EXPECT_EQ(s.identity.stamp_year, 2020) << "codes are read from the bytes themselves";
+    EXPECT_EQ(s.identity.stamp_day_text, "15");
 }

@@ -252,6 +252,21 @@ TEST_F(Type78Test, LabelTails) {
     }
 }
 
+TEST_F(Type78Test, FirmwareZeroIgnoresAnEarlierDecodersCv183) {
+    auto img = image(0, 3, 0, 0, 0);
+    set_text(img, 505,
+             QByteArray("C\x21"
+                        "1\x15"
+                        "2\x03"
+                        "34",
+                        8));
+    s.cv_table.set(183, 2, "2"); // left by the decoder read before
+    const ListingUi ui = list_type7_8_cvs(s, img, 200);
+    ASSERT_TRUE(ui.programm_kennung);
+    EXPECT_TRUE(ui.programm_kennung->endsWith(" |  T599")) << ui.programm_kennung->toStdString();
+    EXPECT_EQ(col(183, 2), "2");
+}
+
 TEST(ListingUi, SummaryLabelShowsOnlyARealSummary) {
     Session s;
     Hauptform form(s);
