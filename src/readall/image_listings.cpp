@@ -79,6 +79,13 @@ class ListingWriter {
 
     void blank() { line(QStringLiteral(" ")); }
 
+    // The 28 steps in reverse, with the short labels, from the table that position(k) gives.
+    void reversed_steps(int (*position)(int)) {
+        const QString label = message(301);
+        for (int k = 28; k >= 1; --k)
+            line(label + reset_step_label(k) + text(position(k)));
+    }
+
     Session& session() { return s_; }
     const DecoderImage& image() const { return image_; }
 
@@ -124,9 +131,17 @@ void back_cvs_0to6(ListingWriter& w) {
     w.cv(139, 344);
 }
 
-void hide_wartung_and_summary(ListingUi& ui) {
+// What types 0 to 6 and 57 share up to CV139; type 57 has no CV70..CV97 lines.
+void main_cvs_0to6(ListingWriter& w, ListingUi& ui, bool speed_step_cv_lines) {
     ui.hide_cv_zeile = true;
     ui.menu(QStringLiteral("mnu_wartung"), false);
+    w.speed_step_table();
+    w.blank();
+    front_cvs_0to6(w);
+    if (speed_step_cv_lines) w.speed_step_cv_lines();
+    w.core_cv(98);
+    if (w.session().decoder.firmware_sublevel == 3) w.cv99_line();
+    back_cvs_0to6(w);
 }
 
 } // namespace
@@ -134,21 +149,12 @@ void hide_wartung_and_summary(ListingUi& ui) {
 ListingUi list_type0to6_cvs(Session& s, const DecoderImage& image) {
     ListingUi ui;
     ListingWriter w(s, image);
-    hide_wartung_and_summary(ui);
-    w.speed_step_table();
-    w.blank();
-    front_cvs_0to6(w);
-    w.speed_step_cv_lines();
-    w.core_cv(98);
-    if (s.decoder.firmware_sublevel == 3) w.cv99_line();
-    back_cvs_0to6(w);
+    main_cvs_0to6(w, ui, true);
     w.blank();
     for (const QString& t : kResetTableTexts)
         w.line(t);
     w.blank();
-    const QString label = s.message_text(301);
-    for (int k = 28; k >= 1; --k)
-        w.line(label + reset_step_label(k) + w.text(reset_step_position(k)));
+    w.reversed_steps(reset_step_position);
     list_decoder_identity(w, ui);
     return ui;
 }
@@ -156,13 +162,7 @@ ListingUi list_type0to6_cvs(Session& s, const DecoderImage& image) {
 ListingUi list_type57_cvs(Session& s, const DecoderImage& image) {
     ListingUi ui;
     ListingWriter w(s, image);
-    hide_wartung_and_summary(ui);
-    w.speed_step_table();
-    w.blank();
-    front_cvs_0to6(w);
-    w.core_cv(98);
-    if (s.decoder.firmware_sublevel == 3) w.cv99_line();
-    back_cvs_0to6(w);
+    main_cvs_0to6(w, ui, false);
     for (int n = 140; n <= 179; ++n) {
         w.line(cv_line(n, QStringLiteral("---")));
         w.col2(n, QStringLiteral("0"));
@@ -255,9 +255,7 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
     for (int n : {303, 304, 305, 306})
         w.line(s.message_text(n));
     w.blank();
-    const QString label = s.message_text(301);
-    for (int k = 28; k >= 1; --k)
-        w.line(label + reset_step_label(k) + w.text(speed_step_position(k)));
+    w.reversed_steps(speed_step_position);
 
     // Identification block with the summary label and the label tails.
     DecoderIdentity& id = s.identity;
