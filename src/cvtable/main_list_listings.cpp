@@ -1,6 +1,7 @@
 #include "main_list_listings.h"
 
 #include "frame/hauptform.h"
+#include "frame/image_listing_writer.h"
 #include "frame/image_positions.h"
 #include "frame/main_list_lines.h"
 #include "frame/shared_procedures.h"
@@ -39,36 +40,6 @@ void table_cvs(const Session& s, QStringList& lines, int from, int to) {
 QString generation_text(const Session& s, const DecoderImage& image) {
     return s.message_text(image.byte(1) + image.byte(2) == 184 ? 299 : 298);
 }
-
-// Collects the lines of an image listing and writes the values it lists into column 2.
-class ImageListing {
-  public:
-    ImageListing(Session& s, const DecoderImage& image) : s_(s), image_(image) {}
-
-    // The image is known to be whole here; outside it a byte reads as 0.
-    int byte(int p) const { return std::max(0, image_.byte(p)); }
-    QString text(int p) const { return QString::number(byte(p)); }
-    void line(const QString& l) { lines_ << l; }
-    void cv(int n, int position) {
-        const QString v = text(position);
-        line(cv_line(n, v));
-        s_.cv_table.set(n, 2, v);
-    }
-    void cvs(int from, int to, int offset) {
-        for (int n = from; n <= to; ++n)
-            cv(n, n + offset);
-    }
-    void core_cvs(int from, int to) {
-        for (int n = from; n <= to; ++n)
-            cv(n, core_cv_position(n));
-    }
-    void finish() { append_lines(s_, lines_); }
-
-  private:
-    Session& s_;
-    const DecoderImage& image_;
-    QStringList lines_;
-};
 
 } // namespace
 
@@ -157,7 +128,7 @@ bool fill_list_type78(Session& s) {
     const int type = s.link.decoder_type;
     if ((type != 7 && type != 8) || !image_held_for(s, type)) return false;
     const DecoderImage& image = s.image;
-    ImageListing w(s, image);
+    ImageListingWriter w(s, image);
     CvTable& t = s.cv_table;
 
     const QString label = s.message_text(301);
@@ -175,7 +146,7 @@ bool fill_list_type78(Session& s) {
     w.line(kBlank);
     for (int n : {1, 2, 3, 5})
         w.cv(n, core_cv_position(n));
-    w.core_cvs(11, 69);
+    w.core_range(11, 69);
     for (int n = 70; n <= 97; ++n) {
         const int b = w.byte(core_cv_position(n));
         w.line(cv_line(n, b));
@@ -187,8 +158,8 @@ bool fill_list_type78(Session& s) {
         w.line(cv_line(99, v));
         t.set(99, 2, v);
     }
-    w.core_cvs(100, 116);
-    w.core_cvs(120, 137);
+    w.core_range(100, 116);
+    w.core_range(120, 137);
     w.cvs(138, 159, 631);
     if (s.decoder.firmware_number > 0) w.cv(160, 791);
     if (s.decoder.lane_control_on == 1) w.cv(161, 792);
@@ -208,7 +179,7 @@ bool fill_list_type78(Session& s) {
 bool fill_list_module(Session& s) {
     if (s.link.decoder_type != 80 || !image_held_for(s, 80)) return false;
     const DecoderImage& image = s.image;
-    ImageListing w(s, image);
+    ImageListingWriter w(s, image);
     w.cv(1, 471);
     static constexpr std::pair<int, int> kSingles[] = {{11, 346}, {12, 347}, {13, 349}, {14, 350}, {15, 367},
                                                        {17, 342}, {18, 343}, {22, 462}, {29, 189}, {30, 353}};

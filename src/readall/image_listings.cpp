@@ -2,8 +2,7 @@
 
 #include "decoder_identity_block.h"
 
-#include "frame/image_positions.h"
-#include "frame/main_list_lines.h"
+#include "frame/image_listing_writer.h"
 
 namespace velmor {
 
@@ -13,35 +12,15 @@ const QStringList kResetTableTexts = {
     QStringLiteral("Standart Fahrstufen Tabelle"), QStringLiteral("Bei einem RESET(CV59),"),
     QStringLiteral("wird diese Tabelle"), QStringLiteral("in Fahrstufe 1 - 28 geladen")};
 
-// Collects a listing's lines and writes its cells.
-class ListingWriter {
+// The image listings' writer, with the speed-step blocks they share.
+class ListingWriter : public ImageListingWriter {
   public:
-    ListingWriter(Session& s, const DecoderImage& image) : s_(s), image_(image) {}
-    ~ListingWriter() {
-        QStringList all = s_.main_list.stringList();
-        all += lines_;
-        s_.main_list.setStringList(all);
-    }
+    using ImageListingWriter::ImageListingWriter;
+    ~ListingWriter() { finish(); }
 
-    int byte(int p) const { return std::max(0, image_.byte(p)); }
-    QString text(int p) const { return QString::number(byte(p)); }
-    void line(const QString& l) { lines_.append(l); }
-    void col2(int cv, const QString& v) { s_.cv_table.set(cv, 2, v); }
     void col15(int cv, const QString& v) { s_.cv_table.set(cv, 15, v); }
     const QString& cell2(int cv) const { return s_.cv_table.cell(cv, 2); }
     QString message(int n) const { return s_.message_text(n); }
-
-    // A CV line from its image position, the same text into column 2.
-    void cv(int cv, int position) {
-        const QString v = text(position);
-        line(cv_line(cv, v));
-        col2(cv, v);
-    }
-    void core_cv(int n) { cv(n, core_cv_position(n)); }
-    void core_range(int from, int to) {
-        for (int n = from; n <= to; ++n)
-            core_cv(n);
-    }
 
     // Steps 1..28 with their column-2 values; CV2 and CV94..97 also get the pending column.
     void speed_step_table() {
@@ -85,14 +64,6 @@ class ListingWriter {
         for (int k = 28; k >= 1; --k)
             line(label + reset_step_label(k) + text(position(k)));
     }
-
-    Session& session() { return s_; }
-    const DecoderImage& image() const { return image_; }
-
-  private:
-    Session& s_;
-    const DecoderImage& image_;
-    QStringList lines_;
 };
 
 void decoder_menus(ListingUi& ui) {

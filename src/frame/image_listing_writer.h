@@ -1,0 +1,54 @@
+#pragma once
+#include "frame/image_positions.h"
+#include "frame/main_list_lines.h"
+#include "frame/session.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace velmor {
+
+// Collects the lines of a memory-image listing and writes the values it lists into column 2
+// of the CV table; finish() appends the lines to the main list.
+class ImageListingWriter {
+  public:
+    ImageListingWriter(Session& s, const DecoderImage& image) : s_(s), image_(image) {}
+
+    // The listings run on whole images only; a byte outside one reads as 0.
+    int byte(int p) const { return std::max(0, image_.byte(p)); }
+    QString text(int p) const { return QString::number(byte(p)); }
+    void line(const QString& l) { lines_.append(l); }
+    void col2(int cv, const QString& v) { s_.cv_table.set(cv, 2, v); }
+
+    // A CV line from its image position, the same text into column 2.
+    void cv(int n, int position) {
+        const QString v = text(position);
+        line(cv_line(n, v));
+        col2(n, v);
+    }
+    // CVs from..to at position CV + offset.
+    void cvs(int from, int to, int offset) {
+        for (int n = from; n <= to; ++n)
+            cv(n, n + offset);
+    }
+    void core_cv(int n) { cv(n, core_cv_position(n)); }
+    void core_range(int from, int to) {
+        for (int n = from; n <= to; ++n)
+            core_cv(n);
+    }
+
+    void finish() {
+        if (!lines_.isEmpty()) s_.main_list.setStringList(s_.main_list.stringList() + lines_);
+        lines_.clear();
+    }
+
+    Session& session() { return s_; }
+    const DecoderImage& image() const { return image_; }
+
+  protected:
+    Session& s_;
+    const DecoderImage& image_;
+    QStringList lines_;
+};
+
+} // namespace velmor
