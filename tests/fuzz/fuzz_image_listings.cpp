@@ -1,0 +1,134 @@
+// Memory images that the read-all accepts, through identity, listing, file choice and the
+// reload listings of the CV table.
+//
+// Input: type, firmware, sublevel, options, list length, then the image bytes (repeated to the
+// image's length). The target writes firmware and sublevel into the image and adds the sum byte.
+#include "cvtable/main_list_listings.h"
+#include "frame/language_files.h"
+#include "link/frames.h"
+#include "platform/text_file.h"
+#include "readall/read_completion.h"
+#include "readall/read_processing.h"
+#include "readall/read_steps.h"
+
+#include <QTemporaryDir>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+using namespace velmor;
+
+namespace {
+
+constexpr int kTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 57, 80, 81, 82, 83};
+constexpr int kChooserCounts[] = {0, 139, 159, 160, 181, 182, 184, 200};
+constexpr int kHeader = 5;
+
+const QString& data_folder() {
+    static const QString folder = QStringLiteral(VELMOR_FUZZ_DATA_DIR);
+    return folder;
+}
+
+// A program folder without any data file: every file step finds nothing.
+const QString& empty_folder() {
+    static QTemporaryDir dir;
+    static const QString path = dir.path();
+    return path;
+}
+
+// The language's three text files as they are shipped, read once.
+const TextTables& language_texts(int language) {
+    static std::array<std::optional<TextTables>, 6> tables;
+    auto& t = tables[language];
+    if (!t) {
+        t.emplace();
+        const QString stem = data_folder() + u'/' + QLatin1String(language_info(language)->stem);
+        const std::pair<const char*, TextTable*> files[] = {
+            {"_var.txt", &t->var_texts}, {"_mnu.txt", &t->menu_texts}, {"_cap.txt", &t->caption_texts}};
+        for (const auto& [suffix, table] : files) {
+            const TextReadResult read = read_text_lines(stem + QLatin1String(suffix));
+            if (!read.ok) __builtin_trap(); // the shipped language files are there
+            load_text_table(*table, read.lines);
+        }
+    }
+    return *t;
+}
+
+int pick(uint8_t b, int modulo) {
+    // Mostly the small values that select listings; with the high bit the byte as it is.
+    return (b & 0x80) ? b : b % modulo;
+}
+
+void check_window(const ImageOutcome& out) {
+    for (const ListingUi& ui : out.window)
+        if (ui.chooser_items && (*ui.chooser_items < 1 || *ui.chooser_items > 256)) __builtin_trap();
+}
+
+// The image, accepted as the read-all would, then everything the read does with it.
+void run_image(Session& s, const DecoderImage& image, int chooser_count) {
+    const ImageOutcome out = process_image(s, image, chooser_count);
+    check_window(out);
+    if (!out.listing_missing && s.image.bytes != image.bytes) __builtin_trap();
+    (void)decoder_address(s.cv_table);
+    for (int cv = 0; cv < ExplanationTable::kRows; ++cv)
+        (void)read_explanation_text(s.explanation_table, cv);
+    (void)missing_files_text(s, out.files.missing);
+    (void)listing_missing_text(s, image, listing_kind_name(out.listing));
+    (void)firmware_message_text(s);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < kHeader) return 0;
+    const int type = kTypes[data[0] % std::size(kTypes)];
+    const int firmware = pick(data[1], 10);
+    const int sublevel = pick(data[2], 6);
+    const int options = data[3];
+    const int language = options % 5 + 1;
+    const bool with_files = options & 8;
+    const bool earlier_read = options & 16;
+    const int chooser_count = kChooserCounts[(options >> 5) & 7];
+
+    const int n = image_data_length(type);
+    QByteArray reply(n, '\0');
+    const size_t body = size - kHeader;
+    for (int i = 0; body > 0 && i < n; ++i)
+        reply[i] = static_cast<char>(data[kHeader + static_cast<size_t>(i) % body]);
+    reply[(type < 80 ? 73 : 479) - 1] = static_cast<char>(firmware);
+    if (type < 80) reply[72 - 1] = static_cast<char>(sublevel);
+    reply.append(static_cast<char>(byte_sum(reply, n)));
+
+    const auto image = accepted_image(reply, type);
+    if (!image) __builtin_trap();
+    if (accepted_image(reply.left(n), type) || accepted_image(reply + '\0', type)) __builtin_trap();
+
+    Session s;
+    s.texts = language_texts(language);
+    s.settings.language = language;
+    s.services.program_folder = with_files ? data_folder() : empty_folder();
+    s.files.line_count = data[4] * ListFiles::kLastLine / 255;
+
+    if (earlier_read) {
+        // A decoder of another type read before: its tables and identity are still there.
+        const int other = kTypes[(data[0] / std::size(kTypes) + 1) % std::size(kTypes)];
+        DecoderImage earlier;
+        earlier.decoder_type = other;
+        earlier.bytes = QByteArray(image_data_length(other), static_cast<char>(data[4]));
+        s.link.decoder_type = other;
+        run_image(s, earlier, chooser_count);
+    }
+
+    s.link.decoder_type = type;
+    s.link.type_reply = QString::number(type);
+    run_image(s, *image, chooser_count);
+
+    // The list commands list the CV table and the held image again.
+    s.image = *image;
+    (void)fill_list1_lines(s);
+    list_standard_values(s);
+    (void)fill_list_type78(s);
+    (void)fill_list_module(s);
+    if (s.main_list.rowCount() > 4000) __builtin_trap();
+    return 0;
+}
