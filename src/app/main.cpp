@@ -9,12 +9,14 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/text_file.h"
 #include "readall/read_all.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    velmor::fail_writes_beyond_size_limit();
     QApplication::setApplicationName(velmor::kAppTitle);
     velmor::apply_design_font(app);
 

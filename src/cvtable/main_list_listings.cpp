@@ -6,9 +6,10 @@
 #include "frame/main_list_lines.h"
 #include "frame/shared_procedures.h"
 #include "link/frames.h"
+#include "platform/whole_number.h"
 
 #include <QLabel>
-#include <cmath>
+#include <cstdint>
 
 namespace velmor {
 
@@ -78,8 +79,7 @@ void fill_list1(Hauptform& form) {
 int speed_step_value(const QString& cell) {
     const auto v = number_value(cell);
     if (!v) return 0;
-    const double whole = std::nearbyint(*v); // to the nearest, halves to even
-    return whole >= -32768 && whole <= 32767 ? static_cast<int>(whole) : 0;
+    return whole_number<std::int16_t>(*v, Rounding::Nearest).value_or(0);
 }
 
 void list_standard_values(Session& s) {

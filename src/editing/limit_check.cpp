@@ -2,9 +2,10 @@
 
 #include "editing/text_pieces.h"
 #include "frame/shared_procedures.h"
+#include "platform/whole_number.h"
 
 #include <array>
-#include <cmath>
+#include <cstdint>
 
 namespace velmor {
 
@@ -27,7 +28,8 @@ class Check {
 
   private:
     double value() const { return val(d_.value()); }
-    long long whole_value() const { return static_cast<long long>(std::floor(value())); }
+    // The bit tests take the value as a 32-bit number; a longer one counts as its largest.
+    long long whole_value() const { return clamped_whole<std::int32_t>(value()); }
 
     LimitOutcome accept() const { return {LimitResult::Accepted, factory_value_}; }
     // Message 191, then the current value goes back into the field.

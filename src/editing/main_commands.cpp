@@ -6,6 +6,7 @@
 #include "platform/com_port.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
+#include "platform/whole_number.h"
 
 #include <QPushButton>
 
@@ -71,7 +72,7 @@ void CvEditor::mnu_reset_Click() {
             if (number && value >= 0 && value <= 255) break;
         }
     }
-    (void)write(59, static_cast<int>(std::floor(value)));
+    (void)write(59, clamped_whole<int>(value));
 }
 
 void CvEditor::Start_KeyPress(int key_ascii) {

@@ -1,7 +1,8 @@
 #include "text_pieces.h"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/whole_number.h"
+
+#include <cstdint>
 
 namespace velmor::pieces {
 
@@ -46,8 +47,7 @@ double val(const QString& s) {
 }
 
 int whole(const QString& s) {
-    const double v = std::floor(val(s));
-    return static_cast<int>(std::clamp(v, -32768.0, 32767.0));
+    return clamped_whole<std::int16_t>(val(s));
 }
 
 } // namespace velmor::pieces

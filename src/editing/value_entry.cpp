@@ -2,23 +2,18 @@
 
 #include "editing/text_pieces.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace velmor {
 
 using pieces::val;
+using pieces::whole;
 
 namespace {
 // A change handler that sets its own field runs again for the new text; a text set twice
 // in a row is no change. The depth guard only stops tables that point at each other.
 constexpr int kMaxNesting = 8;
-
-// Kept within a range that converts safely: a pasted 20-digit number is still above any limit.
-long long whole_number(const QString& t) {
-    return static_cast<long long>(std::clamp(std::floor(val(t)), -1e15, 1e15));
-}
 
 // Runs a field's change handler on text. step(field, set) returns the field's final text;
 // set(field, new_text) puts new_text into the field, which runs the handler again for it.
@@ -38,8 +33,8 @@ ValueFieldText value_field_rules(const QString& text, int current_cv, const QStr
     ValueFieldText out;
     out.text = run_change_handler(text, [&](QString field, const auto& set) {
         if (!field.isEmpty()) {
-            if (whole_number(field) > 255) field = set(field, QStringLiteral("255"));
-            if (whole_number(field) < 0) field = set(field, QStringLiteral("0"));
+            if (whole(field) > 255) field = set(field, QStringLiteral("255"));
+            if (whole(field) < 0) field = set(field, QStringLiteral("0"));
         }
         if (current_cv == 52 && field.size() >= 3) {
             const double half = val(field) / 2;
@@ -69,8 +64,8 @@ ServoAddressText servo_address_rules(const QString& text, int chooser_cv, int se
             return field;
         }
         if (!field.isEmpty()) {
-            if (whole_number(field) > 2000) field = set(field, QStringLiteral("2000"));
-            if (whole_number(field) < 1) field = set(field, QStringLiteral("1"));
+            if (whole(field) > 2000) field = set(field, QStringLiteral("2000"));
+            if (whole(field) < 1) field = set(field, QStringLiteral("1"));
         }
         return field;
     });

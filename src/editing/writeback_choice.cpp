@@ -2,8 +2,7 @@
 
 #include "editing/text_pieces.h"
 #include "frame/session.h"
-
-#include <cmath>
+#include "platform/whole_number.h"
 
 namespace velmor {
 
@@ -34,7 +33,7 @@ std::optional<Words> language_words(int language) {
 }
 
 QString whole_text(const QString& value) {
-    return QString::number(static_cast<long long>(std::floor(pieces::val(value))));
+    return QString::number(clamped_whole<long long>(pieces::val(value)));
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "language_files.h"
 #include "language_guess.h"
 #include "session.h"
+#include "settings_report.h"
 #include "shared_procedures.h"
+#include "startup_settings.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -23,10 +25,6 @@ namespace velmor {
 
 namespace {
 const QString kSection = QStringLiteral("Parameter");
-
-int whole(double v) {
-    return static_cast<int>(std::clamp(std::round(v), -32768.0, 32767.0));
-}
 } // namespace
 
 QString Hauptform::get_setting(const QString& key, const QString& fallback) const {
@@ -42,6 +40,7 @@ void Hauptform::save_setting(const QString& key, const QString& value) {
 bool Hauptform::Form_Initialize() {
     Session& s = session_;
     s.flags.initialising = true;
+    watch_settings_saves(s);
     if (!startup_settings()) return false;
     Form_Load();
     action(QStringLiteral("mnu_hilfe_ZR"))->setVisible(false);
@@ -49,6 +48,7 @@ bool Hauptform::Form_Initialize() {
     if (!load_startup_standard_file()) return false;
     apply_menu_texts();
     s.flags.initialising = false;
+    report_settings_failure(s);
     for (int cv = 1; cv <= 139; ++cv)
         CV_Nummer->addItem(QString::number(cv));
     CV_Nummer->setCurrentIndex(0);
@@ -64,55 +64,14 @@ bool Hauptform::show_language_dialog() {
 
 bool Hauptform::startup_settings() {
     Session& s = session_;
-    ProgramSettings& p = s.settings;
-    const QString folder = s.services.program_folder;
-
-    const auto stored_language = number_value(get_setting(QStringLiteral("Language")));
-    if (!stored_language || *stored_language == 0) {
-        if (!show_language_dialog()) return false;
-        if (p.language > 0) save_setting(QStringLiteral("Language"), QString::number(p.language));
-    }
-
-    if (get_setting(QStringLiteral("ATMELpath"), p.atmel_path).isEmpty())
-        save_setting(QStringLiteral("ATMELpath"), map_windows_folder(QStringLiteral("C:\\")));
-
-    const auto stored_port =
-        number_value(get_setting(QStringLiteral("Com_Port"), QString::number(p.com_port)));
-    if (!stored_port || *stored_port == 0) {
-        // First run: the defaults are stored and used in this run too.
-        save_setting(QStringLiteral("Com_Port"), QStringLiteral("1"));
-        save_setting(QStringLiteral("Location"), folder);
-        save_setting(QStringLiteral("Expert"), QStringLiteral("0"));
-        save_setting(QStringLiteral("Language"), p.language > 0 ? QString::number(p.language) : QString());
-        save_setting(QStringLiteral("ATMELpath"), folder);
-        p.com_port = 1;
-        p.location = folder;
-        p.atmel_path = folder;
-        p.expert_mode = 0;
-    } else {
-        p.com_port = whole(*stored_port);
-        const auto language = number_value(get_setting(QStringLiteral("Language")));
-        p.language = language ? whole(*language) : 0;
-        p.atmel_path = get_setting(QStringLiteral("ATMELpath"));
-        const auto expert = number_value(get_setting(QStringLiteral("Expert")));
-        if (expert) {
-            p.expert_mode = whole(*expert);
-        } else {
-            // The text tables are not loaded yet: the notice has a fixed text, and start-up goes on.
-            save_setting(QStringLiteral("Expert"), QStringLiteral("0"));
-            p.expert_mode = 0;
-            if (s.services.prompts)
-                s.services.prompts->message(
-                    QStringLiteral("The setting \"Expert\" could not be read and was set to 0."), Buttons::Ok,
-                    Icon::None, kAppTitle);
-        }
-    }
-
-    if (p.language == 0) {
-        if (!show_language_dialog()) return false;
-        save_setting(QStringLiteral("Language"), QString::number(p.language));
-    }
-    return true;
+    StartupSettingsAccess access;
+    access.get = [this](const QString& key, const QString& fallback) { return get_setting(key, fallback); };
+    access.save = [this](const QString& key, const QString& value) { save_setting(key, value); };
+    access.choose_language = [this] { return show_language_dialog(); };
+    access.notice = [&s](const QString& text) {
+        if (s.services.prompts) s.services.prompts->message(text, Buttons::Ok, Icon::None, kAppTitle);
+    };
+    return read_startup_settings(s.settings, s.services.program_folder, access);
 }
 
 void Hauptform::Form_Load() {

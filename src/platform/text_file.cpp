@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -104,6 +105,10 @@ TextWriteResult write_bytes_atomic(const QString& path, const QByteArray& bytes)
     }
     r.ok = true;
     return r;
+}
+
+void fail_writes_beyond_size_limit() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 TextWriteResult write_text_lines(const QString& path, const QStringList& lines) {

@@ -27,6 +27,10 @@ TextWriteResult write_text_lines(const QString& path, const QStringList& lines);
 // Same for raw bytes already encoded.
 TextWriteResult write_bytes_atomic(const QString& path, const QByteArray& bytes);
 
+// A write beyond the process's file-size limit then fails with an error the program reports,
+// instead of the signal ending the program (SIGXFSZ is ignored).
+void fail_writes_beyond_size_limit();
+
 // The data and list files come from a system whose file names ignore case:
 // finds `relative` (parts separated by '/' or '\') below `folder` whatever the case of each part.
 // Returns the real path, or folder/relative unchanged when nothing matches.

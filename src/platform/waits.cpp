@@ -1,9 +1,11 @@
 #include "waits.h"
 
+#include "whole_number.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <cmath>
+#include <algorithm>
 
 namespace velmor {
 
@@ -17,7 +19,7 @@ double timer_scale() {
 }
 
 int scaled_ms(int ms) {
-    return std::max(1, static_cast<int>(std::lround(ms * timer_scale())));
+    return std::max(1, clamped_whole<int>(ms * timer_scale(), Rounding::Nearest));
 }
 
 void wait_until(const std::function<bool()>& done) {
@@ -38,7 +40,7 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms) {
 
 void wait_seconds(double seconds) {
     if (seconds <= 0) return;
-    wait_until([] { return false; }, static_cast<int>(std::lround(seconds * 1000 * timer_scale())));
+    wait_until([] { return false; }, clamped_whole<int>(seconds * 1000 * timer_scale(), Rounding::Nearest));
 }
 
 } // namespace velmor

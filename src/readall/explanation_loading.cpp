@@ -5,6 +5,7 @@
 #include "frame/explanation_format.h"
 #include "frame/shared_procedures.h"
 #include "platform/text_file.h"
+#include "platform/whole_number.h"
 
 namespace velmor {
 
@@ -162,7 +163,7 @@ class ExplanationLoader {
     bool fixed_cv22(const QString& main_path) {
         const auto cv22 = number_value(s_.cv_table.cell(22, 2));
         if (!cv22) return fail(type_mismatch_text(), main_path, 22);
-        if (static_cast<long long>(*cv22) & 32) return true;
+        if (clamped_whole<int>(*cv22) & 32) return true;
         table_.set(22, 0, QStringLiteral("022;4"));
         for (int k = 1; k <= 4; ++k)
             table_.set(22, k, s_.message_text(397 + k));

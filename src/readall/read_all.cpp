@@ -9,6 +9,7 @@
 #include "link/programmer_link.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
+#include "platform/whole_number.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -265,8 +266,7 @@ void ReadAll::complete() {
         if (s.main_list.rowCount() > 1) {
             select_list_line(58);
             wait_seconds(0.1);
-            const bool cv22_bit5 =
-                static_cast<long long>(number_value(s.cv_table.cell(22, 2)).value_or(0)) & 32;
+            const bool cv22_bit5 = clamped_whole<int>(number_value(s.cv_table.cell(22, 2)).value_or(0)) & 32;
             select_list_line(cv22_bit5 ? 211 : 29);
             wait_seconds(0.1);
         }

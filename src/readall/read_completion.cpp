@@ -3,6 +3,7 @@
 #include "readall/read_steps.h"
 
 #include "frame/shared_procedures.h"
+#include "platform/whole_number.h"
 
 namespace velmor {
 
@@ -10,7 +11,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 long long value_of(const CvTable& t, int cv) {
-    return static_cast<long long>(number_value(t.cell(cv, 2)).value_or(0));
+    return clamped_whole<int>(number_value(t.cell(cv, 2)).value_or(0));
 }
 
 QString unnamed_file(MissingFile::Kind kind) {

@@ -159,6 +159,38 @@ TEST(LimitCheck, EveryForm) {
     }
 }
 
+TEST(LimitCheck, NumbersTooLongForAnyIntegerAreTooBig) {
+    // 19 digits pass the largest 64-bit integer, 300 are near the top of a double.
+    const struct {
+        const char* name;
+        const char* expression;
+        int cv;
+        int type;
+        int sublevel;
+        R result;
+        const char* field;
+    } forms[] = {
+        {"general range", "4 - 127", 3, 4, 3, R::Clamped, "127"},
+        {"value list", "0 - 31 / 64 / 128", 19, 4, 3, R::Accepted, "5"},
+        {"single values and range", "0, 1, 2 und 4 - 99", 58, 4, 3, R::Accepted, "5"},
+        {"range with high bit", "0 - 99 und 128", 161, 7, 4, R::Accepted, "5"},
+        {"module range", "0 - 10", 136, 80, 3, R::Clamped, "10"},
+        {"composite range", "0 - 15 + 16", 131, 80, 3, R::Refused, "5"},
+        {"composite flags", "0 / 1 / 2 + 4 oder 8", 130, 80, 3, R::Refused, "5"},
+    };
+    for (const int digits : {19, 20, 300}) {
+        for (const auto& f : forms) {
+            SCOPED_TRACE(std::to_string(digits) + " digits, " + f.name);
+            LimitInput in{
+                QString::fromUtf8(f.expression), f.cv, f.cv, f.type, f.sublevel, 3, QStringLiteral("5")};
+            ScriptedField field(QString(digits, u'9'), f.cv, false, false);
+            EXPECT_EQ(check_limit(in, field).result, f.result);
+            EXPECT_EQ(field.value(), QString::fromUtf8(f.field));
+            EXPECT_EQ(field.shown.join(u' '), QStringLiteral("191"));
+        }
+    }
+}
+
 TEST(LimitCheck, CurrentCvRoutesAndShownCvNamesTheSpecialCases) {
     // After CV39 was written from an acceptance, the chooser still shows CV69.
     LimitInput in{QStringLiteral("0 - 255"), 69, 39, 4, 3, 3, QStringLiteral("5")};

@@ -123,6 +123,16 @@ std::vector<StartCase> start_cases() {
          1,
          "COM2",
          {}},
+        {"ComPortNotANumberIsOneBadSettingAndKeepsTheLanguage",
+         {{"Language", "3"}, {"Com_Port", "abc"}, {"Expert", "1"}, {"ATMELpath", "/x"}},
+         {},
+         0,
+         0,
+         {"\"Com_Port\""},
+         false,
+         3,
+         "COM1",
+         {{"Language", "3"}, {"Com_Port", "1"}, {"Expert", "1"}, {"ATMELpath", "/x"}}},
         {"PortOutsideTheChooserShowsNothing",
          {{"Language", "1"}, {"Com_Port", "40"}, {"Expert", "0"}},
          {},
@@ -242,6 +252,31 @@ TEST_F(FrameFixture, FirstRunUsesTheStoredDefaultsInTheSameRun) {
     EXPECT_EQ(com->port_number(), 1);
     EXPECT_EQ(session.settings.atmel_path, folder);
     EXPECT_EQ(session.settings.expert_mode, 0);
+}
+
+TEST_F(FrameFixture, UnsavableSettingsAreToldOnceAndTheProgramGoesOn) {
+    write_language_files(folder, "Deutsch", "DE", 700);
+    // A file where the settings folder should be: no save can succeed (whoever runs the test).
+    QFile blocker(dir.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsStore unsavable(dir.path() + "/blocker/config");
+    session.services.settings = &unsavable;
+    prompts.expect_answer(Answer::Ok);
+    ModalAnswerer<Language> answer([](Language& d) {
+        d.Combo1->setCurrentIndex(0);
+        d.OKButton->click();
+    });
+    Hauptform form(session);
+    ASSERT_TRUE(form.Form_Initialize());
+    EXPECT_EQ(prompts.messages(), QStringList{"DE V660\r\n" + unsavable.file_for(kAppTitle)});
+    form.select_com_entry(2); // saves again
+    form.switch_language(German);
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(session.settings.language, 1);
+    EXPECT_EQ(session.settings.com_port, 3);
+    session.services.settings = store.get();
 }
 
 TEST_F(FrameFixture, ShortSpeedRangeTextLoadsTheOlderStandardFile) {

@@ -1,0 +1,80 @@
+#include "startup_settings.h"
+
+#include "session.h"
+#include "shared_procedures.h"
+
+#include "platform/program_folder.h"
+#include "platform/whole_number.h"
+
+#include <cstdint>
+
+namespace velmor {
+
+namespace {
+int setting_number(double v) {
+    return clamped_whole<std::int16_t>(v, Rounding::Nearest);
+}
+
+QString unreadable_text(const QString& key, const QString& value) {
+    return QStringLiteral("The setting \"%1\" could not be read and was set to %2.").arg(key, value);
+}
+} // namespace
+
+bool read_startup_settings(ProgramSettings& p, const QString& program_folder,
+                           const StartupSettingsAccess& access) {
+    const QString language_key = QStringLiteral("Language");
+    const QString port_key = QStringLiteral("Com_Port");
+    const QString expert_key = QStringLiteral("Expert");
+    const QString atmel_key = QStringLiteral("ATMELpath");
+
+    const auto stored_language = number_value(access.get(language_key, {}));
+    if (!stored_language || *stored_language == 0) {
+        if (!access.choose_language()) return false;
+        if (p.language > 0) access.save(language_key, QString::number(p.language));
+    }
+
+    if (access.get(atmel_key, p.atmel_path).isEmpty())
+        access.save(atmel_key, map_windows_folder(QStringLiteral("C:\\")));
+
+    // Missing reads as 0, the first run. Other text is one damaged setting: its default is
+    // taken and the rest is read as stored.
+    auto stored_port = number_value(access.get(port_key, QString::number(p.com_port)));
+    if (!stored_port) {
+        access.save(port_key, QStringLiteral("1"));
+        access.notice(unreadable_text(port_key, QStringLiteral("1")));
+        stored_port = 1;
+    }
+    if (*stored_port == 0) {
+        // First run: the defaults are stored and used in this run too.
+        access.save(port_key, QStringLiteral("1"));
+        access.save(QStringLiteral("Location"), program_folder);
+        access.save(expert_key, QStringLiteral("0"));
+        access.save(language_key, p.language > 0 ? QString::number(p.language) : QString());
+        access.save(atmel_key, program_folder);
+        p.com_port = 1;
+        p.location = program_folder;
+        p.atmel_path = program_folder;
+        p.expert_mode = 0;
+    } else {
+        p.com_port = setting_number(*stored_port);
+        const auto language = number_value(access.get(language_key, {}));
+        p.language = language ? setting_number(*language) : 0;
+        p.atmel_path = access.get(atmel_key, {});
+        if (const auto expert = number_value(access.get(expert_key, {}))) {
+            p.expert_mode = setting_number(*expert);
+        } else {
+            // The text tables are not loaded yet: the notice has a fixed text, and start-up goes on.
+            access.save(expert_key, QStringLiteral("0"));
+            p.expert_mode = 0;
+            access.notice(unreadable_text(expert_key, QStringLiteral("0")));
+        }
+    }
+
+    if (p.language == 0) {
+        if (!access.choose_language()) return false;
+        access.save(language_key, QString::number(p.language));
+    }
+    return true;
+}
+
+} // namespace velmor
