@@ -506,6 +506,7 @@ CvEditor* install_editing(Hauptform& form, Session& session) {
     auto* e = new CvEditor(form, session);
     session.procedures.CV_Nummer_Click = [e] { e->CV_Nummer_Click(); };
     session.procedures.List1_DblClick = [e] { e->List1_DblClick(); };
+    session.procedures.close_box = [e] { e->close_box(); };
 
     form.CV_Nummer->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(form.CV_Nummer->lineEdit(), &QLineEdit::textEdited, e, &CvEditor::CV_Nummer_Change);

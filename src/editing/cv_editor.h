@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
 
@@ -56,6 +57,8 @@ class CvEditor : public QObject {
 
     // Commands.
     void mnu_exit_Click();
+    // The main window's close box: the exit command's question, then the close check.
+    void close_box();
     void mnu_read_all_Click();
     void mnu_reset_Click();
     void Start_KeyPress(int key_ascii);
@@ -94,8 +97,14 @@ class CvEditor : public QObject {
     void message(const QString& text);
     void turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback);
     enum class BatchEnd { Completed, Failed, Cancelled, Mismatch };
-    BatchEnd write_pending_values(int& written);
-    BatchEnd write_back_values(int& written);
+    // What the user chose about unwritten changes before the program ends.
+    enum class CloseChoice { NothingUnwritten, Written, Discard, Stay };
+    CloseChoice ask_unwritten_changes();
+    // The command's work, once it holds the unit.
+    bool write_all();
+    // written: acknowledged writes; unwritten: the changed CVs left when a write stopped the batch.
+    BatchEnd write_pending_values(int& written, std::vector<int>& unwritten);
+    BatchEnd write_back_values(int& written, std::vector<int>& unwritten);
 
     Hauptform& f_;
     Session& s_;
@@ -103,7 +112,6 @@ class CvEditor : public QObject {
     QString typed_cv_text_;
     bool enter_yellow_ = false;
     bool refused_selection_ = false;
-    bool writing_ = false; // a write command is under way
 };
 
 // Creates the editor on the main window, connects its handlers and installs the procedures

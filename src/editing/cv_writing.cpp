@@ -31,17 +31,13 @@ bool batch_goes_on(WriteStatus status) {
            status == WriteStatus::NotAllowed;
 }
 
-// Marks a write command as under way for its lifetime.
-class Running {
-  public:
-    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Running() { flag_ = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-  private:
-    bool& flag_;
-};
+// The changed CVs a stopped batch leaves unwritten, for the user: "CV30, CV31".
+QString cv_names(const std::vector<int>& cvs) {
+    QStringList names;
+    for (const int cv : cvs)
+        names << QStringLiteral("CV") + QString::number(cv);
+    return names.join(QStringLiteral(", "));
+}
 } // namespace
 
 WriteStatus CvEditor::write(int cv, int value) {
@@ -57,13 +53,14 @@ void CvEditor::wait(double seconds) {
 // ---- Writing one CV ----
 
 void CvEditor::mnu_write_single_Click() {
-    if (selection_refused()) return;
+    const UnitCommand command(s_);
+    if (!command || selection_refused()) return;
     (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()));
 }
 
 void CvEditor::Einzelne_speichern_Click() {
-    if (writing_) return;
-    const Running running(writing_);
+    const UnitCommand command(s_);
+    if (!command) return;
     Session& s = s_;
     CvTable& t = s.cv_table;
     const int n = s.current_cv;
@@ -217,8 +214,11 @@ void CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, 
 // ---- Writing all changed CVs ----
 
 bool CvEditor::Alle_speichern_Click() {
-    if (writing_) return false;
-    const Running running(writing_);
+    const UnitCommand command(s_);
+    return command && write_all();
+}
+
+bool CvEditor::write_all() {
     Session& s = s_;
     const QString chooser_text = f_.CV_Nummer->currentText();
     const int chooser = chooser_text.isEmpty() ? 0 : pieces::whole(chooser_text);
@@ -241,14 +241,17 @@ bool CvEditor::Alle_speichern_Click() {
     const QString shown_value = f_.CV_Wert->text();
     const bool shown_pending = !f_.Enter_Taste->isHidden();
     int count = 0;
-    const BatchEnd end = f_.Alle_speichern->text() == s.caption_text(886) ? write_pending_values(count)
-                                                                          : write_back_values(count);
+    std::vector<int> unwritten;
+    const BatchEnd end = s.writing.write_all_mode == WriteAllMode::PendingValues
+                             ? write_pending_values(count, unwritten)
+                             : write_back_values(count, unwritten);
     switch (end) {
     case BatchEnd::Cancelled:
         return false;
     case BatchEnd::Failed:
         // Stopped by a write the unit did not acknowledge (the link said why): only what was
-        // acknowledged is read back; the rest stays pending.
+        // acknowledged is read back; the rest stays pending, and the user learns which.
+        if (!unwritten.empty()) message(s.message_text(640) + u' ' + cv_names(unwritten));
         if (count > 0) {
             s.read_all_cvs();
         } else {
@@ -275,8 +278,10 @@ bool CvEditor::Alle_speichern_Click() {
 }
 
 namespace {
-void buttons_ready(Hauptform& f, const Session& s) {
-    f.Alle_speichern->setText(s.caption_text(873));
+// After either mode the button writes pending values again.
+void buttons_ready(Hauptform& f, Session& s) {
+    s.writing.write_all_mode = WriteAllMode::PendingValues;
+    f.Alle_speichern->setText(write_all_caption(s));
     f.Alle_speichern->setEnabled(true);
     f.Start->setEnabled(true);
     f.Einzelne_speichern->setEnabled(true);
@@ -284,20 +289,25 @@ void buttons_ready(Hauptform& f, const Session& s) {
 }
 } // namespace
 
-CvEditor::BatchEnd CvEditor::write_pending_values(int& count) {
+CvEditor::BatchEnd CvEditor::write_pending_values(int& count, std::vector<int>& unwritten) {
     Session& s = s_;
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);
     const int last = std::min(s.files.line_count, 256);
     bool ok = true;
-    for (int i = 1; i <= last && ok; ++i) {
+    for (int i = 1; i <= last; ++i) {
         const QString pending = s.cv_table.cell(i, 15);
         if (pending.isEmpty() || pending == s.cv_table.cell(i, 2)) continue;
+        if (!ok) {
+            unwritten.push_back(i);
+            continue;
+        }
         s.current_cv = i;
         f_.CV_Wert->setText(pending);
         const WriteStatus status = write(i, pieces::whole(f_.CV_Wert->text()));
         if (written(status)) ++count;
         ok = batch_goes_on(status);
+        if (!ok) unwritten.push_back(i);
     }
     f_.unsetCursor();
     if (ok) message(s.message_text(count > 0 ? 198 : 199));
@@ -305,7 +315,7 @@ CvEditor::BatchEnd CvEditor::write_pending_values(int& count) {
     return ok ? BatchEnd::Completed : BatchEnd::Failed;
 }
 
-CvEditor::BatchEnd CvEditor::write_back_values(int& count) {
+CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unwritten) {
     Session& s = s_;
     ProgrammerLink* link = s.services.programmer_link;
     s.flags.serial_ok = false;
@@ -315,7 +325,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count) {
         // A read that failed (time-out, wrong sum, port busy) was reported by the link; only a
         // decoder that was read and does not fit gets the mismatch message.
         if (check == ImageCheck::Mismatch) message(mismatch_message(s));
-        f_.Alle_speichern->setText(s.caption_text(887));
+        f_.Alle_speichern->setText(write_all_caption(s));
         f_.Alle_speichern->setEnabled(true);
         return check == ImageCheck::Mismatch ? BatchEnd::Mismatch : BatchEnd::Failed;
     }
@@ -379,6 +389,8 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count) {
     s.flags.writing_busy = false;
     f_.unsetCursor();
     if (ok) message(s.message_text(count > 0 ? 198 : 199));
+    for (int i = 1; !ok && i <= last; ++i)
+        if (!to_write[i].isEmpty() && i != 59) unwritten.push_back(i);
     buttons_ready(f_, s);
     return ok ? BatchEnd::Completed : BatchEnd::Failed;
 }

@@ -1,6 +1,7 @@
 #include "cv_editor.h"
 
 #include "editing/text_pieces.h"
+#include "editing/write_rules.h"
 #include "frame/hauptform.h"
 #include "frame/session.h"
 #include "platform/com_port.h"
@@ -25,33 +26,61 @@ std::optional<int> whole_answer(const QString& text) {
 }
 } // namespace
 
+CvEditor::CloseChoice CvEditor::ask_unwritten_changes() {
+    Session& s = s_;
+    const bool table_changed = s.flags.speed_table_changed;
+    if (!table_changed && !has_unwritten_values(s)) return CloseChoice::NothingUnwritten;
+    Prompts* p = s.services.prompts;
+    if (!p) return CloseChoice::Stay;
+    switch (p->message(s.message_text(table_changed ? 30 : 641) + kCrLf + kCrLf + s.message_text(31),
+                       Buttons::YesNoCancel, Icon::None, s.message_text(231))) {
+    case Answer::Yes:
+        // Only when everything was written; otherwise the changes stay for another try.
+        return Alle_speichern_Click() ? CloseChoice::Written : CloseChoice::Stay;
+    case Answer::No:
+        return CloseChoice::Discard;
+    default:
+        return CloseChoice::Stay;
+    }
+}
+
 void CvEditor::mnu_exit_Click() {
     Session& s = s_;
-    if (!s.flags.speed_table_changed) {
+    if (s.unit_busy()) return;
+    switch (ask_unwritten_changes()) {
+    case CloseChoice::NothingUnwritten:
         if (s.main_list.rowCount() > 0)
             f_.Form_QueryUnload();
         else
             s.end_program();
-        return;
-    }
-    Prompts* p = s.services.prompts;
-    if (!p) return;
-    switch (p->message(s.message_text(30) + kCrLf + kCrLf + s.message_text(31), Buttons::YesNoCancel,
-                       Icon::None, s.message_text(231))) {
-    case Answer::Yes:
-        // Only when everything was written; otherwise the changes stay for another try.
-        if (Alle_speichern_Click()) s.end_program();
         break;
-    case Answer::No:
+    case CloseChoice::Written:
+        s.end_program();
+        break;
+    case CloseChoice::Discard:
         f_.Form_QueryUnload();
         break;
+    case CloseChoice::Stay:
+        break;
+    }
+}
+
+void CvEditor::close_box() {
+    switch (ask_unwritten_changes()) {
+    case CloseChoice::Written:
+        s_.end_program();
+        break;
+    case CloseChoice::Stay:
+        break;
     default:
+        f_.Form_QueryUnload();
         break;
     }
 }
 
 void CvEditor::mnu_read_all_Click() {
-    s_.read_all_cvs();
+    const UnitCommand command(s_);
+    if (command) s_.read_all_cvs();
 }
 
 void CvEditor::reread_decoder() {
@@ -60,6 +89,8 @@ void CvEditor::reread_decoder() {
 
 void CvEditor::mnu_reset_Click() {
     Session& s = s_;
+    const UnitCommand command(s);
+    if (!command) return;
     double value = 0;
     if (s.link.decoder_type != 80) {
         Prompts* p = s.services.prompts;
@@ -78,6 +109,8 @@ void CvEditor::mnu_reset_Click() {
 void CvEditor::Start_KeyPress(int key_ascii) {
     if (key_ascii != 'c') return;
     Session& s = s_;
+    const UnitCommand command(s);
+    if (!command) return;
     Prompts* p = s.services.prompts;
     if (!p) return;
     const auto cv_text = p->input_box(s.message_text(278), s.message_text(277), QString());

@@ -87,10 +87,15 @@ WritebackOffer writeback_offer(const Session& s) {
             value = whole_text(value);
         }
         const QString& decoder = s.link.decoder_values[n];
+        // Only what the decoder holds is compared, and only a value someone gave is offered: the
+        // rules' stand-ins for empty cells ("0") are nobody's values.
+        if (decoder.isEmpty()) continue;
+        const bool value_given = !s.cv_table.cell(n, 2).isEmpty();
+        const bool pending_given = !s.cv_table.cell(n, 15).isEmpty();
         int flag = 0;
-        if (decoder != value)
+        if (value_given && decoder != value)
             flag = 2;
-        else if (!pending.isEmpty() && pending != decoder)
+        else if (pending_given && pending != decoder)
             flag = 15;
         if (!flag) continue;
         std::optional<Words> words = kGerman;

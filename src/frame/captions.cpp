@@ -148,7 +148,8 @@ void Hauptform::apply_captions() {
     const auto set = [&](auto* control, int n) {
         if (const auto t = shown_text(c, n)) control->setText(*t);
     };
-    set(Alle_speichern, 873);
+    // The write-all caption names what the button does now.
+    set(Alle_speichern, session_.writing.write_all_mode == WriteAllMode::WriteBack ? 887 : 873);
     set(Einzelne_speichern, 874);
     set(Label1, 875);
     set(Label3[0], 876);

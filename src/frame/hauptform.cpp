@@ -332,10 +332,14 @@ bool Hauptform::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Hauptform::closeEvent(QCloseEvent* e) {
-    if (Form_QueryUnload())
-        e->ignore();
-    else
-        e->accept();
+    e->ignore();
+    // Not in the middle of an exchange: its waits serve this event.
+    if (session_.unit_busy()) return;
+    if (session_.procedures.close_box) {
+        session_.procedures.close_box();
+        return;
+    }
+    if (!Form_QueryUnload()) e->accept();
 }
 
 bool Hauptform::Form_QueryUnload() {
@@ -352,6 +356,11 @@ bool Hauptform::Form_QueryUnload() {
 
 void Hauptform::COM_Click() {
     Session& s = session_;
+    if (s.unit_busy()) {
+        // Not under a running exchange: the port stays as it is.
+        COM->setCurrentIndex(s.settings.com_port - 1);
+        return;
+    }
     s.settings.com_port = COM->currentIndex() + 1;
     if (ComPort* com = s.services.com) {
         if (com->is_open()) com->close();
@@ -381,6 +390,7 @@ frmSplash* Hauptform::version_window() const {
 }
 
 void Hauptform::mnu_com_Click() {
+    if (session_.unit_busy()) return; // the search opens every port
     Aktive_COM dialog(*this);
     dialog.exec();
 }

@@ -59,7 +59,8 @@ const Launcher* launcher_for(const QString& menu_entry) {
 
 void run_launcher(Session& s, const QString& menu_entry) {
     const Launcher* l = launcher_for(menu_entry);
-    if (!l) return;
+    // These dialogs talk to the unit, or read the decoder again when they close.
+    if (!l || s.unit_busy()) return;
     QString form = QString::fromLatin1(l->form);
     switch (l->before) {
     case B::None:

@@ -35,9 +35,9 @@ struct Launcher {
 std::span<const Launcher> launchers();
 const Launcher* launcher_for(const QString& menu_entry);
 
-// Runs the launcher of menu_entry. A form that is not registered yet is not shown and nothing
-// follows it. Every launcher that reads dialog_cancelled clears it before showing its dialog,
-// so a Cancel left over from an earlier dialog never suppresses its re-read.
+// Runs the launcher of menu_entry; refused while the unit is busy. A form that is not registered
+// yet is not shown and nothing follows it. Every launcher that reads dialog_cancelled clears it before
+// showing its dialog, so a Cancel left over from an earlier dialog never suppresses its re-read.
 void run_launcher(Session& session, const QString& menu_entry);
 
 } // namespace velmor

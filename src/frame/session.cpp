@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "platform/com_port.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,6 +75,14 @@ void Session::end_program() const {
     }
     std::fflush(nullptr);
     std::_Exit(0);
+}
+
+bool Session::unit_busy() const {
+    return unit_commands > 0 || read_all.depth > 0 || (services.com && services.com->busy());
+}
+
+QString write_all_caption(const Session& s) {
+    return s.caption_text(s.writing.write_all_mode == WriteAllMode::WriteBack ? 887 : 873);
 }
 
 std::optional<int> decoder_type_from_reply(const QString& reply) {

@@ -177,8 +177,13 @@ struct ReadAllState {
     bool in_listing = false; // the innermost read is running its listing (which may read again)
 };
 
+// What the write-all command does on its next click: write the values waiting in column 15, or
+// write a loaded list back after reading the decoder again (the list loaders choose this).
+enum class WriteAllMode { PendingValues, WriteBack };
+
 // What the write commands keep between their steps and leave for the next battery listing.
 struct WriteState {
+    WriteAllMode write_all_mode = WriteAllMode::PendingValues;
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
     int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
     int special_cv_written = 0;                // 162 after a single write of CV162, else 0
@@ -202,6 +207,9 @@ struct Procedures {
     std::function<void()> List1_DblClick;
     // Ends the program at once (no close check, nothing saved); empty = end the process.
     std::function<void()> end_program;
+    // The main window's close box: asks about unwritten changes as the exit command does, then
+    // runs the close check; empty = the close check alone.
+    std::function<void()> close_box;
 };
 
 // One value text per CV (0..256), as the write-back check read it from the decoder.
@@ -254,6 +262,7 @@ struct Session {
     PresetFiles preset;
     DialogResults results;
     int found_index = 0;
+    int unit_commands = 0; // commands under way that talk to the unit (UnitCommand)
     Procedures procedures;
     DialogRegistry dialogs;
     // The main list (List1): one line per entry.
@@ -267,6 +276,32 @@ struct Session {
         if (procedures.read_all_cvs) procedures.read_all_cvs();
     }
     void end_program() const;
+    // An exchange, a read of the whole decoder or a command that talks to the unit is under way:
+    // no other such command may start (their message boxes and waits serve events meanwhile).
+    bool unit_busy() const;
+};
+
+// The write-all button's caption for the mode it is in.
+QString write_all_caption(const Session& s);
+
+// Held by a command that talks to the programming unit, or opens a dialog that does, for as long
+// as it runs. Refused (and holding nothing) while the unit is busy:
+//     const UnitCommand command(s); if (!command) return;
+class UnitCommand {
+  public:
+    explicit UnitCommand(Session& s) : s_(s), held_(!s.unit_busy()) {
+        if (held_) ++s_.unit_commands;
+    }
+    ~UnitCommand() {
+        if (held_) --s_.unit_commands;
+    }
+    UnitCommand(const UnitCommand&) = delete;
+    UnitCommand& operator=(const UnitCommand&) = delete;
+    explicit operator bool() const { return held_; }
+
+  private:
+    Session& s_;
+    bool held_;
 };
 
 } // namespace velmor

@@ -13,6 +13,10 @@ namespace velmor {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
+// After a time-out the line must have been quiet this long before anything is sent again. Real
+// time, not a program timer: it must outlast the unit's own give-up of a half-received frame (1 s).
+constexpr int kSettleQuietMs = 1500;
+
 bool long_block_type(int t) {
     return t == 7 || t == 8;
 }
@@ -162,9 +166,33 @@ bool ProgrammerLink::wait_for(ReplyWait wait, int length) {
     };
     // Timer1 ends the wait; the guard only matters if someone stopped the timer meanwhile.
     const int guard_ms = (timer1_ ? timer1_->interval() : scaled_ms(kLongTimeoutMs)) * 2 + 1000;
-    const bool ended = wait_until([&] { return s_.flags.serial_timeout || arrived(); }, guard_ms);
-    if (!ended) s_.flags.serial_timeout = true;
-    return !s_.flags.serial_timeout;
+    wait_until([&] { return s_.flags.serial_timeout || arrived(); }, guard_ms);
+    // A reply that is all there is no time-out, whatever ran while the wait served events.
+    if (arrived()) {
+        s_.flags.serial_timeout = false;
+        return true;
+    }
+    s_.flags.serial_timeout = true;
+    line_unsettled_ = true;
+    line_activity_.start();
+    return false;
+}
+
+bool ProgrammerLink::settle_line() {
+    ComPort* com = s_.services.com;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (!com->read_all().isEmpty()) line_activity_.start();
+        const qint64 left = kSettleQuietMs - line_activity_.elapsed();
+        if (left <= 0) {
+            line_unsettled_ = false;
+            return true;
+        }
+        // A line that keeps talking is not the unit finishing an answer.
+        if (waited.elapsed() > scaled_ms(kLongTimeoutMs)) return false;
+        wait_until([com] { return com->bytes_waiting() > 0; }, static_cast<int>(left));
+    }
 }
 
 ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
@@ -189,6 +217,10 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
             r.port_error = com->error_text();
             return r;
         }
+    }
+    if (line_unsettled_ && !settle_line()) {
+        r.status = ExchangeStatus::LineNotQuiet;
+        return r;
     }
     store(ex.flush_into, com->read_all());
     if (ex.busy_pointer) ui().set_busy_pointer(true);
@@ -278,6 +310,9 @@ ExchangeResult ProgrammerLink::exchange(const ExchangeSpec& ex) {
     case ExchangeStatus::CommandRefused:
         message(msg(294));
         break;
+    case ExchangeStatus::LineNotQuiet:
+        message(msg(83) + kCrLf + msg(572));
+        break;
     default:
         break;
     }
@@ -295,12 +330,14 @@ void ProgrammerLink::failure_before_frame(int cv, int decoder_type) {
     ui().set_caption(QStringLiteral("Einzelne_speichern"), decoder_type < 80
                                                                ? cap(900) + u' ' + n + u' ' + cap(901)
                                                                : cap(902) + u' ' + n + u' ' + cap(903));
+    // The progress caption ("Writing CV n") goes on every ending of a write.
+    ui().set_caption(QStringLiteral("Alle_speichern"), write_all_caption(s_));
     ui().set_enabled(QStringLiteral("Start"), true);
     ui().set_enabled(QStringLiteral("Alle_speichern"), true);
 }
 
 void ProgrammerLink::restore_after_frame() {
-    ui().set_caption(QStringLiteral("Alle_speichern"), cap(873));
+    ui().set_caption(QStringLiteral("Alle_speichern"), write_all_caption(s_));
     for (const char* b : {"Alle_speichern", "Start", "Einzelne_speichern"})
         ui().set_enabled(QLatin1String(b), true);
 }
@@ -383,6 +420,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
         failure_before_frame(cv, type_before);
         return r.status == ExchangeStatus::Busy ? WriteStatus::Busy : WriteStatus::PortFailed;
     case ExchangeStatus::IdentifyTimeout:
+    case ExchangeStatus::LineNotQuiet:
         failure_before_frame(cv, type_before);
         return WriteStatus::NoAnswer;
     case ExchangeStatus::UnknownDevice:
@@ -475,7 +513,7 @@ WriteStatus ProgrammerLink::write_maintenance_entry(const MaintenanceEntry& entr
 // ---- write-back check ----
 
 void ProgrammerLink::writeback_button_ready() {
-    ui().set_caption(QStringLiteral("Alle_speichern"), cap(887));
+    ui().set_caption(QStringLiteral("Alle_speichern"), write_all_caption(s_));
     ui().set_enabled(QStringLiteral("Alle_speichern"), true);
 }
 

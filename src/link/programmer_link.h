@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -73,6 +74,7 @@ enum class ExchangeStatus {
     CommandRefused,
     FrameTimeout,
     FrameRefused,
+    LineNotQuiet, // after a time-out the line did not fall quiet: nothing was sent
 };
 
 struct ExchangeResult {
@@ -145,6 +147,7 @@ class ProgrammerLink : public QObject {
 
   private:
     ExchangeResult run(const ExchangeSpec& ex);
+    bool settle_line();
     bool wait_for(ReplyWait wait, int length);
     void start_timer();
     void stop_timer();
@@ -168,6 +171,10 @@ class ProgrammerLink : public QObject {
     LinkControls* controls_;
     std::optional<std::pair<int, int>> pending_live_; // selector, value
     bool pending_scheduled_ = false;
+    // A request timed out: its answer may still come. Until the line has been quiet for a while,
+    // nothing is sent, so a late byte can never answer a later request.
+    bool line_unsettled_ = false;
+    QElapsedTimer line_activity_; // since the time-out or the last byte dropped after it
 };
 
 } // namespace velmor

@@ -66,7 +66,8 @@ void ReadAll::read_all_cvs() {
 }
 
 void ReadAll::Start_Click() {
-    if (running()) return;
+    const UnitCommand command(s_);
+    if (!command) return;
     s_.flags.skip_list_warning = true;
     for (int i = 0; i <= 500; ++i)
         s_.files.line_buffer[i].clear();
@@ -80,6 +81,8 @@ void ReadAll::Start_Click() {
 }
 
 void ReadAll::Timer3_Timer() {
+    // Not inside a command's work; the timer runs on and reads once the unit is free.
+    if (s_.unit_busy()) return;
     read_all_cvs();
 }
 
@@ -253,7 +256,9 @@ void ReadAll::complete() {
 
     const bool module = s.link.decoder_type >= 80;
     form_.setWindowTitle(s.caption_text(module ? 890 : 899));
-    form_.Alle_speichern->setText(s.caption_text(873));
+    // The decoder's own values are shown: the button writes what the user changes.
+    s.writing.write_all_mode = WriteAllMode::PendingValues;
+    form_.Alle_speichern->setText(write_all_caption(s));
     form_.Alle_speichern->setEnabled(true);
     s.link.current_type_reply = s.link.type_reply;
 

@@ -220,7 +220,9 @@ TEST_F(WritebackOfferTest, OffersDifferingValuesAndPendingValues) {
     s.cv_table.set(31, 15, "5"); // pending, equal to the decoder
     s.cv_table.set(32, 2, "05"); // text differs
     s.cv_table.set(33, 2, "12.7");
-    s.cv_table.set(75, 2, "1"); // speed steps not in this variant
+    s.cv_table.set(34, 2, "9");
+    s.link.decoder_values[34] = ""; // the decoder's value is unknown: nothing to compare with
+    s.cv_table.set(75, 2, "1");     // speed steps not in this variant
     s.cv_table.set(35, 2, "1");
     s.explanation_table.set(35, 1, "CV35 Nicht verwendet");
     const WritebackOffer o = writeback_offer(s);
@@ -253,9 +255,13 @@ TEST_F(WritebackOfferTest, PreparationRulesWorkOnCopies) {
     s.link.decoder_values[40] = "0";
     s.cv_table.set(41, 2, "");
     s.link.decoder_values[41] = "3";
+    s.cv_table.set(42, 2, "");
+    s.cv_table.set(42, 15, "7");
+    s.link.decoder_values[42] = "3";
     WritebackOffer o = writeback_offer(s);
-    EXPECT_EQ(texts(o), QStringList({"CV41 Alt = 3 Neu = 0"}));
-    EXPECT_EQ(writeback_value(o, 41), "0");
+    // CV41: the rule's "0" stands for an empty cell, which is nobody's value.
+    EXPECT_EQ(texts(o), QStringList({"CV42 Alt = 3 Neu = 7"}));
+    EXPECT_EQ(writeback_value(o, 42), "7");
     EXPECT_EQ(s.cv_table.cell(40, 2), "");
     EXPECT_EQ(s.cv_table.cell(41, 15), "");
 

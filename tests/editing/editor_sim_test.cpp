@@ -3,10 +3,12 @@
 #include "editor_fixture.h"
 #include "frame/frame_fixture.h"
 #include "link/link_controls.h"
+#include "link/programmer_link.h"
 #include "platform/com_port.h"
 #include "platform/waits.h"
 #include "sim/simulated_unit.h"
 
+#include <QDialog>
 #include <QListWidget>
 #include <QTest>
 
@@ -167,7 +169,6 @@ TEST_F(EditorSimTest, Cv39WriteChecksTheTurnoutCorrections) {
 }
 
 TEST_F(EditorSimTest, WritesAllPendingValues) {
-    form->Alle_speichern->setText(s.caption_text(886));
     make_pending(29, "6");
     make_pending(30, "7");
     make_pending(31, "8");
@@ -184,7 +185,6 @@ TEST_F(EditorSimTest, WritesAllPendingValues) {
 }
 
 TEST_F(EditorSimTest, TimeOutInTheMiddleStopsTheBatch) {
-    form->Alle_speichern->setText(s.caption_text(886));
     make_pending(29, "6");
     make_pending(30, "7");
     make_pending(31, "8");
@@ -195,8 +195,11 @@ TEST_F(EditorSimTest, TimeOutInTheMiddleStopsTheBatch) {
     });
     prompts.expect_answer(Answer::Ok); // CV29 written
     prompts.expect_answer(Answer::Ok); // time-out
+    prompts.expect_answer(Answer::Ok); // what was not written
     EXPECT_FALSE(editor->Alle_speichern_Click());
-    EXPECT_EQ(shown().last(), "m233");
+    EXPECT_EQ(shown().mid(shown().size() - 2), QStringList({"m233", "m640 CV30, CV31"}));
+    EXPECT_TRUE(line_of(30).endsWith("[7]"));
+    EXPECT_TRUE(line_of(31).endsWith("[8]"));
     EXPECT_EQ(held(29), 6);
     EXPECT_NE(held(30), 7);
     EXPECT_EQ(frames(), QStringList({"29=6", "30=7"}));
@@ -206,18 +209,18 @@ TEST_F(EditorSimTest, TimeOutInTheMiddleStopsTheBatch) {
 }
 
 TEST_F(EditorSimTest, ExitWithYesEndsOnlyWhenEverythingWasWritten) {
-    form->Alle_speichern->setText(s.caption_text(886));
     s.flags.speed_table_changed = true;
     make_pending(30, "7");
     unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
     prompts.expect_answer(Answer::Yes);
     prompts.expect_answer(Answer::Ok); // refused
+    prompts.expect_answer(Answer::Ok); // not written: CV30
     form->action("mnu_exit")->trigger();
-    EXPECT_EQ(prompts.shown()[prompts.shown().size() - 2].message.text, "m30\r\n\r\nm31");
+    EXPECT_EQ(prompts.shown()[prompts.shown().size() - 3].message.text, "m30\r\n\r\nm31");
+    EXPECT_EQ(shown().last(), "m640 CV30");
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(s.cv_table.cell(30, 15), "7");
 
-    form->Alle_speichern->setText(s.caption_text(886)); // the mode is the button's caption
     prompts.expect_answer(Answer::Yes);
     prompts.expect_answer(Answer::Ok); // written
     prompts.expect_answer(Answer::Ok); // m198
@@ -277,13 +280,13 @@ TEST_F(EditorSimTest, SingleWriteNeverSendsAValueNobodyGave) {
 }
 
 TEST_F(EditorSimTest, FailedBatchLeavesThePanelOnTheShownCv) {
-    form->Alle_speichern->setText(s.caption_text(886));
     make_pending(29, "6");
     make_pending(30, "7");
     set_cv(1, "3", "0 - 255");
     select(1);
     unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
     prompts.expect_answer(Answer::Ok); // CV29 refused
+    prompts.expect_answer(Answer::Ok); // m640 CV29, CV30
     EXPECT_FALSE(editor->Alle_speichern_Click());
     EXPECT_EQ(frames(), QStringList({"29=6"}));
     EXPECT_EQ(reads, 0);
@@ -353,11 +356,124 @@ TEST_F(EditorSimTest, ExitWithoutChangedTable) {
     EXPECT_EQ(ended, 2);
 }
 
+// A single write that fails before its frame leaves the button writing the pending values: the
+// next click writes them, and no write-back check offers values nobody gave.
+TEST_F(EditorSimTest, WriteAllAfterAFailedSingleWriteWritesThePendingValues) {
+    make_pending(29, "6");
+    unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::command, 1});
+    prompts.expect_answer(Answer::Ok); // m294
+    form->Einzelne_speichern->click();
+    EXPECT_EQ(shown().last(), "m294");
+    EXPECT_EQ(form->Alle_speichern->text(), "c873"); // not the progress caption
+    EXPECT_TRUE(form->Alle_speichern->isEnabled());
+
+    ModalAnswerer<CV_Abfrage> writeback([](CV_Abfrage& d) { d.Command4->click(); });
+    prompts.expect_answer(Answer::Ok); // CV29 written
+    prompts.expect_answer(Answer::Ok); // m198
+    prompts.expect_answer(Answer::Ok); // m628/m629
+    form->Alle_speichern->click();
+    EXPECT_EQ(writeback.count, 0);
+    EXPECT_EQ(frames(), QStringList({"29=6"}));
+    EXPECT_EQ(held(29), 6);
+    EXPECT_EQ(shown().mid(1), QStringList({"CV 29  m297", "m198", "m628\r\nm629"}));
+}
+
+// While an exchange runs, its waits serve events: no command that talks to the unit, opens a
+// dialog that does or ends the program starts meanwhile, and the exchange keeps its reply.
+TEST_F(EditorSimTest, CommandsDuringAnExchangeAreRefused) {
+    make_pending(29, "6");
+    select(30);
+    form->CV_Wert->setText("9");
+    form->action("mnu_reset")->setEnabled(true);
+    int dialogs = 0;
+    s.dialogs.add(QStringLiteral("Bremsen"), [&](Session&) {
+        ++dialogs;
+        auto d = std::make_unique<QDialog>();
+        QTimer::singleShot(0, d.get(), [raw = d.get()] { raw->done(0); });
+        return d;
+    });
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"write all", [&] { form->Alle_speichern->click(); }},
+        {"write one", [&] { form->Einzelne_speichern->click(); }},
+        {"menu write all", [&] { form->action("mnu_write_all")->trigger(); }},
+        {"menu write one", [&] { form->action("mnu_write_single")->trigger(); }},
+        {"menu read all", [&] { form->action("mnu_read_all")->trigger(); }},
+        {"menu reset", [&] { form->action("mnu_reset")->trigger(); }},
+        {"direct write", [&] { QTest::keyClick(form->Start, 'c'); }},
+        {"dialog", [&] { form->action("mnu_bremsen")->trigger(); }},
+        {"exit", [&] { form->action("mnu_exit")->trigger(); }},
+        {"close box", [&] { form->close(); }},
+        {"port chooser", [&] { form->select_com_entry(kCom - 2); }},
+    };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        bool ran = false;
+        QTimer::singleShot(0, form.get(), [&, command = command] {
+            ASSERT_TRUE(s.unit_busy());
+            command();
+            ran = true;
+        });
+        const ExchangeResult r = link.exchange(read_all_spec());
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(r.status, ExchangeStatus::Done);
+        controls.set_busy_pointer(false);
+    }
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_TRUE(frames().isEmpty());
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(s.cv_table.cell(29, 15), "6");
+    EXPECT_EQ(s.settings.com_port, kCom);
+    EXPECT_FALSE(s.unit_busy());
+}
+
+// Closing the window with values not yet written asks as the exit command does.
+TEST_F(EditorSimTest, CloseBoxAsksAboutUnwrittenValues) {
+    struct Case {
+        const char* what;
+        bool pending, table_changed;
+        std::optional<Answer> answer; // none: nothing is asked
+        int ended;
+        QString written;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", false, false, std::nullopt, 1, {}},
+        {"pending, cancel", true, false, Answer::Cancel, 0, {}},
+        {"pending, no", true, false, Answer::No, 1, {}},
+        {"pending, yes", true, false, Answer::Yes, 1, "29=6"},
+        {"speed table, cancel", false, true, Answer::Cancel, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ended = 0;
+        prompts.clear();
+        unit.clear_received();
+        s.flags.speed_table_changed = c.table_changed;
+        s.cv_table.set(29, 15, QString());
+        if (c.pending) make_pending(29, "6");
+        if (c.answer) prompts.expect_answer(*c.answer);
+        if (c.answer == Answer::Yes) {
+            prompts.expect_answer(Answer::Ok); // CV29 written
+            prompts.expect_answer(Answer::Ok); // m198
+            prompts.expect_answer(Answer::Ok); // m628/m629
+        }
+        form->close();
+        if (c.answer)
+            EXPECT_EQ(prompts.shown().front().message.text,
+                      c.table_changed ? "m30\r\n\r\nm31" : "m641\r\n\r\nm31");
+        else
+            EXPECT_TRUE(shown().isEmpty());
+        EXPECT_EQ(ended, c.ended);
+        EXPECT_EQ(frames().join(u' '), c.written);
+    }
+}
+
 // Write-back: the decoder's image is read again and the choice offers what differs.
 class WritebackTest : public EditorSimTest {
   protected:
     WritebackTest() : old29(held(29)), old30(held(30)) {
-        form->Alle_speichern->setText(s.caption_text(887));
+        s.writing.write_all_mode = WriteAllMode::WriteBack; // a loaded list
         s.files.line_count = 40;
         s.cv_table.set(29, 2, "6"); // the loaded list's values
         s.cv_table.set(30, 2, "77");
@@ -403,7 +519,7 @@ TEST_F(WritebackTest, SaveWritesTheMarkedLines) {
 }
 
 TEST_F(EditorSimTest, FailedWriteBackReadIsNotCalledAMismatch) {
-    form->Alle_speichern->setText(s.caption_text(887));
+    s.writing.write_all_mode = WriteAllMode::WriteBack;
     s.files.line_count = 40;
     unit.add_fault({sim::FaultKind::no_answer, sim::FaultAt::image, 1, 0});
     prompts.expect_answer(Answer::Ok); // the link's time-out message
@@ -431,7 +547,7 @@ TEST_F(WritebackTest, CancelAndCloseBoxWriteNothingAndChangeNoCell) {
         EXPECT_EQ(table(), table_before);
         EXPECT_EQ(form->Alle_speichern->text(), "c873");
         EXPECT_EQ(reads, 0);
-        form->Alle_speichern->setText(s.caption_text(887));
+        s.writing.write_all_mode = WriteAllMode::WriteBack; // a loaded list
     }
 }
 

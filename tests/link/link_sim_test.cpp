@@ -186,3 +186,71 @@ TEST_F(SimLinkTest, TrailerFrame) {
     EXPECT_EQ(unit->received()[0].bytes, frame);
     EXPECT_TRUE(unit->received()[0].accepted);
 }
+
+// An answer that comes after its time-out must never answer the next request: the next write
+// waits until the line is quiet, so its own outcome is what the user is told.
+TEST_F(SimLinkTest, LateReplyNeverAnswersTheNextWrite) {
+    struct Case {
+        const char* late; // the first write's answer, later than the time-out
+        const char* next; // what the unit does to the next write's frame
+        WriteStatus next_status;
+        QString next_message;
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    const std::vector<Case> cases = {
+        {"late:command:1400", "no-answer:frame", WriteStatus::NoAnswer, "m233"},
+        {"late:frame:1400", "no-answer:frame", WriteStatus::NoAnswer, "m233"},
+        {"late:command:1400", "refuse:frame", WriteStatus::FrameRefused, "m83" + crlf + "CV 30 m94"},
+        {"late:frame:1400", "refuse:frame", WriteStatus::FrameRefused, "m83" + crlf + "CV 30 m94"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, then %2").arg(c.late, c.next).toStdString());
+        prompts.clear();
+        sim::Device& device = start(QStringLiteral("27"));
+        read_current_data();
+        const auto held30 = device.cv_value(30);
+        ASSERT_TRUE(held30 && device.cv_value(31));
+
+        const auto once = [](const char* text) {
+            sim::Fault f = *sim::parse_fault(QString::fromLatin1(text));
+            f.times = 1;
+            return f;
+        };
+        unit->add_fault(once(c.late));
+        s.current_cv = 29;
+        prompts.expect_answer(Answer::Ok);
+        EXPECT_EQ(link->write_cv(11), WriteStatus::NoAnswer);
+
+        // At once the next write, whose frame the unit does not take.
+        unit->add_fault(once(c.next));
+        s.current_cv = 30;
+        prompts.expect_answer(Answer::Ok);
+        EXPECT_EQ(link->write_cv((*held30 + 1) % 256), c.next_status);
+        EXPECT_EQ(prompts.messages().last(), c.next_message);
+        EXPECT_EQ(device.cv_value(30), held30);
+
+        // And the line is clean for the write after that.
+        s.current_cv = 31;
+        prompts.expect_answer(Answer::Ok);
+        EXPECT_EQ(link->write_cv(7), WriteStatus::Written);
+        EXPECT_EQ(prompts.messages().last(), "CV 31  m297");
+        EXPECT_EQ(device.cv_value(31), 7);
+    }
+}
+
+// Something that runs inside the wait (a message box, say) and outlasts Timer1 does not turn a
+// reply that is all there into a time-out.
+TEST_F(SimLinkTest, AReplyThatArrivedIsNoTimeOutWhateverRanMeanwhile) {
+    start(QStringLiteral("24"));
+    int nested = 0;
+    QTimer::singleShot(0, [&] {
+        ++nested;
+        wait_seconds(kNormalTimeoutMs * 1.5 / 1000);
+    });
+    const ExchangeResult r = link->exchange(read_all_spec());
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(r.status, ExchangeStatus::Done);
+    EXPECT_TRUE(image_sum_ok(r.reply, image_data_length(4)));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_FALSE(s.flags.serial_timeout);
+}

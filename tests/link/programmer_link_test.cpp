@@ -61,6 +61,26 @@ TEST_F(LinkTest, WriteCvSendsCommandAndFrameAndConfirms) {
     EXPECT_TRUE(com.is_open());
 }
 
+// After a time-out the link sends nothing until the line is quiet; a line that keeps talking is
+// reported, and nothing is sent into it.
+TEST_F(LinkTest, NothingIsSentIntoALineThatKeepsTalkingAfterATimeOut) {
+    unit.on(1, {}); // "%" goes unanswered
+    s.current_cv = 12;
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(link->write_cv(3), WriteStatus::NoAnswer);
+    EXPECT_EQ(prompts.messages(), QStringList{"m233"});
+
+    QTimer chatter;
+    QObject::connect(&chatter, &QTimer::timeout, [this] { pty.write_some("x", 1); });
+    chatter.start(20);
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(link->write_cv(3), WriteStatus::NoAnswer);
+    EXPECT_EQ(prompts.messages(), QStringList{"m83\r\nm572"});
+    EXPECT_EQ(unit.received, "%"); // only the first write's "%"
+    EXPECT_FALSE(link->busy());
+}
+
 TEST_F(LinkTest, WriteCvFailuresBeforeTheFrame) {
     struct Case {
         const char* what;
@@ -129,7 +149,8 @@ TEST_F(LinkTest, WriteCvFailuresBeforeTheFrame) {
         EXPECT_EQ(prompts.messages(), QStringList{c.message});
         EXPECT_EQ(unit.received, c.sent);
         EXPECT_EQ(controls.caption("Einzelne_speichern"), c.caption);
-        EXPECT_EQ(controls.caption("Alle_speichern"), "c888 12"); // the progress text stays
+        // The progress text goes: the button names what it does again.
+        EXPECT_EQ(controls.caption("Alle_speichern"), "c873");
         EXPECT_EQ(controls.enabled("Start"), true);
         EXPECT_EQ(controls.enabled("Alle_speichern"), true);
         EXPECT_EQ(s.link.decoder_type, c.type_after);
@@ -465,6 +486,7 @@ TEST_F(LinkTest, WriteBackReadFailuresAreNotMismatches) {
         prompts.clear();
         controls.state.clear();
         s.flags.serial_ok = false;
+        s.writing.write_all_mode = WriteAllMode::WriteBack; // the check runs for a loaded list
         s.link.decoder_type = c.type;
         s.link.current_type_reply = QString::fromLatin1(c.type_reply);
         s.main_list.setStringList({"CV1  = 3", "CV2  = 4"});
@@ -577,7 +599,7 @@ TEST_F(LinkTest, RamReadFailures) {
         prompts.expect_answer(Answer::Ok);
         EXPECT_EQ(link->read_ram_values(), RamStatus::ReadFailed);
         EXPECT_EQ(prompts.messages(), QStringList{"m233"});
-        EXPECT_EQ(controls.caption("Alle_speichern"), "c887");
+        EXPECT_EQ(controls.caption("Alle_speichern"), "c873"); // the caption of the button's mode
         EXPECT_EQ(controls.enabled("Alle_speichern"), true);
         EXPECT_FALSE(controls.busy_pointer);
         EXPECT_EQ(com.is_open(), c.port_open);

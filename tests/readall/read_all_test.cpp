@@ -123,6 +123,23 @@ TEST_F(ReadAllTest, SecondReadDuringAReadIsRefused) {
     EXPECT_GT(lines().size(), 150);
 }
 
+// While another command talks to the unit (a batch write between two writes, say), Start is
+// refused and a Timer3 read waits until the command is over.
+TEST_F(ReadAllTest, NoReadStartsWhileAnotherCommandHoldsTheUnit) {
+    connect_device("15");
+    {
+        const UnitCommand writing(s);
+        ASSERT_TRUE(writing);
+        form->Start->click();
+        form->Timer3->start();
+        wait_seconds(1.0);
+        EXPECT_EQ(identifications(), 0);
+        EXPECT_TRUE(form->Timer3->isActive());
+    }
+    ASSERT_TRUE(wait_until([&] { return s.flags.decoder_read; }, 3000));
+    EXPECT_EQ(identifications(), 1);
+}
+
 TEST_F(ReadAllTest, Timer3GivesOneReadPerEnabling) {
     connect_device("15");
     form->Timer3->start();
