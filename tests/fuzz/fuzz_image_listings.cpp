@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 using namespace velmor;
 
@@ -64,8 +66,25 @@ void check_window(const ImageOutcome& out) {
         if (ui.chooser_items && (*ui.chooser_items < 1 || *ui.chooser_items > 256)) __builtin_trap();
 }
 
+// What a read shows of a decoder: the main list, the labels and chooser of the window, and the
+// main list the list commands make again from the held image.
+struct Shown {
+    QStringList lines;
+    QStringList relisted;
+    std::vector<std::tuple<std::optional<QString>, std::optional<QString>, std::optional<int>>> window;
+    bool operator==(const Shown&) const = default;
+};
+
+QStringList relist_image(Session& s, const DecoderImage& image) {
+    s.image = image;
+    s.main_list.setStringList({});
+    (void)fill_list_type78(s);
+    (void)fill_list_module(s);
+    return s.main_list.stringList();
+}
+
 // The image, accepted as the read-all would, then everything the read does with it.
-void run_image(Session& s, const DecoderImage& image, int chooser_count) {
+Shown run_image(Session& s, const DecoderImage& image, int chooser_count) {
     const ImageOutcome out = process_image(s, image, chooser_count);
     check_window(out);
     if (!out.listing_missing && s.image.bytes != image.bytes) __builtin_trap();
@@ -75,6 +94,18 @@ void run_image(Session& s, const DecoderImage& image, int chooser_count) {
     (void)missing_files_text(s, out.files.missing);
     (void)listing_missing_text(s, image, listing_kind_name(out.listing));
     (void)firmware_message_text(s);
+    Shown shown{s.main_list.stringList(), relist_image(s, image), {}};
+    for (const ListingUi& ui : out.window)
+        shown.window.emplace_back(ui.programm_kennung, ui.cv_zeile, ui.chooser_items);
+    // Without a listing the read is abandoned and shows nothing of this decoder.
+    return out.listing_missing ? Shown{} : shown;
+}
+
+void start_session(Session& s, int language, bool with_files, int line_count) {
+    s.texts = language_texts(language);
+    s.settings.language = language;
+    s.services.program_folder = with_files ? data_folder() : empty_folder();
+    s.files.line_count = line_count;
 }
 
 } // namespace
@@ -103,32 +134,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!image) __builtin_trap();
     if (accepted_image(reply.left(n), type) || accepted_image(reply + '\0', type)) __builtin_trap();
 
+    const int line_count = data[4] * ListFiles::kLastLine / 255;
     Session s;
-    s.texts = language_texts(language);
-    s.settings.language = language;
-    s.services.program_folder = with_files ? data_folder() : empty_folder();
-    s.files.line_count = data[4] * ListFiles::kLastLine / 255;
+    start_session(s, language, with_files, line_count);
+    s.link.decoder_type = type;
+    s.link.type_reply = QString::number(type);
+    const Shown fresh = run_image(s, *image, chooser_count);
 
     if (earlier_read) {
-        // A decoder of another type read before: its tables and identity are still there.
+        // After a decoder of another type, the read shows this decoder as if it were the first.
+        Session again;
+        start_session(again, language, with_files, line_count);
         const int other = kTypes[(data[0] / std::size(kTypes) + 1) % std::size(kTypes)];
         DecoderImage earlier;
         earlier.decoder_type = other;
-        earlier.bytes = QByteArray(image_data_length(other), static_cast<char>(data[4]));
-        s.link.decoder_type = other;
-        run_image(s, earlier, chooser_count);
+        earlier.bytes = reply.left(image_data_length(other)).leftJustified(image_data_length(other), '\x5a');
+        earlier.bytes[73 - 1] = static_cast<char>(data[4] % 10);
+        again.link.decoder_type = other;
+        (void)run_image(again, earlier, chooser_count);
+        again.link.decoder_type = type;
+        again.link.type_reply = QString::number(type);
+        if (run_image(again, *image, chooser_count) != fresh) __builtin_trap();
     }
 
-    s.link.decoder_type = type;
-    s.link.type_reply = QString::number(type);
-    run_image(s, *image, chooser_count);
-
-    // The list commands list the CV table and the held image again.
-    s.image = *image;
+    // The list commands that list the CV table.
     (void)fill_list1_lines(s);
     list_standard_values(s);
-    (void)fill_list_type78(s);
-    (void)fill_list_module(s);
     if (s.main_list.rowCount() > 4000) __builtin_trap();
     return 0;
 }
