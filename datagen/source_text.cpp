@@ -33,7 +33,7 @@ std::optional<QString> text_problem(const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\t') return QStringLiteral("TAB in the text");
-        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || !fits_cp1252(QString(c)))
+        if (is_control_character(c) || !fits_cp1252(QString(c)))
             return QStringLiteral("character U+%1 is not a Windows-1252 text character")
                 .arg(QString::number(u, 16).toUpper().rightJustified(4, u'0'));
     }

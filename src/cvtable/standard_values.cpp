@@ -69,9 +69,11 @@ StandardReload load_standard_values(Hauptform& form) {
         return StandardReload::NoImage;
     }
     s.files.standard_file_path = data_file_path(s.services.program_folder, *name);
-    const CvListFileResult r = read_cv_list_file(s.files.standard_file_path, s.files, s.cv_table);
-    if (!r.opened) {
-        tell(s, cannot_open_text(s.texts.var_texts, s.files.standard_file_path));
+    const CvListFileResult r =
+        read_cv_list_file(s.files.standard_file_path, s.files, s.cv_table, {.standard_file = true});
+    if (!r.opened || r.fault_line) {
+        tell(s, r.opened ? damaged_file_text(s.texts.var_texts, s.files.standard_file_path, r.fault_line)
+                         : cannot_open_text(s.texts.var_texts, s.files.standard_file_path));
         s.end_program();
         return StandardReload::NotOpened;
     }

@@ -24,7 +24,7 @@ enum class StandardReload {
     Loaded,
     NoFile,    // no file fits the decoder: told, nothing loaded
     NoImage,   // types 7, 8 and 80 without a memory image of that type: told, nothing loaded
-    NotOpened, // told, then the program ends
+    NotOpened, // not opened or with a fault: told, then the program ends
 };
 
 // Chooses and reads the standard-value file (every column, column 2 included), lists it by

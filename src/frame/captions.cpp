@@ -177,11 +177,10 @@ bool Hauptform::load_language(int code) {
     Session& s = session_;
     const LanguageInfo* info = language_info(code);
     if (!info) return false;
-    const auto missing = load_language_tables(s.texts, s.services.program_folder, QLatin1String(info->stem));
-    if (missing) {
+    const auto fault = load_language_tables(s.texts, s.services.program_folder, QLatin1String(info->stem));
+    if (fault) {
         if (s.services.prompts)
-            s.services.prompts->message(missing_language_file_message(*missing), Buttons::Ok, Icon::None,
-                                        kAppTitle);
+            s.services.prompts->message(language_file_message(*fault), Buttons::Ok, Icon::None, kAppTitle);
         // The message promises German: make the next start use it.
         if (code != German) save_setting(QStringLiteral("Language"), QStringLiteral("1"));
         s.end_program();

@@ -1,5 +1,6 @@
 #include "cv_list_format.h"
 
+#include "platform/text_codec.h"
 #include "platform/text_file.h"
 
 #include <QFileInfo>
@@ -85,6 +86,32 @@ CvListLoad load_cv_list(const QStringList& lines, ListFiles& files, CvTable& tab
     return load;
 }
 
+bool standard_line_fits(const QString& line, int cv) {
+    const QStringList fields = split_cv_line(line);
+    auto whole = [](const QString& f) {
+        return !f.isEmpty() &&
+               std::all_of(f.begin(), f.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    return fields.size() >= 14 && fields[0] == QString::number(cv) && whole(fields[2]) &&
+           !fields[3].isEmpty() && !fields[12].isEmpty() && !has_control_character(line);
+}
+
+std::optional<int> standard_lines_fault(const QStringList& lines, const std::function<int(int)>& cv_of) {
+    if (lines.isEmpty()) return 1;
+    for (int j = 1; j <= lines.size(); ++j) {
+        const int cv = cv_of(j);
+        if (cv > 0 && !standard_line_fits(lines[j - 1], cv)) return j;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> standard_file_fault(const QStringList& lines) {
+    if (has_control_character(lines.value(0))) return 1;
+    if (const auto fault = standard_lines_fault(lines, [](int j) { return j - 1; })) return fault;
+    if (lines.size() - 1 < kMinStandardCvs) return static_cast<int>(lines.size()) + 1;
+    return std::nullopt;
+}
+
 QString data_file_path(const QString& folder, const QString& name) {
     return find_file_ci(folder, name);
 }
@@ -104,6 +131,12 @@ CvListFileResult read_cv_list_file(const QString& path, ListFiles& files, CvTabl
         return result;
     }
     result.opened = true;
+    if (options.standard_file) {
+        if (const auto fault = standard_file_fault(file.lines)) {
+            result.fault_line = *fault;
+            return result;
+        }
+    }
     result.load = load_cv_list(file.lines, files, table, options);
     return result;
 }
@@ -112,6 +145,10 @@ QString cannot_open_text(const TextTable& var_texts, const QString& path, bool t
     QString text = var_texts.message(1) + u' ' + path + u' ' + var_texts.message(2);
     if (trailing_breaks) text += kCrLf + kCrLf;
     return text;
+}
+
+QString damaged_file_text(const TextTable& var_texts, const QString& path, int line) {
+    return var_texts.message(1) + u' ' + path + u' ' + var_texts.message(650) + u' ' + QString::number(line);
 }
 
 } // namespace velmor

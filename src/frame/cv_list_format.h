@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 // CV list files: standard-value files, preset files and the CV part of saved vehicle lists.
 // Line 1 is a header that no reader parses; line k + 1 is the CV line of CV k.
@@ -27,6 +29,8 @@ struct CvListOptions {
     // Start-up: line_count is the number of lines read, header included (rows are still
     // split from the lines after the header).
     bool count_header_line = false;
+    // Standard-value files: a file with a fault (see standard_file_fault) is not loaded.
+    bool standard_file = false;
 };
 
 // The fields of one CV line in column order (at most 16; further fields are dropped).
@@ -58,10 +62,25 @@ CvListLoad load_cv_list(const QStringList& lines, ListFiles& files, CvTable& tab
 
 struct CvListFileResult {
     bool opened = false;
-    QString path;  // the path opened (file name matched without regard to case)
-    QString error; // the system's words when not opened
+    QString path;       // the path opened (file name matched without regard to case)
+    QString error;      // the system's words when not opened
+    int fault_line = 0; // with standard_file: the first line with a fault, nothing loaded
     CvListLoad load;
 };
+
+// A standard-value file covers at least the CVs the chooser offers after start-up.
+constexpr int kMinStandardCvs = 139;
+
+// Whether line can stand for CV cv in a standard-value file: it has 14 fields, the first is cv,
+// the factory value (field 3) is a whole number, name and limit (fields 4 and 13) are there,
+// and it holds no control character.
+bool standard_line_fits(const QString& line, int cv);
+// The first line (from 1) of lines that does not fit CV cv_of(line); lines whose cv_of is 0
+// or less are not checked. An empty file fails at line 1.
+std::optional<int> standard_lines_fault(const QStringList& lines, const std::function<int(int)>& cv_of);
+// A whole standard-value file: a header line, then CVs 1, 2, ... in order, at least
+// kMinStandardCvs of them (a shorter file fails at the line after its last).
+std::optional<int> standard_file_fault(const QStringList& lines);
 
 // Reads the file at path (its name found without regard to case) and loads it.
 CvListFileResult read_cv_list_file(const QString& path, ListFiles& files, CvTable& table,
@@ -72,5 +91,7 @@ QString data_file_path(const QString& folder, const QString& name);
 
 // "<text 1> <path> <text 2>", followed by two CR LF when trailing_breaks.
 QString cannot_open_text(const TextTable& var_texts, const QString& path, bool trailing_breaks = true);
+// "<text 1> <path> <text 650> <line>": a data file with a fault at line.
+QString damaged_file_text(const TextTable& var_texts, const QString& path, int line);
 
 } // namespace velmor

@@ -1,8 +1,10 @@
 #include "explanation_format.h"
 
+#include "platform/text_codec.h"
 #include "platform/text_file.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace velmor {
 
@@ -23,43 +25,66 @@ std::optional<int> explanation_line_count(const QString& header) {
     return static_cast<int>(negative ? -value : value);
 }
 
+std::optional<int> explanation_header_cv(const QString& header) {
+    const qsizetype semi = header.indexOf(u';');
+    if (semi <= 0) return std::nullopt;
+    bool ok = false;
+    const int cv = header.left(semi).toInt(&ok);
+    const bool digits =
+        std::all_of(header.begin(), header.begin() + semi, [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return ok && digits ? std::optional<int>(cv) : std::nullopt;
+}
+
 ExplanationParse parse_explanation_blocks(const QStringList& lines, const ExplanationOptions& options) {
     ExplanationParse parse;
+    auto fail = [&parse](ExplanationReadError e, qsizetype at) {
+        parse.error = e;
+        parse.line = static_cast<int>(at) + 1;
+        return parse;
+    };
+    bool any_header = false;
     qsizetype i = 0;
     while (i < lines.size()) {
         const QString& header = lines[i];
+        parse.block = static_cast<int>(parse.blocks.size());
         if (header.isEmpty() && !options.empty_line_takes_row) {
             ++i;
             continue;
         }
-        if (static_cast<int>(parse.blocks.size()) >= kMaxExplanationBlocks) {
-            parse.error = ExplanationReadError::TooManyBlocks;
-            return parse;
-        }
-        ++i;
+        if (static_cast<int>(parse.blocks.size()) >= kMaxExplanationBlocks)
+            return fail(ExplanationReadError::TooManyBlocks, i);
         ExplanationBlock block{header, {}};
         if (header.isEmpty()) {
+            ++i;
             parse.blocks.push_back(block);
             continue;
         }
+        any_header = true;
+        if (has_control_character(header)) return fail(ExplanationReadError::Binary, i);
         const auto n = explanation_line_count(header);
-        if (!n) {
-            parse.error = ExplanationReadError::BadHeader;
-            return parse;
+        if (!n) return fail(ExplanationReadError::BadHeader, i);
+        if (options.row_of) {
+            const int row = options.row_of(parse.block);
+            if (row > 0 && explanation_header_cv(header) != row)
+                return fail(ExplanationReadError::WrongCv, i);
         }
+        const qsizetype header_at = i++;
         const int wanted = std::max(0, *n);
         const int taken = std::min(wanted, kMaxExplanationLines);
-        for (int j = 0; j < taken && i < lines.size(); ++j)
+        for (int j = 0; j < taken && i < lines.size(); ++j) {
+            if (has_control_character(lines[i])) {
+                parse.blocks.push_back(block);
+                return fail(ExplanationReadError::Binary, i);
+            }
             block.lines.append(lines[i++]);
+        }
         parse.blocks.push_back(block);
-        if (block.lines.size() < taken) {
-            parse.error = ExplanationReadError::Truncated;
-            return parse;
-        }
-        if (wanted > taken) {
-            parse.error = ExplanationReadError::BlockTooLong;
-            return parse;
-        }
+        if (block.lines.size() < taken) return fail(ExplanationReadError::Truncated, header_at);
+        if (wanted > taken) return fail(ExplanationReadError::BlockTooLong, header_at);
+    }
+    if (!any_header) {
+        parse.block = 0;
+        return fail(ExplanationReadError::Empty, 0);
     }
     return parse;
 }
@@ -77,6 +102,7 @@ ExplanationReadResult read_explanation_lines(const QStringList& lines, Explanati
     const ExplanationParse parse = parse_explanation_blocks(lines, options);
     ExplanationReadResult result;
     result.error = parse.error;
+    result.line = parse.line;
     for (const ExplanationBlock& block : parse.blocks) {
         const int row = first_row + result.blocks;
         if (row < 1 || row >= ExplanationTable::kRows) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace velmor {
 
@@ -20,15 +21,30 @@ struct LanguageInfo {
 const LanguageInfo* language_info(int code);
 const LanguageInfo* language_infos(); // the five, in code order
 
+// A language file the loader refused: line 0 when it could not be opened.
+struct LanguageFileFault {
+    QString file; // its name, e.g. "Deutsch_mnu.txt"
+    int line = 0;
+    bool operator==(const LanguageFileFault&) const = default;
+};
+
 // The fixed message about a language file that cannot be opened.
 QString missing_language_file_message(const QString& file_name);
+// The fixed message for a fault (a broken file cannot give its own words).
+QString language_file_message(const LanguageFileFault& fault);
+
+// The first line of a language file the program cannot use, nullopt for a sound file. Line k
+// starts with k as four digits; with tab its text ends at a TAB; no control character but TAB;
+// every number in used has a non-empty text. An empty file fails at line 1.
+std::optional<int> language_file_fault(const QStringList& lines, bool tab, std::span<const int> used);
 
 // Fills entries 1, 2, ... of table from lines; entries past the last line keep their text,
 // lines past the table's last entry are dropped.
 void load_text_table(TextTable& table, const QStringList& lines);
 
-// Loads the message, menu and caption files of stem from folder, in this order.
-// Returns the name of the first file that could not be opened (the files after it are not read).
-std::optional<QString> load_language_tables(TextTables& tables, const QString& folder, const QString& stem);
+// Loads the message, menu and caption files of stem from folder, in this order. Returns the first
+// file that could not be opened or holds a fault; its table and the files after it are not loaded.
+std::optional<LanguageFileFault> load_language_tables(TextTables& tables, const QString& folder,
+                                                      const QString& stem);
 
 } // namespace velmor

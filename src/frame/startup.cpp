@@ -25,6 +25,19 @@ namespace velmor {
 
 namespace {
 const QString kSection = QStringLiteral("Parameter");
+
+// Reads the explanation file of a language into the table; the message about it when it cannot
+// be opened or has a fault (the table then stays as it was).
+std::optional<QString> startup_explanation_problem(Session& s, const LanguageInfo& info) {
+    const QString path = find_file_ci(s.services.program_folder, QLatin1String(info.explanation_file));
+    ExplanationTable table = s.explanation_table;
+    const ExplanationReadResult r =
+        read_explanation_file(path, table, {.row_of = [](int i) { return i + 1; }});
+    if (r.error == ExplanationReadError::NotOpened) return cannot_open_text(s.texts.var_texts, path, false);
+    if (!r.ok()) return damaged_file_text(s.texts.var_texts, path, r.line);
+    s.explanation_table = table;
+    return std::nullopt;
+}
 } // namespace
 
 QString Hauptform::get_setting(const QString& key, const QString& fallback) const {
@@ -94,26 +107,35 @@ void Hauptform::Form_Load() {
 
 bool Hauptform::load_startup_language() {
     Session& s = session_;
-    const QString folder = s.services.program_folder;
-    auto explanation_ok = [&](const LanguageInfo& info) {
-        return read_explanation_file(find_file_ci(folder, QLatin1String(info.explanation_file)),
-                                     s.explanation_table)
-            .ok();
+    auto to_german = [&] {
+        save_setting(QStringLiteral("Language"), QStringLiteral("1"));
+        tick_language(German);
+        s.settings.language = German;
+    };
+    auto tell = [&](const QString& text) {
+        if (s.services.prompts) s.services.prompts->message(text, Buttons::Ok, Icon::None, kAppTitle);
     };
     const LanguageInfo* info = language_info(s.settings.language);
-    if (!info || !explanation_ok(*info)) {
-        save_setting(QStringLiteral("Language"), QStringLiteral("1"));
-        tick_language(1);
-        s.settings.language = 1;
-        if (s.services.prompts)
-            s.services.prompts->message(
-                QStringLiteral("Unsupported language selected !\r\nLanguage set to German."), Buttons::Ok,
-                Icon::None, kAppTitle);
-        info = language_info(1);
-        // No second fallback: what the German file holds up to a fault stays in the table.
-        explanation_ok(*info);
+    if (!info) {
+        to_german();
+        tell(QStringLiteral("Unsupported language selected !\r\nLanguage set to German."));
+        info = language_info(German);
     }
     if (!load_language(info->code)) return false;
+    // The texts are loaded first, so a fault in the explanation file is told in the language.
+    auto problem = startup_explanation_problem(s, *info);
+    if (problem && info->code != German) {
+        tell(*problem + QStringLiteral("\r\n") + s.message_text(652));
+        to_german();
+        info = language_info(German);
+        if (!load_language(German)) return false;
+        problem = startup_explanation_problem(s, *info);
+    }
+    if (problem) {
+        tell(*problem);
+        s.end_program();
+        return false;
+    }
     tick_language(info->code);
     return true;
 }
@@ -128,10 +150,14 @@ bool Hauptform::load_startup_standard_file() {
     s.files.standard_file_path = find_file_ci(s.services.program_folder, name);
     CvListOptions options;
     options.count_header_line = true;
-    if (read_cv_list_file(s.files.standard_file_path, s.files, s.cv_table, options).opened) return true;
+    options.standard_file = true;
+    const CvListFileResult r = read_cv_list_file(s.files.standard_file_path, s.files, s.cv_table, options);
+    if (r.opened && !r.fault_line) return true;
     if (s.services.prompts)
-        s.services.prompts->message(cannot_open_text(s.texts.var_texts, s.files.standard_file_path, false),
-                                    Buttons::Ok, Icon::None, kAppTitle);
+        s.services.prompts->message(
+            r.opened ? damaged_file_text(s.texts.var_texts, s.files.standard_file_path, r.fault_line)
+                     : cannot_open_text(s.texts.var_texts, s.files.standard_file_path, false),
+            Buttons::Ok, Icon::None, kAppTitle);
     s.end_program();
     return false;
 }

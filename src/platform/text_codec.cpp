@@ -1,5 +1,6 @@
 #include "text_codec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmor {
@@ -49,6 +50,16 @@ bool fits_cp1252(const QString& text) {
     for (QChar c : text)
         if (byte_for(c.unicode()) < 0) return false;
     return true;
+}
+
+bool is_control_character(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
+bool has_control_character(const QString& line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](QChar c) { return c != u'\t' && is_control_character(c); });
 }
 
 } // namespace velmor

@@ -10,5 +10,9 @@ QString decode_cp1252(const QByteArray& bytes);
 QByteArray encode_cp1252(const QString& text);
 // True when every character of text has a Windows-1252 byte.
 bool fits_cp1252(const QString& text);
+// C0 and C1 control characters and DEL: no text of the data files holds one.
+bool is_control_character(QChar c);
+// True when a line holds a control character other than TAB: what binary data decodes to.
+bool has_control_character(const QString& line);
 
 } // namespace velmor

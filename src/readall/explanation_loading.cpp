@@ -4,34 +4,32 @@
 
 #include "frame/explanation_format.h"
 #include "frame/shared_procedures.h"
+#include "platform/text_codec.h"
 #include "platform/text_file.h"
 #include "platform/whole_number.h"
+
+#include <algorithm>
 
 namespace velmor {
 
 namespace {
 
-QString parse_error_text(ExplanationReadError e) {
+QString parse_error_text(const Session& s, ExplanationReadError e) {
     switch (e) {
     case ExplanationReadError::BadHeader:
         return type_mismatch_text();
     case ExplanationReadError::Truncated:
+    case ExplanationReadError::Empty:
         return past_end_text();
     case ExplanationReadError::BlockTooLong:
     case ExplanationReadError::TooManyBlocks:
         return out_of_range_text();
+    case ExplanationReadError::Binary:
+    case ExplanationReadError::WrongCv:
+        return damaged_data_file_text(s);
     default:
         return {};
     }
-}
-
-// The index (from 0) of the block a parse stopped at: a bad header or one block too many fails
-// before its block is kept.
-int failing_block(const ExplanationParse& p) {
-    const int kept = static_cast<int>(p.blocks.size());
-    const bool before_block =
-        p.error == ExplanationReadError::BadHeader || p.error == ExplanationReadError::TooManyBlocks;
-    return kept - (before_block ? 0 : 1);
 }
 
 bool is_module(int decoder_type) {
@@ -91,11 +89,12 @@ class ExplanationLoader {
         }
         s_.files.help_file_name = path;
         if (!companion.isEmpty()) s_.read_all.v1_file_path = program_data_path(s_, companion);
-        const ExplanationParse p = parse_explanation_blocks(f.lines, {.empty_line_takes_row = true});
+        const ExplanationParse p = parse_explanation_blocks(
+            f.lines, {.empty_line_takes_row = true, .row_of = [](int i) { return i + 1; }});
         for (size_t i = 0; i < p.blocks.size(); ++i)
             store_explanation_block(table_, static_cast<int>(i) + 1, p.blocks[i]);
         if (p.error != ExplanationReadError::None)
-            return fail(parse_error_text(p.error), path, failing_block(p) + 1);
+            return fail(parse_error_text(s_, p.error), path, p.block + 1);
         if (is_module(s_.link.decoder_type) && s_.decoder.module_hw_code == 43) return replacement_rows(p);
         return true;
     }
@@ -118,15 +117,19 @@ class ExplanationLoader {
             missing(MissingFile::Replacement, path);
             return true;
         }
-        const ExplanationParse p = parse_explanation_blocks(f.lines, {.empty_line_takes_row = true});
-        if (p.blocks.empty())
-            return fail(p.error == ExplanationReadError::None ? past_end_text() : parse_error_text(p.error),
-                        path, 28);
+        const int rows[] = {28, 30};
+        const ExplanationParse p =
+            parse_explanation_blocks(f.lines, {.empty_line_takes_row = true,
+                                               .row_of = [&rows](int i) { return i < 2 ? rows[i] : 0; }});
+        auto fault = [&](int row) {
+            return fail(p.error == ExplanationReadError::None ? past_end_text()
+                                                              : parse_error_text(s_, p.error),
+                        path, row);
+        };
+        if (p.blocks.empty() || (p.error != ExplanationReadError::None && p.block == 0)) return fault(28);
         store_explanation_block(table_, 28, p.blocks[0]);
         if (!has_block(30)) return true;
-        if (p.blocks.size() < 2)
-            return fail(p.error == ExplanationReadError::None ? past_end_text() : parse_error_text(p.error),
-                        path, 30);
+        if (p.blocks.size() < 2 || (p.error != ExplanationReadError::None && p.block == 1)) return fault(30);
         store_explanation_block(table_, 30, p.blocks[1]);
         return true;
     }
@@ -144,18 +147,18 @@ class ExplanationLoader {
             missing(MissingFile::Secondary, path);
             return true;
         }
-        const ExplanationParse p = parse_explanation_blocks(f.lines);
         auto row_of = [fw](int i) {
             if (fw == 6) return 183 + i;
             return i == 0 ? 25 : i == 1 ? 56 : 181 + i;
         };
+        const ExplanationParse p = parse_explanation_blocks(f.lines, {.row_of = row_of});
         for (size_t i = 0; i < p.blocks.size(); ++i) {
             const int row = row_of(static_cast<int>(i));
             if (row >= ExplanationTable::kRows) return fail(out_of_range_text(), path, row);
             store_explanation_block(table_, row, p.blocks[i]);
         }
         if (p.error != ExplanationReadError::None)
-            return fail(parse_error_text(p.error), path, row_of(failing_block(p)));
+            return fail(parse_error_text(s_, p.error), path, row_of(p.block));
         return true;
     }
 
@@ -188,6 +191,8 @@ class ExplanationLoader {
         if (*n > kMaxExplanationLines) return fail(out_of_range_text(), path, 160);
         if (at + *n >= f.lines.size()) return fail(past_end_text(), path, 160);
         block.lines = f.lines.mid(at + 1, std::max(0, *n));
+        if (std::ranges::any_of(block.lines, has_control_character))
+            return fail(damaged_data_file_text(s_), path, 160);
         store_explanation_block(table_, 160, block);
         return true;
     }

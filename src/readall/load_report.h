@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/session.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -32,6 +34,10 @@ inline QString past_end_text() {
 }
 inline QString out_of_range_text() {
     return QStringLiteral("Subscript out of range");
+}
+// A fault no runtime error names (binary data, a row out of place, a missing field).
+inline QString damaged_data_file_text(const Session& s) {
+    return s.message_text(651);
 }
 
 } // namespace velmor

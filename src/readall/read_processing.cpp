@@ -50,6 +50,7 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     if (out.files.failure) return out;
     const LoadReport standard = load_standard_values_for_read(s, choose_standard_file(in));
     out.files.missing.insert(out.files.missing.end(), standard.missing.begin(), standard.missing.end());
+    out.files.failure = standard.failure;
     return out;
 }
 

@@ -16,6 +16,8 @@ namespace velmor {
 // lines, then every row split into the table except the value column.
 // Without a standard-value file the table keeps the decoder's values and loses the names,
 // factory values and limits of columns 3 to 14, so no earlier decoder's stay; line_count is 0.
+// A file with a fault (see standard_file_fault and standard_lines_fault) is treated the same
+// and is the report's failure, naming the file and its line.
 LoadReport load_standard_values_for_read(Session& s, const std::optional<StandardChoice>& choice);
 
 // Entry text without its last `drop` characters, followed by `tail`.

@@ -93,7 +93,7 @@ class StandardReloadTest : public ::testing::Test {
     void standard_file(const QString& name, int cvs = 140) {
         QStringList lines{QStringLiteral("Kopf;mit$")};
         for (int cv = 1; cv <= cvs; ++cv)
-            lines << QStringLiteral("%1;f%1;w%1;Name$%1;5;6;7;8;9;10;11;12;0 - 255;rot").arg(cv);
+            lines << QStringLiteral("%1;f%1;9%1;Name$%1;5;6;7;8;9;10;11;12;0 - 255;rot").arg(cv);
         ASSERT_TRUE(write_text_lines(dir.path() + u'/' + name, lines).ok);
     }
     void decoder(int type, int chip, bool gen180 = false) {
@@ -143,7 +143,7 @@ TEST_F(StandardReloadTest, MenuCommandShowsCv1WithWriteAllDisabled) {
 
     EXPECT_EQ(s.current_cv, 1);
     EXPECT_EQ(form.CV_Wert->text(), "f1");
-    EXPECT_EQ(form.CV_Fabrik->text(), "w1");
+    EXPECT_EQ(form.CV_Fabrik->text(), "91");
     EXPECT_EQ(form.Grenzwert->text(), "0 - 255");
     EXPECT_EQ(form.Bezeichnung->toPlainText(), "Name\n1");
     EXPECT_EQ(form.Zusatz_Text->toPlainText(), "Titel zwei");
@@ -191,7 +191,7 @@ TEST_F(StandardReloadTest, ImageListingsNeedAHeldImageOfTheirType) {
     s.decoder.firmware_sublevel = 4;
     ASSERT_EQ(load_standard_values(form), StandardReload::Loaded);
     EXPECT_EQ(s.cv_table.cell(1, 2), test::num(71)) << "the value from the image";
-    EXPECT_EQ(s.cv_table.cell(1, 3), "w1") << "the rest from the file";
+    EXPECT_EQ(s.cv_table.cell(1, 3), "91") << "the rest from the file";
     EXPECT_EQ(s.cv_table.cell(117, 2), "f117") << "a CV without a line keeps the file's value";
     EXPECT_EQ(s.main_list.stringList().size(), 212);
     EXPECT_EQ(clicks, QList<int>{0});
@@ -216,6 +216,20 @@ TEST_F(StandardReloadTest, AMissingFileIsReportedAndEndsTheProgram) {
     EXPECT_EQ(prompts.shown()[0].message.icon, Icon::None);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(s.cv_table.cell(1, 1).isEmpty());
+}
+
+TEST_F(StandardReloadTest, ADamagedFileIsToldWithItsLineAndEndsTheProgram) {
+    standard_file(QStringLiteral("CV_Standart172_Mai10_5.txt"));
+    const QString path = dir.path() + QStringLiteral("/CV_Standart172_Mai10_5.txt");
+    QStringList lines = read_text_lines(path).lines;
+    lines.removeAt(30); // CV30 is missing: line 31 holds CV31
+    ASSERT_TRUE(write_text_lines(path, lines).ok);
+    decoder(5, 1);
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(load_standard_values(form), StandardReload::NotOpened);
+    EXPECT_EQ(prompts.messages(), QStringList{"m1 " + path + " m650 31"});
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(s.cv_table.cell(1, 1).isEmpty()) << "nothing of the file is loaded";
 }
 
 TEST_F(StandardReloadTest, InstallerRegistersTheExplanationChooser) {

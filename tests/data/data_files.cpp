@@ -42,8 +42,8 @@ const TextTable& LanguageData::table(const QString& name) const {
 
 LanguageData load_language(const QString& folder, const QString& stem) {
     LanguageData data;
-    if (const auto missing = load_language_tables(data.tables, folder, stem)) {
-        data.error = *missing + QStringLiteral(" cannot be opened");
+    if (const auto fault = load_language_tables(data.tables, folder, stem)) {
+        data.error = language_file_message(*fault);
         return data;
     }
     for (const QString& name : {QStringLiteral("var"), QStringLiteral("mnu"), QStringLiteral("cap")}) {

@@ -74,8 +74,8 @@ class DeviceReads : public ::testing::Test {
 
     void use_language(int language) {
         s.settings.language = language;
-        const auto missing = load_language_tables(s.texts, data_dir(), QLatin1String(kStems[language - 1]));
-        ASSERT_FALSE(missing) << qPrintable(*missing);
+        const auto fault = load_language_tables(s.texts, data_dir(), QLatin1String(kStems[language - 1]));
+        ASSERT_FALSE(fault) << qPrintable(language_file_message(*fault));
     }
 
     PortMap port_map{nullptr, {}};

@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/hauptform.h"
 #include "frame/session.h"
+#include "frame/used_text_numbers.h"
 #include "support/scripted_prompts.h"
 
 #include "platform/com_port.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,9 +24,13 @@ inline QString numbered(int n) {
 }
 
 // Writes the three language files of stem: message n = "<tag> V<n>", menu n = "<tag> M<n>",
-// caption n = "<tag> C<n>" (menu and caption lines end in TAB and a tail).
+// caption n = "<tag> C<n>" (menu and caption lines end in TAB and a tail), each at least up to
+// the last number the program reads.
 inline void write_language_files(const QString& folder, const QString& stem, const QString& tag,
-                                 int var_lines = 400, int menu_lines = 127, int cap_lines = 884) {
+                                 int var_lines = 0, int menu_lines = 0, int cap_lines = 0) {
+    var_lines = std::max(var_lines, std::ranges::max(used_text_numbers::var));
+    menu_lines = std::max(menu_lines, std::ranges::max(used_text_numbers::mnu));
+    cap_lines = std::max(cap_lines, std::ranges::max(used_text_numbers::cap));
     QStringList var, mnu, cap;
     for (int n = 1; n <= var_lines; ++n)
         var << numbered(n) + tag + QStringLiteral(" V%1").arg(n);
@@ -48,11 +54,11 @@ inline void write_explanation_file(const QString& path, const QString& tag, int 
     write_text_lines(path, lines);
 }
 
-// A standard-value file: header and one line per CV "n;value;factory;<tag> name n".
+// A standard-value file: header and one line per CV "n;value;factory;<tag> name n;...;limit;--".
 inline void write_standard_file(const QString& path, const QString& tag, int cvs = 256) {
     QStringList lines{QStringLiteral("Header;x")};
     for (int cv = 1; cv <= cvs; ++cv)
-        lines << QStringLiteral("%1;%2;%2;%3 name %1").arg(cv).arg(cv % 7).arg(tag);
+        lines << QStringLiteral("%1;%2;%2;%3 name %1;;;;;;;;;0 - 255;--").arg(cv).arg(cv % 7).arg(tag);
     write_text_lines(path, lines);
 }
 
@@ -66,7 +72,7 @@ class FrameFixture : public ::testing::Test {
         QDir().mkpath(folder);
         write_language_files(folder, QStringLiteral("Deutsch"), QStringLiteral("DE"));
         write_language_files(folder, QStringLiteral("Dutch"), QStringLiteral("NL"));
-        write_language_files(folder, QStringLiteral("English"), QStringLiteral("EN"), 320);
+        write_language_files(folder, QStringLiteral("English"), QStringLiteral("EN"));
         write_explanation_file(folder + QStringLiteral("/CV_exp.txt"), QStringLiteral("DE"));
         write_explanation_file(folder + QStringLiteral("/CV_exp_NL.txt"), QStringLiteral("NL"));
         write_explanation_file(folder + QStringLiteral("/CV_exp_EN.txt"), QStringLiteral("EN"));

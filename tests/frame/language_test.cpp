@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 using namespace velmor;
 using namespace velmor::test;
@@ -50,9 +51,42 @@ TEST_F(FrameFixture, MissingMenuFileStopsBeforeTheCaptionFile) {
     remove_file("Deutsch_mnu.txt");
     write_text_lines(folder + "/Deutsch_cap.txt", {"0001new caption\t"});
     const auto missing = load_language_tables(session.texts, folder, "Deutsch");
-    EXPECT_EQ(missing, QString("Deutsch_mnu.txt"));
+    EXPECT_EQ(missing, (LanguageFileFault{"Deutsch_mnu.txt", 0}));
     EXPECT_EQ(session.texts.var_texts.message(1), "DE V1"); // read in full before
     EXPECT_EQ(session.texts.caption_texts.entry(1), "");    // never opened
+}
+
+TEST_F(FrameFixture, DamagedLanguageFilesAreRefusedWithFileAndLine) {
+    const QString stem = "Deutsch";
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<void(QStringList&)> damage;
+        int line;
+    } cases[] = {
+        {"empty", "var", [](QStringList& l) { l.clear(); }, 1},
+        {"cut inside a caption line", "cap", [](QStringList& l) { l = l.mid(0, 500), l[499].chop(8); }, 500},
+        {"cut after a line", "var", [](QStringList& l) { l.removeLast(); },
+         std::ranges::max(used_text_numbers::var)},
+        {"binary", "mnu", [](QStringList& l) { l[40] = QString::fromLatin1("0041\0\x01\x02\t", 8); }, 41},
+        {"wrong prefix", "var", [](QStringList& l) { l[9] = "0011" + l[9].mid(4); }, 10},
+        {"prefix shorter than four digits", "cap", [](QStringList& l) { l[3] = "004\tText\t"; }, 4},
+        {"empty line", "cap", [](QStringList& l) { l[6].clear(); }, 7},
+        {"menu text without TAB", "mnu", [](QStringList& l) { l[2] = "0003Open"; }, 3},
+        {"needed text left empty", "var", [](QStringList& l) { l[297] = "0298"; }, 298},
+        {"needed caption is only a TAB", "cap", [](QStringList& l) { l[872] = "0873\tafter"; }, 873},
+    };
+    for (const auto& c : cases) {
+        write_language_files(folder, stem, "DE");
+        const QString name = stem + "_" + c.file + ".txt";
+        QStringList lines = read_text_lines(folder + u'/' + name).lines;
+        c.damage(lines);
+        ASSERT_TRUE(write_text_lines(folder + u'/' + name, lines).ok);
+        EXPECT_EQ(load_language_tables(session.texts, folder, stem), (LanguageFileFault{name, c.line}))
+            << c.name;
+    }
+    write_language_files(folder, stem, "DE");
+    EXPECT_FALSE(load_language_tables(session.texts, folder, stem));
 }
 
 // A started German main window.
@@ -89,7 +123,6 @@ TEST_F(LanguageSwitchTest, CaptionsAndMenuTextsChangeAtOnce) {
     EXPECT_EQ(form->action("mnu_CV_clear")->text(), QString::fromUtf8("Alle CVs zurücksetzen"));
     EXPECT_EQ(form->action("mnu_version")->text(), "V07_31x");
     EXPECT_EQ(session.message_text(320), "EN V320");
-    EXPECT_EQ(session.message_text(350), "DE V350"); // English has 320 message lines
     EXPECT_TRUE(session.main_list.stringList().isEmpty());
     EXPECT_TRUE(form->Bezeichnung->toPlainText().isEmpty());
     EXPECT_TRUE(form->Zusatz_Text->toPlainText().isEmpty());
@@ -98,35 +131,28 @@ TEST_F(LanguageSwitchTest, CaptionsAndMenuTextsChangeAtOnce) {
     EXPECT_EQ(session.cv_table.cell(1, 4), "DE name 1");
 }
 
-TEST_F(LanguageSwitchTest, CaptionsAreCutAtTheFirstTabFromTheFifthCharacter) {
-    QStringList cap;
-    for (int n = 1; n <= 884; ++n)
-        cap << numbered(n) + QStringLiteral("x%1\tt").arg(n);
-    cap[872] = "0873\tafter";     // TAB at the fifth character: empty text
-    cap[873] = "08\t4Text\tmore"; // a TAB inside the prefix does not count
-    cap[874] = "0875no tab here"; // no TAB: the rest of the line
-    cap[875] = "";                // nothing: the caption stays
-    cap[881] = "0882\t";          // Label7 keeps its five blanks with an empty part
+TEST_F(LanguageSwitchTest, CaptionsAndMenuTextsEndAtTheFirstTabFromTheFifthCharacter) {
+    QStringList cap = read_text_lines(folder + "/Dutch_cap.txt").lines;
+    cap[873] = "0874Text\tmore\tx"; // the text ends at the first TAB
+    cap[0] = "0001\t";              // a number the program does not read may be without text
     write_text_lines(folder + "/Dutch_cap.txt", cap);
-    const QString before = form->Label3[0]->text();
-    form->action("mnu_dutch")->trigger();
-    EXPECT_EQ(form->Alle_speichern->text(), "");
-    EXPECT_EQ(form->Einzelne_speichern->text(), "Text");
-    EXPECT_EQ(form->Label1->text(), "no tab here");
-    EXPECT_EQ(form->Label3[0]->text(), before);
-    EXPECT_EQ(form->Label7->text(), "     x883");
-    EXPECT_EQ(form->Label4[0]->text(), "x878");
-}
-
-TEST_F(LanguageSwitchTest, MenuTextWithTabAtTheFifthCharacterIsOneBlank) {
-    QStringList mnu;
-    for (int n = 1; n <= 127; ++n)
-        mnu << numbered(n) + QStringLiteral("m%1\t").arg(n);
-    mnu[0] = "0001\tDatei";
+    QStringList mnu = read_text_lines(folder + "/Dutch_mnu.txt").lines;
+    mnu[2] = "0003Open\t";
     write_text_lines(folder + "/Dutch_mnu.txt", mnu);
     form->action("mnu_dutch")->trigger();
-    EXPECT_EQ(form->action("mnu_datei")->text(), " ");
-    EXPECT_EQ(form->action("mnu_open")->text(), " m3");
+    EXPECT_EQ(form->Einzelne_speichern->text(), "Text");
+    EXPECT_EQ(form->Label4[0]->text(), "NL C878");
+    EXPECT_EQ(form->action("mnu_open")->text(), " Open");
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(LanguageSwitchTest, SwitchToALanguageWithADamagedFileEndsAndStoresGerman) {
+    write_text_lines(folder + "/Dutch_mnu.txt", {"0001Bestand\t", "0002Open"});
+    prompts.expect_answer(Answer::Ok);
+    form->action("mnu_dutch")->trigger();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(prompts.messages(), QStringList{language_file_message({"Dutch_mnu.txt", 2})});
+    EXPECT_EQ(setting("Language"), "1");
 }
 
 TEST_F(LanguageSwitchTest, SwitchToALanguageWithAMissingFileEndsAndStoresGerman) {

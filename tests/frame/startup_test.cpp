@@ -23,9 +23,10 @@ struct StartCase {
     int dialog_pick;      // Combo1 index picked
     QStringList messages; // fragments of the message boxes, in order
     bool ended;
-    int language;                                   // after start-up (when not ended)
-    QString com_text;                               // what COM shows
-    std::vector<std::pair<QString, QString>> after; // settings after the start
+    int language;                                              // after start-up (when not ended)
+    QString com_text;                                          // what COM shows
+    std::vector<std::pair<QString, QString>> after;            // settings after the start
+    std::vector<std::pair<QString, QStringList>> written = {}; // files replaced before the start
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) {
@@ -103,16 +104,59 @@ std::vector<StartCase> start_cases() {
          1,
          "COM2",
          {{"Language", "1"}}},
-        {"MissingDutchExplanationFallsBackToGerman",
+        {"MissingDutchExplanationIsNamedAndGermanTakesOver",
          {{"Language", "2"}, {"Com_Port", "2"}, {"Expert", "0"}},
          {"CV_exp_NL.txt"},
          0,
          0,
-         {"Unsupported language selected !"},
+         {"NL V1 <folder>/CV_exp_NL.txt NL V2\r\nNL V652"},
          false,
          1,
          "COM2",
          {{"Language", "1"}}},
+        {"DamagedDutchExplanationIsNamedWithItsLine",
+         {{"Language", "2"}, {"Com_Port", "2"}, {"Expert", "0"}},
+         {},
+         0,
+         0,
+         {"NL V1 <folder>/CV_exp_NL.txt NL V650 5\r\nNL V652"},
+         false,
+         1,
+         "COM2",
+         {{"Language", "1"}},
+         {{"CV_exp_NL.txt", {"001;1", "NL CV1", "", "", "003;1", "NL CV3"}}}},
+        {"EmptyGermanExplanationEnds",
+         {{"Language", "1"}, {"Com_Port", "2"}, {"Expert", "0"}},
+         {},
+         0,
+         0,
+         {"DE V1 <folder>/CV_exp.txt DE V650 1"},
+         true,
+         1,
+         "COM2",
+         {{"Language", "1"}},
+         {{"CV_exp.txt", {}}}},
+        {"MissingGermanExplanationEnds",
+         {{"Language", "1"}, {"Com_Port", "2"}, {"Expert", "0"}},
+         {"CV_exp.txt"},
+         0,
+         0,
+         {"DE V1 <folder>/CV_exp.txt DE V2"},
+         true,
+         1,
+         "COM2",
+         {}},
+        {"DamagedEnglishExplanationAndDamagedGermanOneEnd",
+         {{"Language", "3"}, {"Com_Port", "2"}, {"Expert", "0"}},
+         {},
+         0,
+         0,
+         {"EN V1 <folder>/CV_exp_EN.txt EN V650 2\r\nEN V652", "DE V1 <folder>/CV_exp.txt DE V650 1"},
+         true,
+         1,
+         "COM2",
+         {{"Language", "1"}},
+         {{"CV_exp_EN.txt", {"001;3", "\x01\x02"}}, {"CV_exp.txt", {"Ende"}}}},
         {"MissingStandardFileEnds",
          {{"Language", "1"}, {"Com_Port", "2"}, {"Expert", "0"}},
          {"CV_Standart180.txt"},
@@ -133,6 +177,52 @@ std::vector<StartCase> start_cases() {
          3,
          "COM1",
          {{"Language", "3"}, {"Com_Port", "1"}, {"Expert", "1"}, {"ATMELpath", "/x"}}},
+        {"StandardFileWithoutALineEnds",
+         {{"Language", "1"}, {"Com_Port", "2"}, {"Expert", "0"}},
+         {},
+         0,
+         0,
+         {"DE V1 <folder>/CV_Standart180.txt DE V650 3"},
+         true,
+         1,
+         "COM2",
+         {},
+         {{"CV_Standart180.txt",
+           {"CV;Wert", "1;3;3;Adresse;;;;;;;;;1 - 126;--", "3;3;3;Zweite;;;;;;;;;1 - 126;--"}}}},
+        {"StandardFileCutShortEnds",
+         {{"Language", "1"}, {"Com_Port", "2"}, {"Expert", "0"}},
+         {},
+         0,
+         0,
+         {"DE V1 <folder>/CV_Standart180.txt DE V650 2"},
+         true,
+         1,
+         "COM2",
+         {},
+         {{"CV_Standart180.txt", {"CV;Wert", "1;3;3;Adr"}}}},
+        {"DamagedGermanMessageFileEnds",
+         {{"Language", "1"}, {"Com_Port", "3"}, {"Expert", "0"}},
+         {},
+         0,
+         0,
+         {"Die Datei [Deutsch_var.txt] ist beschädigt (Zeile 2) !\r\nFile [Deutsch_var.txt] is damaged (line "
+          "2) !"},
+         true,
+         1,
+         "COM3",
+         {{"Language", "1"}},
+         {{"Deutsch_var.txt", {"0001Die Datei", "0003Zeile 3"}}}},
+        {"DamagedDutchCaptionFileEndsAndStoresGerman",
+         {{"Language", "2"}, {"Com_Port", "3"}, {"Expert", "0"}},
+         {},
+         0,
+         0,
+         {"File [Dutch_cap.txt] is damaged (line 1) !\r\nSet language to German."},
+         true,
+         2,
+         "COM3",
+         {{"Language", "1"}},
+         {{"Dutch_cap.txt", {QString::fromLatin1("\0\x7f\x80\x10", 4)}}}},
         {"PortOutsideTheChooserShowsNothing",
          {{"Language", "1"}, {"Com_Port", "40"}, {"Expert", "0"}},
          {},
@@ -193,6 +283,8 @@ TEST_P(StartupTest, Runs) {
         store_setting(k, v);
     for (const QString& f : c.removed_files)
         remove_file(f);
+    for (const auto& [name, lines] : c.written)
+        ASSERT_TRUE(write_text_lines(folder + u'/' + name, lines).ok);
     for (int i = 0; i < c.messages.size(); ++i)
         prompts.expect_answer(Answer::Ok);
 
@@ -277,22 +369,6 @@ TEST_F(FrameFixture, UnsavableSettingsAreToldOnceAndTheProgramGoesOn) {
     EXPECT_EQ(session.settings.language, 1);
     EXPECT_EQ(session.settings.com_port, 3);
     session.services.settings = store.get();
-}
-
-TEST_F(FrameFixture, ShortSpeedRangeTextLoadsTheOlderStandardFile) {
-    store_setting("Language", "1");
-    store_setting("Com_Port", "1");
-    store_setting("Expert", "0");
-    QStringList var;
-    for (int n = 1; n <= 300; ++n)
-        var << numbered(n) + (n == 298 ? QString() : QStringLiteral("x"));
-    var[297] = "0298"; // nothing from the fifth character on
-    write_text_lines(folder + "/Deutsch_var.txt", var);
-    Hauptform form(session);
-    ASSERT_TRUE(form.Form_Initialize());
-    EXPECT_EQ(session.files.standard_file_path, folder + "/CV_Standart172.txt");
-    EXPECT_EQ(session.cv_table.cell(5, 4), "172 name 5");
-    EXPECT_EQ(session.files.line_count, 257);
 }
 
 TEST_F(FrameFixture, CancelInTheLanguageDialogEndsWithoutStoring) {

@@ -257,6 +257,27 @@ TEST_F(ReadAllTest, FaultyExplanationFileAbandonsTheReadOnly) {
     EXPECT_TRUE(form->Start->isEnabled());
 }
 
+TEST_F(ReadAllTest, DamagedStandardFileAbandonsTheReadWithItsLine) {
+    connect_device("14");
+    start();
+    // A program folder with the read's files, its standard-value file cut short in line 41.
+    const QString standard = QFileInfo(s.files.standard_file_path).fileName();
+    const QString explanation = QFileInfo(s.files.help_file_name).fileName();
+    for (const QString& name : {standard, explanation})
+        ASSERT_TRUE(QFile::copy(folder + u'/' + name, dir.path() + u'/' + name));
+    const QString path = dir.path() + u'/' + standard;
+    QStringList file = read_text_lines(path).lines;
+    file[40] = "40;1;1;Na";
+    ASSERT_TRUE(write_text_lines(path, file).ok);
+    s.services.program_folder = dir.path();
+    prompts.expect_answer(Answer::Ok);
+    s.read_all_cvs();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(last_message(), "m651\r\n" + path + "\r\nm94 Zeile41\r\n\r\nm100");
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_FALSE(s.flags.decoder_read);
+}
+
 TEST_F(ReadAllTest, DecoderWhoseListingIsNotBuiltYet) {
     connect_device("14");
     start();

@@ -17,20 +17,30 @@ const bool timer_scale_set = [] {
     return true;
 }();
 
-QStringList explanation_lines(const QString& tag, int blocks) {
+// The CV that line or block k (from 1) of a file stands for: files whose lines are put in place
+// of others start elsewhere. Their texts keep k, so a test sees where each line went.
+int cv_of(const QString& name, bool standard, int k) {
+    if (name.contains(QStringLiteral("QN"))) return (standard ? 181 : 182) + k;
+    if (name.contains(QStringLiteral("Tacho"))) return k == 1 ? 25 : k == 2 ? 56 : 180 + k;
+    if (name.contains(QStringLiteral("_neu"))) return k == 1 ? 28 : 28 + k;
+    if (standard && name.contains(QStringLiteral("_V1"))) return 159 + k;
+    return k;
+}
+
+QStringList explanation_lines(const QString& name, const QString& tag, int blocks) {
     QStringList lines;
-    for (int cv = 1; cv <= blocks; ++cv)
-        lines << QStringLiteral("%1;2").arg(cv, 3, 10, QLatin1Char('0'))
-              << tag + QStringLiteral(" CV%1").arg(cv) << QStringLiteral("second line");
+    for (int k = 1; k <= blocks; ++k)
+        lines << QStringLiteral("%1;2").arg(cv_of(name, false, k), 3, 10, QLatin1Char('0'))
+              << tag + QStringLiteral(" CV%1").arg(k) << QStringLiteral("second line");
     return lines;
 }
 
-QStringList standard_lines(const QString& tag, int cvs, bool header) {
+QStringList standard_lines(const QString& name, const QString& tag, int cvs, bool header) {
     QStringList lines;
     if (header) lines << QStringLiteral("Kopf;") + tag;
-    for (int cv = 1; cv <= cvs; ++cv) {
-        QStringList f{QString::number(cv), QStringLiteral("v"), QString::number(cv % 7),
-                      tag + QStringLiteral(" %1").arg(cv)};
+    for (int k = 1; k <= cvs; ++k) {
+        QStringList f{QString::number(cv_of(name, true, k)), QStringLiteral("v"), QString::number(k % 7),
+                      tag + QStringLiteral(" %1").arg(k)};
         for (int i = 5; i <= 12; ++i)
             f << QString();
         f << QStringLiteral("0 - 255") << QStringLiteral("--");
@@ -68,8 +78,8 @@ void write_read_data_files(const QString& folder) {
         // Files whose lines are put in place of others have no header line.
         const bool header = !small && !name.contains(QStringLiteral("_V1"));
         const QString tag = name.chopped(4);
-        const QStringList lines = standard ? standard_lines(tag, small ? 30 : 256, header)
-                                           : explanation_lines(tag, small ? 20 : 200);
+        const QStringList lines = standard ? standard_lines(name, tag, small ? 30 : 256, header)
+                                           : explanation_lines(name, tag, small ? 20 : 200);
         ASSERT_TRUE(write_text_lines(folder + u'/' + name, lines).ok) << name.toStdString();
     }
 }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 using namespace velmor;
 using namespace velmor::test;
@@ -207,7 +208,7 @@ class ExplanationLoading : public ProcessImage {
 };
 
 TEST_F(ExplanationLoading, EmptyLinesTakeRowsOfTheirOwn) {
-    write("gaps.txt", {"001;1", "a", "", "002;1", "b", "", "003;1", "c"});
+    write("gaps.txt", {"001;1", "a", "", "003;1", "b", "", "005;1", "c"});
     s.explanation_table.set(250, 1, "kept above 200");
     const LoadReport r = load(0, 0, "gaps.txt");
     EXPECT_FALSE(r.failure);
@@ -312,6 +313,30 @@ TEST_F(ExplanationLoading, FaultInAFileLeavesTheTableAsItWas) {
     EXPECT_EQ(t.failure->error_text, "Input past end of file");
 }
 
+TEST_F(ExplanationLoading, DamagedFilesFailAtTheirRow) {
+    const struct {
+        const char* name;
+        QStringList lines;
+        const char* error;
+        int row;
+    } cases[] = {
+        {"empty", {}, "Input past end of file", 1},
+        {"only empty lines", {"", ""}, "Input past end of file", 1},
+        {"binary", {"001;1", "a", "002;2", "b", QString::fromLatin1("\x01\x02\x03")}, "m651", 2},
+        {"a block left out", {"001;1", "a", "003;1", "c"}, "m651", 2},
+        {"an empty line shifts the rows", {"001;1", "a", "", "002;1", "b"}, "m651", 3},
+    };
+    load(0, 0, "CV_exp.txt");
+    for (const auto& c : cases) {
+        write("damaged.txt", c.lines);
+        const LoadReport r = load(0, 0, "damaged.txt");
+        ASSERT_TRUE(r.failure) << c.name;
+        EXPECT_EQ(r.failure->error_text, c.error) << c.name;
+        EXPECT_EQ(r.failure->row, c.row) << c.name;
+        EXPECT_EQ(s.explanation_table.line(1, 1), "CV_exp CV1") << c.name;
+    }
+}
+
 TEST_F(ExplanationLoading, HardwareCode43OnlyForTheModuleRead) {
     s.cv_table.set(22, 2, "0");
     s.decoder.module_hw_code = 43;
@@ -387,6 +412,45 @@ TEST_F(StandardLoading, SecondaryLinesOfFirmwareSeven) {
     EXPECT_EQ(s.cv_table.cell(56, 4), "CV_Standart_vm08Tachoen 2");
     EXPECT_EQ(s.cv_table.cell(182, 4), "CV_Standart_vm08_F5en 182");
     EXPECT_EQ(s.cv_table.cell(183, 4), "CV_Standart_vm08Tachoen 3");
+}
+
+TEST_F(StandardLoading, AFaultInAFileIsTheFailureWithFileAndLine) {
+    const QStringList good = read_text_lines(folder + "/CV_Standart_Mai10_5.txt").lines;
+    const QStringList companion = read_text_lines(folder + "/CV_Standart_vm07_V1.txt").lines;
+    const struct {
+        const char* name;
+        bool in_companion; // else in the main file
+        std::function<void(QStringList&)> damage;
+        int line;
+    } cases[] = {
+        {"empty", false, [](QStringList& l) { l.clear(); }, 1},
+        {"binary", false, [](QStringList& l) { l[9] += QChar(0); }, 10},
+        {"a CV line left out", false, [](QStringList& l) { l.removeAt(20); }, 21},
+        {"CVs swapped", false, [](QStringList& l) { l.swapItemsAt(5, 6); }, 6},
+        {"cut inside a line", false, [](QStringList& l) { l = l.mid(0, 150), l[149].chop(20); }, 150},
+        {"cut after a line", false, [](QStringList& l) { l = l.mid(0, 100); }, 101},
+        {"no limit", false, [](QStringList& l) { l[3].replace("0 - 255", ""); }, 4},
+        {"factory value not a number", false, [](QStringList& l) { l[3].replace(";3;", ";x;"); }, 4},
+        {"companion from CV1", true, [](QStringList& l) { l[0].replace(0, 3, "1"); }, 1},
+        {"empty companion", true, [](QStringList& l) { l.clear(); }, 1},
+    };
+    for (const auto& c : cases) {
+        QStringList main = good, comp = companion;
+        c.damage(c.in_companion ? comp : main);
+        ASSERT_TRUE(write_text_lines(folder + "/damaged_main.txt", main).ok);
+        ASSERT_TRUE(write_text_lines(folder + "/damaged_V1.txt", comp).ok);
+        s.cv_table.set(5, 2, "77");
+        s.cv_table.set(5, 4, "an earlier decoder's name");
+        const LoadReport r = load(7, 3, 3, 0, "damaged_main.txt", "damaged_V1.txt");
+        ASSERT_TRUE(r.failure) << c.name;
+        EXPECT_EQ(file_name(r.failure->path), c.in_companion ? "damaged_V1.txt" : "damaged_main.txt")
+            << c.name;
+        EXPECT_EQ(r.failure->row, c.line) << c.name;
+        EXPECT_EQ(r.failure->error_text, "m651") << c.name;
+        EXPECT_EQ(s.files.line_count, 0) << c.name;
+        EXPECT_EQ(s.cv_table.cell(5, 2), "77") << c.name;
+        EXPECT_TRUE(s.cv_table.cell(5, 4).isEmpty()) << c.name;
+    }
 }
 
 TEST_F(StandardLoading, HardwareCode43Lines) {
