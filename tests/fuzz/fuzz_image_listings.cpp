@@ -71,9 +71,18 @@ void check_window(const ImageOutcome& out) {
 struct Shown {
     QStringList lines;
     QStringList relisted;
+    QStringList files; // the explanation and standard-value files the read chose
     std::vector<std::tuple<std::optional<QString>, std::optional<QString>, std::optional<int>>> window;
     bool operator==(const Shown&) const = default;
 };
+
+QStringList chosen_files(const Session& s) {
+    const FileChoiceInputs in = file_choice_inputs(s);
+    const ExplanationChoice e = choose_explanation_file(in);
+    const auto standard = choose_standard_file(in);
+    return {QString::number(e.kind), e.file, e.companion, standard ? standard->file : QStringLiteral("-"),
+            standard ? standard->companion : QString()};
+}
 
 QStringList relist_image(Session& s, const DecoderImage& image) {
     s.image = image;
@@ -94,7 +103,8 @@ Shown run_image(Session& s, const DecoderImage& image, int chooser_count) {
     (void)missing_files_text(s, out.files.missing);
     (void)listing_missing_text(s, image, listing_kind_name(out.listing));
     (void)firmware_message_text(s);
-    Shown shown{s.main_list.stringList(), relist_image(s, image), {}};
+    const QStringList files = chosen_files(s);
+    Shown shown{s.main_list.stringList(), relist_image(s, image), files, {}};
     for (const ListingUi& ui : out.window)
         shown.window.emplace_back(ui.programm_kennung, ui.cv_zeile, ui.chooser_items);
     // Without a listing the read is abandoned and shows nothing of this decoder.

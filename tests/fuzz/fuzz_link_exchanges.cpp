@@ -2,9 +2,10 @@
 // arbitrary timing.
 //
 // Input: operations, two parameter bytes, a state byte, then the unit's script in steps of
-// [head][length][bytes]. Head bits 0-2: program bytes to receive before the step, bits 3-6:
-// delay before sending, bit 7: the step's bytes get their sum byte appended. Lengths 128 to 255
-// count in eights up to 1024, so a whole image fits in one step (bytes past the input's end are 0).
+// [head][length][bytes]. Head bits 0-2: program bytes to receive before the step is due, bits
+// 3-6: delay before sending (the next steps do not wait for it), bit 7: the step's bytes get
+// their sum byte appended. Lengths 128 to 255 count in eights up to 1024, so a whole image fits
+// in one step (bytes past the input's end are 0).
 #include "frame/session.h"
 #include "link/frames.h"
 #include "link/programmer_link.h"
@@ -78,18 +79,13 @@ std::vector<Step> read_script(Input& in) {
     return steps;
 }
 
-// The unit: plays the script, and notes for every byte it receives how many it had sent by then.
+// The unit: plays the script, and notes for every byte it receives how many it had sent by then,
+// and for every byte it sends how many it had received when its step was due.
 class Unit : public QObject {
   public:
     Unit(sim::Pty& pty, std::vector<Step> steps)
         : pty_(pty), notifier_(pty.master_fd(), QSocketNotifier::Read), steps_(std::move(steps)) {
         connect(&notifier_, &QSocketNotifier::activated, this, [this] { advance(); });
-        delay_.setSingleShot(true);
-        delay_.setTimerType(Qt::PreciseTimer);
-        connect(&delay_, &QTimer::timeout, this, [this] {
-            send(steps_[next_++].bytes);
-            advance();
-        });
         advance();
     }
 
@@ -102,10 +98,12 @@ class Unit : public QObject {
         pending_ += static_cast<int>(in.size());
     }
 
-    // The first byte the unit sent after it had received byte i, or -1.
-    int answer_to(int i) const {
+    // The first byte the unit sent after it had received byte i, or -1. A byte of a step that
+    // was due before byte `since` came is a late answer to something earlier: -1 too.
+    int answer_to(int i, int since) const {
         const int k = sent_at[static_cast<size_t>(i)];
-        return k < sent.size() ? static_cast<unsigned char>(sent[k]) : -1;
+        if (k >= sent.size() || due_[static_cast<size_t>(k)] <= since) return -1;
+        return static_cast<unsigned char>(sent[k]);
     }
 
     QByteArray received;
@@ -113,32 +111,36 @@ class Unit : public QObject {
     QByteArray sent;
 
   private:
+    // A step is due once its bytes have come; its delay runs on while the next steps go on, so
+    // a late answer can fall anywhere into what follows.
     void advance() {
         take();
-        while (!delay_.isActive() && next_ < steps_.size()) {
-            const Step& st = steps_[next_];
-            if (pending_ < st.expect) return;
+        while (next_ < steps_.size() && pending_ >= steps_[next_].expect) {
+            const Step& st = steps_[next_++];
             pending_ -= st.expect;
-            if (st.delay_ms > 0) {
-                delay_.start(st.delay_ms);
-                return;
-            }
-            send(steps_[next_++].bytes);
+            const int due_at = static_cast<int>(received.size());
+            if (st.delay_ms == 0)
+                send(st.bytes, due_at);
+            else
+                QTimer::singleShot(st.delay_ms, Qt::PreciseTimer, this,
+                                   [this, bytes = st.bytes, due_at] { send(bytes, due_at); });
         }
     }
 
-    void send(const QByteArray& bytes) {
+    void send(const QByteArray& bytes, int due_at) {
         take(); // what the program sent before this answer counts as received before it
         // A full line takes no more; the unit never blocks the program's only thread.
-        sent += bytes.left(pty_.write_some(bytes.constData(), bytes.size()));
+        const qsizetype n = pty_.write_some(bytes.constData(), bytes.size());
+        sent += bytes.left(n);
+        due_.insert(due_.end(), static_cast<size_t>(n), due_at);
     }
 
     sim::Pty& pty_;
     QSocketNotifier notifier_;
-    QTimer delay_;
     std::vector<Step> steps_;
     size_t next_ = 0;
     int pending_ = 0;
+    std::vector<int> due_; // per byte sent: bytes received when its step was due
 };
 
 class FixedAnswers : public Prompts {
@@ -166,14 +168,16 @@ struct Run {
     int p1, p2;
 
     // A write the link reports done: the unit's first answer to the whole command and to the
-    // whole frame must each have been an acknowledgement, the first before the frame came.
+    // whole frame must each have been an acknowledgement given in this exchange, the first
+    // before the frame came.
     void check_acknowledged(int start, const QByteArray& command, const QByteArray& frame) {
         unit.take();
         const QByteArray expected = kIdentifyCommand + command + frame;
         if (unit.received.mid(start, expected.size()) != expected) __builtin_trap();
         const int command_end = start + static_cast<int>(kIdentifyCommand.size() + command.size()) - 1;
         const int frame_end = start + static_cast<int>(expected.size()) - 1;
-        if (unit.answer_to(command_end) != kAck || unit.answer_to(frame_end) != kAck) __builtin_trap();
+        if (unit.answer_to(command_end, start) != kAck || unit.answer_to(frame_end, start) != kAck)
+            __builtin_trap();
         if (unit.sent_at[static_cast<size_t>(command_end)] >= unit.sent_at[static_cast<size_t>(frame_end)])
             __builtin_trap();
     }
