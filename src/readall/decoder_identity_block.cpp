@@ -56,12 +56,16 @@ int stamp_year_of(int c) {
     return 0;
 }
 
+QString generation_text(const DecoderImage& image, const TextTables& texts) {
+    return texts.var_texts.message(byte_at(image, 1) + byte_at(image, 2) == 184 ? 299 : 298);
+}
+
 void read_identity_fields(const DecoderImage& image, const TextTables& texts, DecoderIdentity& id) {
     const int chip = byte_at(image, 192);
     id.chip_is_168 = chip == 0;
     id.chip_is_328 = chip != 0;
     id.chip_code = chip;
-    id.speed_range_text = texts.var_texts.message(byte_at(image, 1) + byte_at(image, 2) == 184 ? 299 : 298);
+    id.speed_range_text = generation_text(image, texts);
     id.identity_line1 = QString::number(byte_at(image, 59));
     id.identity_line2 = field(image, 481);
     id.identity_line3 = field(image, 489);

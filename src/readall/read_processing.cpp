@@ -1,5 +1,6 @@
 #include "read_processing.h"
 
+#include "readall/decoder_identity_block.h"
 #include "readall/explanation_loading.h"
 #include "readall/standard_loading.h"
 
@@ -38,8 +39,10 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     for (int cv = 1; cv <= 256; ++cv)
         s.link.decoder_values[cv].clear();
 
-    // A read from inside the listing leaves its own image; the rest works on that.
+    // A read from inside the listing leaves its own image; the rest works on that. The files go by
+    // its chip and generation also where no listing read them (nor left an earlier decoder's).
     s.identity.chip_code = std::max(0, s.image.byte(192));
+    s.identity.speed_range_text = generation_text(s.image, s.texts);
     const FileChoiceInputs in = file_choice_inputs(s);
     const ExplanationChoice explanation = choose_explanation_file(in);
     if (explanation.kind == ExplanationChoice::FirmwareMessage) {

@@ -181,6 +181,16 @@ TEST_F(ProcessImage, FilesOfAnEarlierDecoderAreNeverReused) {
     EXPECT_FALSE(s.cv_table.cell(1, 2).isEmpty()); // the decoder's own values stay
 }
 
+TEST_F(ProcessImage, DecoderWithoutListingChoosesFilesByItsOwnGeneration) {
+    // A 180 decoder read first leaves its generation text; the next decoder has no listing.
+    process("14", 0, {.b192 = 0, .gen180 = true});
+    ASSERT_EQ(file_name(s.files.standard_file_path), "CV_Standart180.txt");
+    const ImageOutcome out = process("28", 8, {.b73 = 9, .b192 = 0});
+    ASSERT_EQ(out.listing, ListingKind::None);
+    EXPECT_EQ(s.identity.speed_range_text, s.message_text(298));
+    EXPECT_EQ(file_name(s.files.standard_file_path), "CV_Standart172.txt");
+}
+
 TEST_F(ProcessImage, ChipZeroExplanationIsNoStandardCompanion) {
     // CV_exp.txt is the explanation's companion; the standard-value load must not read it as CV lines.
     process("15", 1, {.b73 = 3, .b192 = 0});
