@@ -1,5 +1,7 @@
 #include "cv_files.h"
 
+#include "language_files.h"
+
 #include <QRegularExpression>
 
 namespace velmor::datagen {
@@ -108,7 +110,7 @@ CvFacts parse_cv_facts(const QStringList& lines, const QString& source, QStringL
 }
 
 CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors,
-                       const std::map<int, QString>& captions) {
+                       const std::map<int, QString>& captions, const std::map<int, QString>& menus) {
     static const QRegularExpression caption_list(QStringLiteral("^@captions (\\d+) (\\d+)$"));
     static const QRegularExpression header(QStringLiteral("^\\[([^\\]\\s]+)\\] ?(.*)$"));
     CvTexts texts;
@@ -125,9 +127,13 @@ CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringL
                 QStringLiteral("[%1] has more than %2 lines").arg(current_key).arg(kMaxExplanationLines));
     };
     for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
+        QString line = lines[i];
         if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
         auto fail = [&](const QString& message) { errors << source_error(source, i + 1, message); };
+        if (const auto problem = insert_names(line, captions, menus)) {
+            fail(*problem);
+            continue;
+        }
         if (const auto m = header.match(line); m.hasMatch()) {
             finish();
             current_key = m.captured(1);

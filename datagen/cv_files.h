@@ -33,9 +33,10 @@ struct CvTexts {
     std::map<QString, CvTextBlock> blocks;
 };
 // A line "@captions 134 201" becomes one line "v = <caption text>" per caption from 134 to
-// 201, v counting from 0, taken from captions (the language's caption table).
+// 201, v counting from 0, taken from captions (the language's caption table); "{cap:n}" and
+// "{mnu:n}" in names and lines become caption and menu names (insert_names).
 CvTexts parse_cv_texts(const QStringList& lines, const QString& source, QStringList& errors,
-                       const std::map<int, QString>& captions = {});
+                       const std::map<int, QString>& captions = {}, const std::map<int, QString>& menus = {});
 
 struct Variant {
     QString name;

@@ -64,17 +64,19 @@ void generate_cv_files(const QString& dir, Generated& out) {
         if (unmade.isEmpty()) continue;
         const auto lines = read_source(dir, relative, out, unmade.join(QStringLiteral(", ")));
         if (!lines) continue;
-        // Lists of command names in the explanations come from the language's caption table.
-        std::map<int, QString> captions;
+        // Command lists and control names in the explanations come from the language's tables.
+        std::map<int, QString> captions, menus;
         const QString language_source = QStringLiteral("lang/%1.tsv").arg(language.code);
         if (QFileInfo::exists(dir + u'/' + language_source))
             if (const auto language_lines = read_source(dir, language_source, out, QString())) {
                 QStringList ignored; // the language files report their own problems
                 const LanguageTexts texts = parse_language_source(*language_lines, language_source, ignored);
-                for (std::size_t t = 0; t < text_table_kinds().size(); ++t)
+                for (std::size_t t = 0; t < text_table_kinds().size(); ++t) {
                     if (text_table_kinds()[t].name == QStringLiteral("cap")) captions = texts.tables[t];
+                    if (text_table_kinds()[t].name == QStringLiteral("mnu")) menus = texts.tables[t];
+                }
             }
-        const CvTexts texts = parse_cv_texts(*lines, relative, out.errors, captions);
+        const CvTexts texts = parse_cv_texts(*lines, relative, out.errors, captions, menus);
         for (const Variant& v : variants)
             for (DataFile& f : variant_files(v, facts, language.code, texts, out.errors))
                 out.files.push_back(std::move(f));

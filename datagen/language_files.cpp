@@ -1,5 +1,7 @@
 #include "language_files.h"
 
+#include <QRegularExpression>
+
 namespace velmor::datagen {
 
 const std::vector<Language>& languages() {
@@ -27,8 +29,38 @@ const QString* LanguageTexts::find(const QString& table, int number) const {
     return nullptr;
 }
 
+QString shown_name(const QString& text) {
+    QString name;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i; // "&&" stands for one "&"
+        name += text[i];
+    }
+    return name.trimmed();
+}
+
+std::optional<QString> insert_names(QString& text, const std::map<int, QString>& captions,
+                                    const std::map<int, QString>& menus) {
+    static const QRegularExpression reference(QStringLiteral("\\{(cap|mnu):(\\d+)\\}"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = reference.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const auto& table = m.captured(1) == u"cap" ? captions : menus;
+        const auto named = table.find(m.captured(2).toInt());
+        if (named == table.end() || named->second.contains(u'{'))
+            return QStringLiteral("%1 has no %2 text %3 to insert")
+                .arg(m.captured(0), m.captured(1), m.captured(2));
+        out += text.mid(from, m.capturedStart() - from) + shown_name(named->second);
+        from = m.capturedEnd();
+    }
+    if (from == 0) return std::nullopt;
+    text = out + text.mid(from);
+    return std::nullopt;
+}
+
 LanguageTexts parse_language_source(const QStringList& lines, const QString& source, QStringList& errors) {
     LanguageTexts texts;
+    std::map<std::pair<std::size_t, int>, int> line_of; // (table, number) -> source line
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const int line_no = i + 1;
@@ -71,7 +103,19 @@ LanguageTexts parse_language_source(const QStringList& lines, const QString& sou
         }
         if (!texts.tables[t].emplace(number, cols[2]).second)
             fail(QStringLiteral("%1 %2 is given twice").arg(kind.name).arg(number));
+        else
+            line_of[{t, number}] = line_no;
     }
+    // Names of captions and menu entries in the texts, from the same language's tables.
+    const LanguageTexts named = texts;
+    const auto& captions = named.tables[2]; // tables as in text_table_kinds: var, mnu, cap
+    const auto& menus = named.tables[1];
+    for (std::size_t t = 0; t < texts.tables.size(); ++t)
+        for (auto& [number, text] : texts.tables[t])
+            if (const auto problem = insert_names(text, captions, menus))
+                errors << source_error(
+                    source, line_of[{t, number}],
+                    QStringLiteral("%1 %2: %3").arg(text_table_kinds()[t].name).arg(number).arg(*problem));
     return texts;
 }
 

@@ -39,4 +39,13 @@ QStringList text_table_lines(const std::map<int, QString>& texts, bool tab);
 
 std::vector<DataFile> language_files(const Language& language, const LanguageTexts& texts);
 
+// "{cap:873}" and "{mnu:36}" in a text become the name the program shows for that caption or
+// menu entry (without access-key marks and outer blanks), so texts that name a control cannot
+// drift from it. Returns the problem when a reference names no text.
+std::optional<QString> insert_names(QString& text, const std::map<int, QString>& captions,
+                                    const std::map<int, QString>& menus);
+
+// The shown name of a caption or menu text: "&" access marks removed, outer blanks dropped.
+QString shown_name(const QString& text);
+
 } // namespace velmor::datagen

@@ -76,6 +76,37 @@ TEST(LanguageGenerator, RefusesTextsTheFilesCannotHold) {
     EXPECT_TRUE(errors[0].contains(QStringLiteral("var 7 is given twice"))) << qPrintable(errors[0]);
 }
 
+// Texts that name a control take its shown name from the same language's tables.
+TEST(LanguageGenerator, InsertsCaptionAndMenuNamesIntoTexts) {
+    QStringList errors;
+    const LanguageTexts texts = parse_language_source(
+        lines({"var\t1\tBitte \"{cap:5}\" drücken oder \"{mnu:2}\" > \"{mnu:3}\".", "cap\t5\t&Schreiben ",
+               "mnu\t2\tCV", "mnu\t3\tFahr&&Stufen", "cap\t6\t{mnu:2} speichern"}),
+        QStringLiteral("de.tsv"), errors);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+    EXPECT_EQ(*texts.find(QStringLiteral("var"), 1),
+              QStringLiteral("Bitte \"Schreiben\" drücken oder \"CV\" > \"Fahr&Stufen\"."));
+    EXPECT_EQ(*texts.find(QStringLiteral("cap"), 6), QStringLiteral("CV speichern"));
+
+    parse_language_source(
+        lines({"var\t1\tsiehe {cap:9}", "cap\t2\t{cap:3}", "cap\t3\t{mnu:1}", "mnu\t1\tCV"}),
+        QStringLiteral("de.tsv"), errors);
+    ASSERT_EQ(errors.size(), 2) << qPrintable(errors.join(u'\n'));
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("de.tsv:1: var 1: {cap:9} has no cap text 9")))
+        << qPrintable(errors[0]);
+    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("de.tsv:2: cap 2: {cap:3}"))) << qPrintable(errors[1]);
+
+    errors.clear();
+    const CvTexts cv_texts =
+        parse_cv_texts(lines({"[48] Bremszeit", "Auch unter \"{mnu:2}\" einstellbar.", "[49] {cap:9}"}),
+                       QStringLiteral("text-de.txt"), errors, {{5, QStringLiteral("OK")}},
+                       {{2, QStringLiteral("&Bremsen")}});
+    EXPECT_EQ(cv_texts.blocks.at(QStringLiteral("48")).lines,
+              QStringList{QStringLiteral("Auch unter \"Bremsen\" einstellbar.")});
+    ASSERT_EQ(errors.size(), 1) << qPrintable(errors.join(u'\n'));
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("text-de.txt:3: {cap:9}"))) << qPrintable(errors[0]);
+}
+
 TEST(CvGenerator, VariantTakesTaggedFieldsOverTheBaseRowAndReservesUndescribedCvs) {
     QStringList errors;
     const CvFacts facts = parse_cv_facts(

@@ -1,7 +1,9 @@
+#include "cv_files.h"
 #include "data_files.h"
 #include "language_files.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -103,6 +105,8 @@ const std::vector<TextRule>& text_rules() {
                                    t.contains(QStringLiteral("Ende FS")),
                                t);
          }},
+        {"var 412: the firmware-4 speed-step label equals var 301 (the double-click compares them)",
+         [](auto text, auto) { return fails_when(text("var", 412) != text("var", 301), text("var", 412)); }},
         {"var 575: holds \"Berechnete\", the word the list reader and writer look for",
          [](auto text, auto) {
              const QString t = text("var", 575);
@@ -259,6 +263,80 @@ TEST_P(LanguageFiles, MaintenanceEntriesStartWithTheirCode) {
         const QString prefix = QStringLiteral("%1 ").arg(c, 2, 10, QChar(u'0'));
         EXPECT_TRUE(t.startsWith(prefix) && t.size() > 3)
             << "var " << n << " \"" << qPrintable(t) << "\" needs " << qPrintable(prefix);
+    }
+}
+
+namespace {
+
+// The quoted parts of a text: "..." and, in French, « ... ».
+QStringList quoted_parts(const QString& text) {
+    static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\"|«\\s*([^»]*?)\\s*»"));
+    QStringList parts;
+    for (auto it = quoted.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        parts << (m.capturedLength(1) > 0 ? m.captured(1) : m.captured(2));
+    }
+    return parts;
+}
+
+// Every text of a language as the user meets it: the three tables and the CV names and
+// explanations as the generator makes them (with the control names it inserts), each marked
+// with where it comes from.
+QStringList all_texts(const LanguageData& data, const QString& code) {
+    QStringList texts;
+    for (const QString& table : kTables)
+        for (int n = 1; n <= data.table(table).last_entry(); ++n)
+            if (const auto t = shown_text(data, table, n).value_or(data.table(table).message(n));
+                !t.isEmpty())
+                texts << QStringLiteral("%1 %2: %3").arg(table).arg(n).arg(t);
+    const QString sources = source_dir() + QStringLiteral("/data-src/");
+    const auto table_source = datagen::read_source_lines(sources + QStringLiteral("lang/%1.tsv").arg(code));
+    const auto cv_source = datagen::read_source_lines(sources + QStringLiteral("cv/text-%1.txt").arg(code));
+    EXPECT_TRUE(table_source.ok && cv_source.ok);
+    QStringList errors;
+    const datagen::LanguageTexts tables =
+        datagen::parse_language_source(table_source.lines, QString(), errors);
+    const datagen::CvTexts cv_texts =
+        datagen::parse_cv_texts(cv_source.lines, QString(), errors, tables.tables[2], tables.tables[1]);
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join(u'\n'));
+    for (const auto& [key, block] : cv_texts.blocks) {
+        texts << QStringLiteral("[%1] %2").arg(key, block.name);
+        for (const QString& line : block.lines)
+            texts << QStringLiteral("[%1] %2").arg(key, line);
+    }
+    return texts;
+}
+
+} // namespace
+
+// A text that names a button or menu entry names one the user sees, with its words.
+TEST_P(LanguageFiles, QuotedNamesAreCaptionsOrMenuEntries) {
+    QSet<QString> names = {QStringLiteral("Spurkontrolle")}; // keeps its designed caption everywhere
+    for (const QString& table : {QStringLiteral("mnu"), QStringLiteral("cap")})
+        for (int n = 1; n <= data_.table(table).last_entry(); ++n)
+            names.insert(datagen::shown_name(text(table, n)));
+    for (const QString& t : all_texts(data_, GetParam().code))
+        for (const QString& part : quoted_parts(t))
+            EXPECT_TRUE(names.contains(part)) << "\"" << qPrintable(part) << "\" in " << qPrintable(t);
+}
+
+// The wordings the glossary's checked-terms table rules out for this language.
+TEST_P(LanguageFiles, TextsUseTheGlossaryTerms) {
+    const auto glossary =
+        datagen::read_source_lines(source_dir() + QStringLiteral("/data-src/lang/glossary.md"));
+    ASSERT_TRUE(glossary.ok) << qPrintable(glossary.error);
+    static const QRegularExpression row(QStringLiteral("^\\| (\\w\\w) \\| `([^`]+)` \\|"));
+    QStringList avoided;
+    for (const QString& line : glossary.lines)
+        if (const auto m = row.match(line); m.hasMatch() && m.captured(1) == GetParam().code)
+            avoided << m.captured(2);
+    ASSERT_FALSE(avoided.isEmpty()) << "no checked terms for " << qPrintable(GetParam().code);
+    const QStringList texts = all_texts(data_, GetParam().code);
+    for (const QString& wording : avoided) {
+        const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(wording)),
+                                      QRegularExpression::CaseInsensitiveOption);
+        for (const QString& t : texts)
+            EXPECT_FALSE(t.contains(word)) << "\"" << qPrintable(wording) << "\" in " << qPrintable(t);
     }
 }
 
