@@ -30,7 +30,7 @@ CV_Abfrage::CV_Abfrage(Session& session, QWidget* parent) : QDialog(parent), s_(
     auto button = [this](const char* name, const char* text, int top, int height) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setAutoDefault(false);
-        place(b, name, 4800, top, 1335, height);
+        place(b, name, 4440, top, 2055, height);
         return b;
     };
     Command4 = button("Command4", "Abbrechen", 240, 375);

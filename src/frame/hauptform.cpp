@@ -185,12 +185,16 @@ void Hauptform::build_controls() {
     Label1 = label("Label1", QStringLiteral("Serielle Schnittstelle:"), 800, 600, 1935, 195, true);
     Label2 = label("Label2", QStringLiteral("CV"), 4080, 840, 285, 195, true);
     Label3[0] = label("Label3_0", QStringLiteral("Aktueller Wert "), 4560, 720, 795, 435, false);
-    Label3[1] = label("Label3_1", QStringLiteral("Fabrik Wert "), 5760, 720, 855, 435, false);
-    Label4[0] = label("Label4_0", QStringLiteral("DCC Adresse 1:"), 1360, 240, 1350, 195, true);
-    Label4[1] = label("Label4_1", QStringLiteral("DCC Adresse 2:"), 4680, 240, 1350, 195, true);
+    Label3[1] = label("Label3_1", QStringLiteral("Fabrik Wert "), 5760, 720, 1020, 435, false);
+    // The address captions end at their fields, leaving room on the left for longer wordings.
+    Label4[0] = label("Label4_0", QStringLiteral("DCC Adresse 1:"), 1080, 240, 1710, 195, true);
+    Label4[1] = label("Label4_1", QStringLiteral("DCC Adresse 2:"), 4320, 240, 1710, 195, true);
+    for (QLabel* l : Label4)
+        l->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label4[1]->setVisible(false);
     Label5 = label("Label5", QStringLiteral("Bezeichnung"), 10560, 1440, 930, 195, false);
-    Label6 = label("Label6", QStringLiteral("Mögliche Werte"), 6840, 720, 1155, 195, false);
+    // Two lines like the value captions beside it: longer wordings stay clear of the summary line.
+    Label6 = label("Label6", QStringLiteral("Mögliche Werte"), 6840, 720, 1155, 435, false);
     Label7 = label("Label7", QStringLiteral("Einzelne Werte         Erklärung zu den einzelnen Werten:"),
                    3240, 2640, 4020, 195, false);
     Label8 = label("Label8", QStringLiteral("Adresse"), 3200, 1250, 735, 255, true);

@@ -1,5 +1,5 @@
 // Renders forms offscreen to PNG files, to look at them: render_forms OUTDIR
-// The main window is started in German and in English from the language files of the data folder
+// The main window is started in each of the five languages from the language files of the data folder
 // ($VELMOR_DATA_DIR, else the repository's data/), with small CV files where the folder has none.
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     fill_program_folder(folder);
 
-    const std::pair<int, const char*> languages[] = {{1, "de"}, {3, "en"}};
+    const std::pair<int, const char*> languages[] = {{1, "de"}, {2, "nl"}, {3, "en"}, {4, "es"}, {5, "fr"}};
     for (const auto& [code, tag] : languages) {
         velmor::SettingsStore store(tmp.path() + QStringLiteral("/config_%1").arg(QLatin1String(tag)));
         for (const auto& [k, v] :
@@ -115,6 +116,13 @@ int main(int argc, char** argv) {
             editor->select_cv_index(28);
             form.Check1->click();
             editor->Timer2_Timer();
+            // As after a read: the second address and the summary line of the CVs.
+            form.Label4[1]->setVisible(true);
+            form.DCC2->setVisible(true);
+            form.CV_Zeile->setText(
+                QStringLiteral("CV2=3 CV5=168 CV24=0 CV25=0 CV27=0 CV28=0 CV69=0 CV100=0 CV113=0"));
+            form.CV_Zeile->resize(form.CV_Zeile->sizeHint().width(), form.CV_Zeile->height());
+            form.CV_Zeile->setVisible(true);
             save(form, out + QStringLiteral("/Hauptform_bits_%1.png").arg(QLatin1String(tag)));
 
             session.files.line_count = 40;

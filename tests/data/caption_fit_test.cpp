@@ -1,0 +1,195 @@
+// Every caption of the shipped language files fits its control at the program's font, and no
+// caption runs into another control: the main window in each state its buttons can show, and
+// every dialog built from the caption tables.
+#include "data_files.h"
+#include "language_files.h"
+
+#include "cvtable/firmware_auswahl.h"
+#include "cvtable/firmware_hilfe.h"
+#include "editing/cv_abfrage.h"
+#include "editing/cv_details.h"
+#include "frame/aktive_com.h"
+#include "frame/form_geometry.h"
+#include "frame/frm_splash.h"
+#include "frame/hauptform.h"
+#include "readall/listing_ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace velmor;
+using namespace velmor::datatest;
+
+namespace {
+
+// Room a push button's frame and padding take from its width.
+int button_padding() {
+    return twips(120);
+}
+
+int text_width(const QWidget& w, const QString& text) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        // A trailing TAB (menu text 76 on the write-all button) shows nothing.
+        widest =
+            std::max(widest, w.fontMetrics().horizontalAdvance(QString(line).remove(u'&').remove(u'\t')));
+    return widest;
+}
+
+// Why a control's caption does not fit, or nothing.
+QString misfit(const QWidget& w) {
+    const auto problem = [&](const QString& text, int need, int have) {
+        return QStringLiteral("%1 \"%2\" needs %3 px, has %4").arg(w.objectName(), text).arg(need).arg(have);
+    };
+    if (const auto* l = qobject_cast<const QLabel*>(&w)) {
+        const QString t = l->text();
+        if (t.isEmpty()) return {};
+        const int room = l->contentsRect().width();
+        if (!l->wordWrap()) {
+            const int need = text_width(w, t);
+            return need > room ? problem(t, need, room) : QString();
+        }
+        // A wrapped label breaks only between words: a longer word is cut.
+        for (const QString& word : t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (const int need = text_width(w, word); need > room) return problem(word, need, room);
+        const int height = l->heightForWidth(l->width());
+        return height > l->height() ? QStringLiteral("%1 \"%2\" needs %3 px of height, has %4")
+                                          .arg(w.objectName(), t)
+                                          .arg(height)
+                                          .arg(l->height())
+                                    : QString();
+    }
+    if (const auto* b = qobject_cast<const QPushButton*>(&w)) {
+        const int need = text_width(w, b->text()) + button_padding();
+        return need > b->width() ? problem(b->text(), need, b->width()) : QString();
+    }
+    if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w)) {
+        const auto* b = static_cast<const QAbstractButton*>(&w);
+        const int need = b->sizeHint().width();
+        return need > b->width() ? problem(b->text(), need, b->width()) : QString();
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(&w)) {
+        const int need = text_width(w, g->title()) + button_padding();
+        return need > g->width() ? problem(g->title(), need, g->width()) : QString();
+    }
+    return {};
+}
+
+bool shows_text(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QGroupBox*>(w);
+}
+
+// The space a caption takes: a label shows its text from the left edge, so only the text's
+// extent counts; other controls take their whole rectangle.
+QRect drawn_area(const QWidget* w) {
+    if (const auto* l = qobject_cast<const QLabel*>(w);
+        l && !l->wordWrap() && !l->text().isEmpty() && l->alignment().testFlag(Qt::AlignLeft)) {
+        QRect r = l->geometry();
+        r.setWidth(std::min(r.width(), text_width(*l, l->text()) + 2 * l->margin() + 1));
+        return r;
+    }
+    return w->geometry();
+}
+
+// Problems of every shown caption below top, and of captions that run into a sibling.
+QStringList caption_problems(const QWidget& top) {
+    QStringList problems;
+    const QList<QWidget*> all = top.findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (w->isHidden() || !shows_text(w)) continue;
+        if (const QString p = misfit(*w); !p.isEmpty()) problems << p;
+        for (QWidget* other : all) {
+            if (other == w || other->isHidden() || other->parentWidget() != w->parentWidget()) continue;
+            if (other->objectName().isEmpty()) continue; // parts of composite controls
+            if (drawn_area(w).intersects(other->geometry()))
+                problems << QStringLiteral("%1 \"%2\" runs into %3")
+                                .arg(w->objectName(), w->property("text").toString(), other->objectName());
+        }
+    }
+    return problems;
+}
+
+class CaptionFit : public ::testing::TestWithParam<datagen::Language> {
+  protected:
+    void SetUp() override {
+        QApplication::setFont(design_font());
+        const LanguageData data = load_language(data_dir(), GetParam().stem);
+        ASSERT_TRUE(data.error.isEmpty()) << qPrintable(data.error);
+        session_.texts = data.tables;
+        session_.services.program_folder = data_dir();
+    }
+    void expect_fits(QWidget& w, const QString& state) {
+        w.show();
+        QApplication::processEvents();
+        const QStringList problems = caption_problems(w);
+        EXPECT_TRUE(problems.isEmpty()) << qPrintable(GetParam().stem) << ", " << qPrintable(state) << ":\n  "
+                                        << qPrintable(problems.join(QStringLiteral("\n  ")));
+    }
+    Session session_;
+};
+
+TEST_P(CaptionFit, MainWindowInEveryButtonState) {
+    Hauptform form(session_);
+    form.apply_captions();
+    expect_fits(form, QStringLiteral("main window"));
+    // After a read: the second address and the summary line of the CVs beside the captions.
+    form.Label4[1]->setVisible(true);
+    form.DCC2->setVisible(true);
+    ListingUi ui;
+    ui.cv_zeile =
+        QStringLiteral("CV2=255 CV5=255 CV24=255 CV25=255 CV27=255 CV28=255 CV69=255 CV100=255 CV113=255");
+    apply_listing_ui(form, ui);
+    expect_fits(form, QStringLiteral("main window after a read"));
+
+    const auto caption = [&](int n) { return session_.caption_text(n); };
+    const std::pair<QPushButton*, QStringList> states[] = {
+        {form.Alle_speichern,
+         {caption(873), caption(887), caption(888) + QStringLiteral(" 173"), caption(262),
+          session_.texts.menu_texts.message(76)}},
+        {form.Start, {caption(884)}},
+    };
+    for (const auto& [button, texts] : states)
+        for (const QString& t : texts) {
+            button->setText(t);
+            EXPECT_EQ(misfit(*button), QString()) << qPrintable(GetParam().stem);
+        }
+    // The single-write button names the CV it writes.
+    for (const auto& [type, speed_editor, cv] :
+         {std::tuple{0, false, 173}, std::tuple{0, false, 11}, std::tuple{0, false, 13},
+          std::tuple{0, true, 173}, std::tuple{80, false, 173}}) {
+        session_.link.decoder_type = type;
+        session_.flags.speed_editor_open = speed_editor;
+        session_.decoder.maintenance_byte = cv < 20 ? 1 : 0; // CV11 to CV14 then go in pairs
+        form.Einzelne_speichern->setText(single_write_caption(session_, cv));
+        EXPECT_EQ(misfit(*form.Einzelne_speichern), QString()) << qPrintable(GetParam().stem);
+    }
+}
+
+TEST_P(CaptionFit, Dialogs) {
+    Hauptform form(session_);
+    form.apply_captions();
+    session_.preset.decoder_code = QStringLiteral("24");
+    Firmware_Auswahl chooser(session_, nullptr);
+    expect_fits(chooser, QStringLiteral("Firmware_Auswahl"));
+    Firmware_Hilfe help(session_);
+    expect_fits(help, QStringLiteral("Firmware_Hilfe"));
+    CV_Abfrage choice(session_, &form);
+    expect_fits(choice, QStringLiteral("CV_Abfrage"));
+    Aktive_COM search(form);
+    expect_fits(search, QStringLiteral("Aktive_COM"));
+    frmSplash splash(session_);
+    expect_fits(splash, QStringLiteral("frmSplash"));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),
+                         [](const auto& info) { return info.param.stem.toStdString(); });
+
+} // namespace
