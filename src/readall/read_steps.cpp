@@ -24,6 +24,10 @@ std::optional<DecoderImage> accepted_image(const QByteArray& reply, int decoder_
 
 void take_identity(DecoderState& d, const DecoderImage& image) {
     auto byte = [&image](int p) { return std::max(0, image.byte(p)); };
+    // Lane control is this decoder's, also where no listing reads it.
+    const bool lanes = image.decoder_type == 7 || image.decoder_type == 8;
+    d.lane_choice = lanes ? byte(814) : 0;
+    d.lane_control_on = lanes ? byte(815) : 0;
     if (image.decoder_type < 80) {
         d.firmware_sublevel = byte(72);
         d.firmware_number = byte(73);

@@ -21,7 +21,8 @@ std::optional<DecoderImage> accepted_image(const QByteArray& reply, int decoder_
 
 // Identity variables from the image: decoder types below 80 take sublevel 72, firmware 73,
 // maintenance 74 and bytes 77, 78, 80; module types sublevel 3, firmware 479, maintenance 0,
-// hardware code 478 and byte 477.
+// hardware code 478 and byte 477. Types 7 and 8 take lane choice 814 and lane control 815;
+// other types have lane control off.
 void take_identity(DecoderState& d, const DecoderImage& image);
 
 // Which listing builds the main list of a decoder.

@@ -191,6 +191,16 @@ TEST_F(ProcessImage, DecoderWithoutListingChoosesFilesByItsOwnGeneration) {
     EXPECT_EQ(file_name(s.files.standard_file_path), "CV_Standart172.txt");
 }
 
+TEST_F(ProcessImage, DecoderWithoutListingTakesLaneControlFromItsOwnImage) {
+    process("27", 7, {.b73 = 1, .lane = 1});
+    ASSERT_EQ(s.decoder.lane_control_on, 1);
+    // Lane control would choose the lane file; this decoder has it off.
+    const ImageOutcome out = process("27", 7, {.b73 = 9});
+    ASSERT_EQ(out.listing, ListingKind::None);
+    EXPECT_EQ(s.decoder.lane_control_on, 0);
+    EXPECT_EQ(s.files.help_file_name, "");
+}
+
 TEST_F(ProcessImage, ChipZeroExplanationIsNoStandardCompanion) {
     // CV_exp.txt is the explanation's companion; the standard-value load must not read it as CV lines.
     process("15", 1, {.b73 = 3, .b192 = 0});
