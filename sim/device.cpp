@@ -207,6 +207,7 @@ struct KindDef {
     bool byte80 = false;
     bool lane = false;
     int hardware_code = 0;
+    bool servos = false; // servo 1 at 128 * 256 + 44 (high byte 128), servo 2 at 256
 };
 
 // One row per type reply and per variant worth picking by name.
@@ -233,6 +234,10 @@ const KindDef kKinds[] = {
     {"28-fw1", "28", "VM08    ", "VM08, firmware 1", 'F', 1, 3, 1, 172},
     {"28-fw4", "28", "VM08    ", "VM08, firmware 4 (16-bit speed table)", 'F', 4, 3, 1, 172},
     {"28-fw6", "28", "VM08    ", "VM08, firmware 6, sublevel 4", 'F', 6, 4, 1, 172},
+    {"27-fw6", "27", "VM07    ", "VM07, firmware 6, sublevel 4, lane control on", 'F', 6, 4, 1, 172, false,
+     false, true},
+    {"28-fw6-lane", "28", "VM08    ", "VM08, firmware 6, sublevel 3, lane control on, servo addresses", 'F',
+     6, 3, 1, 172, false, false, true, 0, true},
     {"28-battery", "28", "VM08-B  ", "VM08 battery decoder, firmware 5", 'F', 5, 3, 1, 172, true},
     {"28-battery-fw8", "28", "VM08-B  ", "VM08 battery decoder, firmware 8", 'F', 8, 3, 1, 172, true},
     {"28-lane", "28", "VM08    ", "VM08, firmware 3, lane control on", 'F', 3, 3, 1, 172, false, false, true},
@@ -442,6 +447,11 @@ std::optional<Device> Device::make(const QString& kind, const DeviceOptions& opt
         d.set_byte(792, lane ? 1 : 0);
         for (int p = 353; p <= 356; ++p)
             d.set_byte(p, 0); // no servo addresses
+        if (def->servos) {
+            d.set_byte(353, 128);
+            d.set_byte(354, 44);
+            d.set_byte(355, 1);
+        }
         if (firmware == 4) {
             d.set_byte(794, speed_step(1));
             d.set_byte(795, speed_step(28));

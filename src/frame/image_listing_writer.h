@@ -13,9 +13,11 @@ namespace velmor {
 class ImageListingWriter {
   public:
     ImageListingWriter(Session& s, const DecoderImage& image) : s_(s), image_(image) {}
+    virtual ~ImageListingWriter() = default;
 
-    // The listings run on whole images only; a byte outside one reads as 0.
-    int byte(int p) const { return std::max(0, image_.byte(p)); }
+    // The listings run on whole images only; a byte outside one reads as 0. A listing that
+    // takes its values from elsewhere reads them here.
+    virtual int byte(int p) const { return std::max(0, image_.byte(p)); }
     QString text(int p) const { return QString::number(byte(p)); }
     void line(const QString& l) { lines_.append(l); }
     void col2(int cv, const QString& v) { s_.cv_table.set(cv, 2, v); }

@@ -105,6 +105,7 @@ struct DecoderIdentity {
     int stamp_serial_digit2 = 0;
     QString stamp_month_name; // month text, or the raw code as a number text
     QString stamp_serial;
+    QString stamp_text; // the decoded stamp line up to its year
 };
 
 // Values of the current decoder that the listings take from the image and the rest reads.
@@ -117,6 +118,7 @@ struct DecoderState {
     int servo1_address = 0;
     int servo2_address = 0;
     std::array<int, 29> speed_steps_read{}; // entries 1..28
+    std::array<int, 29> speed_steps_f5{};   // firmware 4: the scaled 16-bit table, entries 1..28
     int module_version = 0;                 // ZR module: image byte 480
     int module_hw_code = 0;                 // ZR module: image byte 478
     int maintenance_byte = 0;               // image byte 74 (ZR module: 0)

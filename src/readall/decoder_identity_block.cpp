@@ -89,6 +89,17 @@ std::optional<QString> stamp_line(const QString& s, const TextTables& texts) {
     return d;
 }
 
+void reset_stamp_parts(DecoderIdentity& id) {
+    id.stamp_letter.clear();
+    id.stamp_year = 0;
+    id.stamp_serial_digit1 = 0;
+    id.stamp_day_text.clear();
+    id.stamp_serial_digit2 = 0;
+    id.stamp_month_name.clear();
+    id.stamp_serial.clear();
+    id.stamp_text.clear();
+}
+
 void decode_stamp_parts(const QString& s, const TextTables& texts, DecoderIdentity& id) {
     for (qsizetype i = 0; i < s.size() && i < 8; ++i) {
         const QChar c = s[i];

@@ -27,6 +27,9 @@ std::optional<QString> stamp_line(const QString& stamp, const TextTables& texts)
 // was for a year code outside its ranges.
 void decode_stamp_parts(const QString& stamp, const TextTables& texts, DecoderIdentity& id);
 
+// Empties the stamp parts and the stamp text, so a listing never leaves an earlier decoder's.
+void reset_stamp_parts(DecoderIdentity& id);
+
 // The year of a stamp's year code, 0 when the code lies in none of the ranges.
 int stamp_year_of(int code);
 

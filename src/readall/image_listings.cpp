@@ -2,7 +2,7 @@
 
 #include "decoder_identity_block.h"
 
-#include "frame/image_listing_writer.h"
+#include "listing_writer.h"
 
 namespace velmor {
 
@@ -11,66 +11,6 @@ namespace {
 const QStringList kResetTableTexts = {
     QStringLiteral("Standart Fahrstufen Tabelle"), QStringLiteral("Bei einem RESET(CV59),"),
     QStringLiteral("wird diese Tabelle"), QStringLiteral("in Fahrstufe 1 - 28 geladen")};
-
-// The image listings' writer, with the speed-step blocks they share.
-class ListingWriter : public ImageListingWriter {
-  public:
-    using ImageListingWriter::ImageListingWriter;
-    ~ListingWriter() { finish(); }
-
-    void col15(int cv, const QString& v) { s_.cv_table.set(cv, 15, v); }
-    const QString& cell2(int cv) const { return s_.cv_table.cell(cv, 2); }
-    QString message(int n) const { return s_.message_text(n); }
-
-    // Steps 1..28 with their column-2 values; CV2 and CV94..97 also get the pending column.
-    void speed_step_table() {
-        const QString label = message(301);
-        for (int k = 1; k <= 28; ++k) {
-            const QString v = text(speed_step_position(k));
-            line(label + speed_step_label(k) + v);
-            col2(98 - k, v);
-            if (k == 1) {
-                col2(2, v);
-                col15(2, v);
-                col15(97, v);
-            } else if (k <= 4) {
-                col15(98 - k, v);
-            } else if (k == 28) {
-                col2(5, v);
-            }
-        }
-    }
-
-    // CV70..CV97 as CV lines; their bytes become the speed steps as read.
-    void speed_step_cv_lines() {
-        for (int n = 70; n <= 97; ++n) {
-            const int b = byte(core_cv_position(n));
-            line(cv_line(n, b));
-            s_.decoder.speed_steps_read[98 - n] = b;
-        }
-    }
-
-    void cv99_line() {
-        const QString v = cv99_text(byte(kCv99Position));
-        line(cv_line(99, v));
-        col2(99, v);
-    }
-
-    void blank() { line(QStringLiteral(" ")); }
-
-    // The 28 steps in reverse, with the short labels, from the table that position(k) gives.
-    void reversed_steps(int (*position)(int)) {
-        const QString label = message(301);
-        for (int k = 28; k >= 1; --k)
-            line(label + reset_step_label(k) + text(position(k)));
-    }
-};
-
-void decoder_menus(ListingUi& ui) {
-    ui.menu(QStringLiteral("mnu_Receiver"), false);
-    ui.menu(QStringLiteral("mnu_fzg"), true);
-    ui.menu(QStringLiteral("mnu_velmor_zr_list"), false, false);
-}
 
 // The identification block of types 0 to 6 and 57.
 void list_decoder_identity(ListingWriter& w, ListingUi& ui) {
@@ -119,6 +59,7 @@ void main_cvs_0to6(ListingWriter& w, ListingUi& ui, bool speed_step_cv_lines) {
 
 ListingUi list_type0to6_cvs(Session& s, const DecoderImage& image) {
     ListingUi ui;
+    reset_stamp_parts(s.identity);
     ListingWriter w(s, image);
     main_cvs_0to6(w, ui, true);
     w.blank();
@@ -132,6 +73,7 @@ ListingUi list_type0to6_cvs(Session& s, const DecoderImage& image) {
 
 ListingUi list_type57_cvs(Session& s, const DecoderImage& image) {
     ListingUi ui;
+    reset_stamp_parts(s.identity);
     ListingWriter w(s, image);
     main_cvs_0to6(w, ui, false);
     for (int n = 140; n <= 179; ++n) {
@@ -174,14 +116,11 @@ QString lane_word(const QString& text601, int language) {
 
 ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_count) {
     ListingUi ui;
+    reset_stamp_parts(s.identity);
     ListingWriter w(s, image);
     DecoderState& d = s.decoder;
 
-    d.lane_choice = w.byte(814);
-    d.lane_control_on = w.byte(815);
-    // Unsigned: a high byte of 128 or more still gives the address the decoder holds.
-    d.servo1_address = w.byte(353) * 256 + w.byte(354);
-    d.servo2_address = w.byte(355) * 256 + w.byte(356);
+    w.lane_and_servo_values();
 
     w.line(s.message_text(574) + QStringLiteral(":"));
     w.speed_step_table();
@@ -234,13 +173,7 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
     const auto decoded = stamp_line(id.identity_stamp, s.texts);
     for (const QString& l : identity_list_lines(id, decoded, s.texts))
         w.line(l);
-    static const std::pair<const char*, int> summary[] = {{"CV2=", 2},    {" CV5=", 5},     {" CV24=", 24},
-                                                          {" CV25=", 25}, {" CV27=", 27},   {" CV28=", 28},
-                                                          {" CV69=", 69}, {" CV100=", 100}, {" CV113=", 113}};
-    QString summary_text;
-    for (const auto& [name, cv] : summary)
-        summary_text += QLatin1String(name) + w.cell2(cv);
-    ui.cv_zeile = summary_text;
+    ui.cv_zeile = summary_line(s.cv_table);
     const QString p = QStringLiteral("| ") + id.identity_line2 + QStringLiteral(" | ") + id.identity_line4;
     QString caption = p;
     if (decoded) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "listing_tail.h"
 #include "listing_ui.h"
 
 #include "frame/session.h"
@@ -19,5 +20,14 @@ ListingUi list_type57_cvs(Session& session, const DecoderImage& image);
 // Decoder types 7 and 8 with firmware 0 to 3 (image byte 62 bit 5 clear) or 7.
 // chooser_count is the number of items CV_Nummer holds now.
 ListingUi list_type7_8_cvs(Session& session, const DecoderImage& image, int chooser_count);
+
+// Decoder types 7 and 8 with firmware 4: the 16-bit speed table scaled to CV5, CV1 to CV171,
+// the identification; the chooser holds 1..171.
+ListingUi list_fw4_cvs(Session& session, const DecoderImage& image);
+
+// Decoder types 7 and 8 with firmware 6, from an image or what stands in for one: speed steps,
+// CV1 to CV161 (to CV184 at sublevel 4) and the tail. An incomplete source lists nothing and
+// says so in failure.
+ListingUi list_fw6_cvs(Session& session, const ListingSource& source);
 
 } // namespace velmor

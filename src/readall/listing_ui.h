@@ -19,6 +19,7 @@ struct ListingUi {
     bool hide_cv_zeile = false;              // hidden at the start of a listing
     std::optional<int> chooser_items;        // refill CV_Nummer with "1".."N"
     std::vector<MenuChange> menus;
+    std::optional<QString> failure; // why the listing could not list the decoder
 
     void menu(const QString& name, std::optional<bool> visible, std::optional<bool> enabled = std::nullopt) {
         menus.push_back({name, visible, enabled});

@@ -158,6 +158,15 @@ void ReadAll::run() {
         abandon();
         return;
     }
+    if (out.listing_failure) {
+        ready_for_next(true);
+        s.main_list.setStringList({});
+        clear_labels();
+        message(*out.listing_failure + kCrLf + kCrLf + s.message_text(94) + kCrLf + kCrLf +
+                s.message_text(100));
+        abandon();
+        return;
+    }
     clear_labels();
     for (const ListingUi& ui : out.window)
         apply_listing_ui(form_, ui);

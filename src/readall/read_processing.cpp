@@ -30,6 +30,10 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         out.window.push_back((*listing)(s, image, chooser_count));
         s.read_all.in_listing = was_in_listing;
         if (quiet) s.flags.skip_list_warning = false;
+        if (out.window.back().failure) {
+            out.listing_failure = out.window.back().failure;
+            return out;
+        }
     }
     out.window.push_back(menus_after_listing(type, s.decoder.firmware_number));
 

@@ -5,6 +5,7 @@
 
 #include "frame/session.h"
 
+#include <optional>
 #include <vector>
 
 // What a whole-decoder read does with an accepted memory image, apart from the window.
@@ -12,10 +13,11 @@ namespace velmor {
 
 struct ImageOutcome {
     ListingKind listing = ListingKind::None;
-    bool listing_missing = false;  // the decoder's listing is not built: nothing was changed
-    std::vector<ListingUi> window; // window changes of the dispatch and the listing, in order
-    bool firmware_message = false; // the explanation choice refuses the firmware: nothing loaded
-    LoadReport files;              // missing data files, or the fault that abandons the read
+    bool listing_missing = false;           // the decoder's listing is not built: nothing was changed
+    std::optional<QString> listing_failure; // the listing could not list the decoder: no files loaded
+    std::vector<ListingUi> window;          // window changes of the dispatch and the listing, in order
+    bool firmware_message = false;          // the explanation choice refuses the firmware: nothing loaded
+    LoadReport files;                       // missing data files, or the fault that abandons the read
 };
 
 // The steps from the accepted image to the loaded standard values: the image kept, the main

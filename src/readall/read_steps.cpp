@@ -102,9 +102,11 @@ std::optional<ListingFunction> listing_function(ListingKind kind) {
         return [](Session& s, const DecoderImage& image, int) { return list_type57_cvs(s, image); };
     case ListingKind::Type78:
         return list_type7_8_cvs;
-    // Not built yet: firmware 4 and 6, battery decoders, the ZR module.
     case ListingKind::Fw4:
+        return [](Session& s, const DecoderImage& image, int) { return list_fw4_cvs(s, image); };
     case ListingKind::Fw6:
+        return [](Session& s, const DecoderImage& image, int) { return list_fw6_cvs(s, ImageSource(image)); };
+    // Not built yet: battery decoders, the ZR module.
     case ListingKind::Battery:
     case ListingKind::Module:
     case ListingKind::Type81:

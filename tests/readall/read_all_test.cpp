@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace velmor;
@@ -64,6 +65,10 @@ TEST_F(ReadAllTest, StartReadsEveryDeviceWithAListing) {
         {"28", "m574:", "CV_exp_vm08_F3.txt", "CV_Standart_vm08_F3.txt"},
         {"28-fw1", "m574:", "CV_exp_vm08.txt", "CV_Standart_vm08.txt"},
         {"28-lane", "m574:", "CV_exp_vm07_F4.txt", "CV_Standart_vm07_F4.txt"},
+        {"27-fw4", "m412  1 = ", "CV_exp_vm07_F3.txt", "CV_Standart_vm07_F3.txt"},
+        {"28-fw4", "m412  1 = ", "CV_exp_vm08_F3.txt", "CV_Standart_vm08_F3.txt"},
+        {"27-fw6", "m301  1 = ", "CV_exp_vm07_F4.txt", "CV_Standart_vm07_F4.txt"},
+        {"28-fw6-lane", "m301  1 = ", "CV_exp_vm07_F4.txt", "CV_Standart_vm07_F4.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -283,11 +288,11 @@ TEST_F(ReadAllTest, DecoderWhoseListingIsNotBuiltYet) {
     start();
     const QString value = s.cv_table.cell(1, 2);
     const QString name = s.cv_table.cell(1, 4);
-    connect_device("28-fw6");
+    connect_device("28-battery");
     prompts.expect_answer(Answer::Ok);
     s.read_all_cvs();
-    EXPECT_TRUE(last_message().contains("list_fw6_cvs")) << last_message();
-    EXPECT_TRUE(last_message().endsWith("Decoder 28: m631 = 6, Sublevel = 4")) << last_message();
+    EXPECT_TRUE(last_message().contains("list_battery_cvs")) << last_message();
+    EXPECT_TRUE(last_message().endsWith("Decoder 28: m631 = 5, Sublevel = 3")) << last_message();
     EXPECT_EQ(s.cv_table.cell(1, 2), value);
     EXPECT_EQ(s.cv_table.cell(1, 4), name);
     // Nothing of the decoder before may be taken for this one.
@@ -295,6 +300,49 @@ TEST_F(ReadAllTest, DecoderWhoseListingIsNotBuiltYet) {
     EXPECT_FALSE(s.flags.decoder_read);
     EXPECT_FALSE(form->Alle_speichern->isEnabled());
     EXPECT_TRUE(form->Start->isEnabled());
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(ReadAllTest, NewerFirmwareReadsLeaveNothingToWriteAndEveryCvToChoose) {
+    const struct {
+        const char* kind;
+        int last_cv;
+        const char* servo_line;
+    } cases[] = {{"27-fw4", 171, "CV12 = 0"},
+                 {"28-fw4", 171, "CV12 = 0"},
+                 {"27-fw6", 184, "CV12 = 0"},
+                 {"28-fw6-lane", 161, "CV12 = 0    A-Servo 1 = 32812"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        connect_device(QLatin1String(c.kind));
+        start();
+        EXPECT_TRUE(prompts.shown().empty()) << last_message();
+        // The write-all criterion: a pending value that differs from the current one.
+        for (int cv = 1; cv <= 256; ++cv) {
+            const QString pending = s.cv_table.cell(cv, 15);
+            EXPECT_TRUE(pending.isEmpty() || pending == s.cv_table.cell(cv, 2)) << cv;
+        }
+        EXPECT_EQ(form->CV_Nummer->count(), c.last_cv);
+        EXPECT_TRUE(lines().contains(QLatin1String(c.servo_line)));
+        EXPECT_FALSE(lines().filter(QRegularExpression("^CV161 = \\d+$")).isEmpty());
+        EXPECT_FALSE(form->CV_Zeile->text().isEmpty());
+    }
+    EXPECT_EQ(s.decoder.servo1_address, 32812);
+    EXPECT_EQ(s.decoder.servo2_address, 256);
+}
+
+TEST_F(ReadAllTest, Fw6WithLaneControlOffIsListedAndNamesItsMissingFiles) {
+    connect_device("28-fw6");
+    prompts.expect_answer(Answer::Ok);
+    start();
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    const QString text = last_message();
+    EXPECT_TRUE(text.contains("m1 CV_exp*.txt m2")) << text;
+    EXPECT_TRUE(text.endsWith("Decoder 28: m631 = 6, Sublevel = 4")) << text;
+    EXPECT_TRUE(lines().contains("CV184 = 0"));
+    EXPECT_TRUE(lines().contains("Firmware = 6"));
+    EXPECT_EQ(form->CV_Nummer->count(), 184);
+    EXPECT_TRUE(s.flags.decoder_read);
     EXPECT_EQ(ended, 0);
 }
 

@@ -148,12 +148,8 @@ TEST_F(ProcessImage, UnbuiltListingChangesNothing) {
     s.cv_table.set(1, 2, "old");
     s.main_list.setStringList({"old line"});
     s.files.help_file_name = "old help";
-    for (const auto& [type, bytes] : {std::pair<int, ImageBytes>{8, {.b62 = 32, .b73 = 2}},
-                                      {7, {.b73 = 4}},
-                                      {8, {.b73 = 6}},
-                                      {8, {.b73 = 5}},
-                                      {80, {}},
-                                      {81, {}}}) {
+    for (const auto& [type, bytes] :
+         {std::pair<int, ImageBytes>{8, {.b62 = 32, .b73 = 2}}, {8, {.b73 = 5}}, {80, {}}, {81, {}}}) {
         const ImageOutcome out = process("28", type, bytes);
         EXPECT_TRUE(out.listing_missing) << listing_kind_name(out.listing).toStdString();
         EXPECT_EQ(s.cv_table.cell(1, 2), "old");
@@ -492,4 +488,16 @@ TEST_F(StandardLoading, MissingFileKeepsOnlyTheValues) {
     EXPECT_TRUE(s.cv_table.cell(3, 4).isEmpty());
     EXPECT_TRUE(s.cv_table.cell(3, 13).isEmpty());
     EXPECT_EQ(s.files.line_count, 0);
+}
+
+TEST_F(ProcessImage, ListingFailureIsReportedAndLoadsNothing) {
+    s.link.type_reply = "28";
+    s.link.decoder_type = 8;
+    DecoderImage img = image_of(8, {.b73 = 6});
+    img.bytes.truncate(700);
+    const ImageOutcome out = process_image(s, img, 139);
+    ASSERT_TRUE(out.listing_failure);
+    EXPECT_TRUE(out.listing_failure->contains("list_fw6_cvs"));
+    EXPECT_TRUE(s.files.help_file_name.isEmpty());
+    EXPECT_TRUE(s.files.standard_file_path.isEmpty());
 }

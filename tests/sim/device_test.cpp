@@ -142,6 +142,12 @@ TEST(Device, VariantsAndOptionsSetTheirBytes) {
     EXPECT_EQ(b80.sublevel(), 4);
     EXPECT_TRUE(b80.byte(219) & 2) << "CV56 bit 1 opens CV185 to CV200";
     EXPECT_EQ(make("80-hw43").byte(478), 43);
+    const Device servos = make("28-fw6-lane");
+    EXPECT_EQ(servos.byte(815), 1) << "lane control on";
+    EXPECT_EQ(servos.byte(353) * 256 + servos.byte(354), 32812) << "high byte of 128";
+    EXPECT_EQ(servos.byte(355) * 256 + servos.byte(356), 256);
+    EXPECT_EQ(make("27-fw6").byte(815), 1);
+    EXPECT_EQ(make("27-fw6").byte(353), 0) << "no servo addresses";
     EXPECT_EQ(make("80").byte(480), 3) << "module version";
 
     DeviceOptions o;
