@@ -13,7 +13,7 @@ namespace velmor {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-// After a time-out the line must have been quiet this long before anything is sent again. Real
+// After a failed exchange the line must have been quiet this long before anything is sent again. Real
 // time, not a program timer: it must outlast the unit's own give-up of a half-received frame (1 s).
 constexpr int kSettleQuietMs = 1500;
 
@@ -173,8 +173,6 @@ bool ProgrammerLink::wait_for(ReplyWait wait, int length) {
         return true;
     }
     s_.flags.serial_timeout = true;
-    line_unsettled_ = true;
-    line_activity_.start();
     return false;
 }
 
@@ -190,7 +188,7 @@ bool ProgrammerLink::settle_line() {
             return true;
         }
         // A line that keeps talking is not the unit finishing an answer.
-        if (waited.elapsed() > scaled_ms(kLongTimeoutMs)) return false;
+        if (waited.elapsed() > kSettleQuietMs + scaled_ms(kLongTimeoutMs)) return false;
         wait_until([com] { return com->bytes_waiting() > 0; }, static_cast<int>(left));
     }
 }
@@ -295,6 +293,18 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
 ExchangeResult ProgrammerLink::exchange(const ExchangeSpec& ex) {
     const ExchangeResult r = run(ex);
     s_.flags.serial_timeout = false;
+    switch (r.status) {
+    case ExchangeStatus::Done:
+    case ExchangeStatus::Busy:
+    case ExchangeStatus::PortFailed:
+        break;
+    default:
+        // Something was sent and not answered as expected: the rest of the unit's answer, or a
+        // late one, may still come.
+        line_unsettled_ = true;
+        line_activity_.start();
+        break;
+    }
     switch (r.status) {
     case ExchangeStatus::PortFailed:
         if (ex.report_port_failure) message(r.port_error);

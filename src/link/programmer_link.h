@@ -171,8 +171,9 @@ class ProgrammerLink : public QObject {
     LinkControls* controls_;
     std::optional<std::pair<int, int>> pending_live_; // selector, value
     bool pending_scheduled_ = false;
-    // A request timed out: its answer may still come. Until the line has been quiet for a while,
-    // nothing is sent, so a late byte can never answer a later request.
+    // A request timed out or was not answered as expected: more of its answer may still come.
+    // Until the line has been quiet for a while, nothing is sent, so a late byte can never answer
+    // a later request.
     bool line_unsettled_ = false;
     QElapsedTimer line_activity_; // since the time-out or the last byte dropped after it
 };

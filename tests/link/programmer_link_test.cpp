@@ -81,6 +81,23 @@ TEST_F(LinkTest, NothingIsSentIntoALineThatKeepsTalkingAfterATimeOut) {
     EXPECT_FALSE(link->busy());
 }
 
+// A byte that comes after a refusal belongs to the refused request, not to the next one.
+TEST_F(LinkTest, ALateByteAfterARefusalDoesNotAnswerTheNextWrite) {
+    const QByteArray nak(1, char(21)), ack(1, char(6));
+    unit.on(1, "27").on(3, nak);
+    s.current_cv = 12;
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(link->write_cv(3), WriteStatus::CommandRefused);
+    QTimer::singleShot(50, [&] { pty.write_some(ack.constData(), 1); }); // late, from that request
+
+    // The next write's command goes unanswered; only a frame would be acknowledged.
+    unit.on(1, "27").on(3, {}).on(3, ack);
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(link->write_cv(4), WriteStatus::NoAnswer);
+    EXPECT_EQ(prompts.messages().last(), "m233");
+    EXPECT_EQ(unit.received, "%EWS%EWS"); // no frame went out
+}
+
 TEST_F(LinkTest, WriteCvFailuresBeforeTheFrame) {
     struct Case {
         const char* what;
