@@ -180,21 +180,9 @@ bool fill_list_module(Session& s) {
     if (s.link.decoder_type != 80 || !image_held_for(s, 80)) return false;
     const DecoderImage& image = s.image;
     ImageListingWriter w(s, image);
-    w.cv(1, 471);
-    static constexpr std::pair<int, int> kSingles[] = {{11, 346}, {12, 347}, {13, 349}, {14, 350}, {15, 367},
-                                                       {17, 342}, {18, 343}, {22, 462}, {29, 189}, {30, 353}};
-    for (auto [n, p] : kSingles)
-        w.cv(n, p);
-    w.cvs(31, 42, 324);
-    w.cvs(43, 58, 326);
-    w.cv(59, 222);
-    w.cvs(60, 91, 325);
-    w.cv(96, 368);
-    w.cvs(97, 99, 320);
-    w.cvs(100, 108, -99);
-    w.cvs(111, 118, -93);
-    w.cvs(120, 135, -87);
-    w.cvs(140, 176, -91);
+    // The module's version-1 rows; this listing leaves out CV92.
+    for (const CvPosition& p : module_cv_positions(ModuleMap::Map1, 1, 0))
+        if (p.cv != 92) w.cv(p.cv, p.position);
 
     DecoderIdentity& id = s.identity;
     id.chip_is_168 = w.byte(192) == 0;

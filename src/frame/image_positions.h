@@ -26,3 +26,16 @@ struct CvPosition {
 const std::vector<CvPosition>& core_cv_positions();
 
 } // namespace velmor
+
+namespace velmor {
+
+// The ZR module's three listers; they share one position table and differ in CV23, CV24, CV28.
+enum class ModuleMap { Map1, Map2, Type81 };
+
+// Type 81 has its own lister; type 80 uses map 1 for module version 1, map 2 otherwise.
+ModuleMap module_map_for(int decoder_type, int module_version);
+
+// The module's CVs in CV order for one lister, with the rows its version and hardware code select.
+std::vector<CvPosition> module_cv_positions(ModuleMap map, int module_version, int module_hw_code);
+
+} // namespace velmor

@@ -88,38 +88,14 @@ void map_c(Filler& f) {
     f.take(181, 346);
 }
 
+// The module's listed CVs by its lister's table; the CVs it never lists within its range read 0.
 void map_d(Filler& f, const ImageMapInputs& in) {
-    f.take(1, 471);
-    f.take(11, 346);
-    f.take(12, 347);
-    f.take(13, 349);
-    f.take(14, 350);
-    f.take(15, 367);
-    f.take(17, 342);
-    f.take(18, 343);
-    f.take(22, 462);
-    if (in.module_version != 1) {
-        f.take(23, 463);
-        f.take(24, 464);
-        // The module listing shows CV28 for hardware code 43; compare it from the same byte.
-        if (in.module_hw_code == 43) f.take(28, 351);
-    }
-    f.take(29, 189);
-    f.take(30, 353);
-    f.run(31, 42, 324);
-    f.run(43, 58, 326);
-    f.take(59, 222);
-    f.run(60, 91, 325);
-    f.take(92, 420);
-    f.take(96, 368);
-    f.run(97, 99, 320);
-    f.run(100, 108, -99);
+    for (const CvPosition& p :
+         module_cv_positions(module_map_for(80, in.module_version), in.module_version, in.module_hw_code))
+        f.take(p.cv, p.position);
     f.zero(109, 110);
-    f.run(111, 118, -93);
     f.zero(119, 119);
-    f.run(120, 135, -87);
     f.zero(136, 139);
-    f.run(140, 176, -91);
 }
 
 } // namespace

@@ -178,12 +178,18 @@ TEST(ImageValues, MapDForTheModule) {
     extract_image_cvs(image(512), in, v);
     expect_map(v, m, zeros, "map D version 1");
 
+    // CV24 only where the module listing shows it: version 3 or 4.
     m[23] = 463;
-    m[24] = 464;
     in.module_version = 2;
     v = old_values();
     extract_image_cvs(image(512), in, v);
     expect_map(v, m, zeros, "map D version 2");
+
+    m[24] = 464;
+    in.module_version = 3;
+    v = old_values();
+    extract_image_cvs(image(512), in, v);
+    expect_map(v, m, zeros, "map D version 3");
 
     // Hardware code 43: CV28 as the module listing shows it.
     m[28] = 351;

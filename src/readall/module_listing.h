@@ -1,0 +1,20 @@
+#pragma once
+#include "listing_ui.h"
+
+#include "frame/image_listing_writer.h"
+#include "frame/image_positions.h"
+
+namespace velmor {
+
+// The CV rows of a ZR module listing: blanks column 2 of every CV the lister does not list, so
+// no value of an earlier decoder stays behind, then one line and one cell per listed CV.
+void list_module_rows(ImageListingWriter& w, ModuleMap map, int module_version, int module_hw_code);
+
+// The identification block that closes a module listing: nine lines (line 1 from image byte 459,
+// a stamp without a type letter listed with "-ZR"), the identity and stamp parts, and the
+// captions of Programm_Kennung (with the lister's version suffix) and CV_Zeile. Map 1 takes
+// its suffix from firmware_number, the others from the module version (and hardware code).
+void list_module_identity(ImageListingWriter& w, ListingUi& ui, ModuleMap map, int module_version,
+                          int module_hw_code, int firmware_number);
+
+} // namespace velmor
