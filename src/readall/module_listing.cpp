@@ -1,6 +1,7 @@
 #include "module_listing.h"
 
 #include "decoder_identity_block.h"
+#include "listing_writer.h"
 
 #include <array>
 
@@ -80,6 +81,47 @@ void list_module_identity(ImageListingWriter& w, ListingUi& ui, ModuleMap map, i
         break;
     }
     decode_stamp_parts(id.identity_stamp, s.texts, id);
+}
+
+ListingUi list_module_map_cvs(Session& s, const DecoderImage& image, ModuleMap map) {
+    ListingUi ui;
+    ui.menu(QStringLiteral("mnu_hilfe_ZR"), true);
+    DecoderState& d = s.decoder;
+    d.module_version = std::max(0, image.byte(480));
+    ListingWriter w(s, image);
+    list_module_rows(w, map, d.module_version, d.module_hw_code);
+    list_module_identity(w, ui, map, d.module_version, d.module_hw_code, d.firmware_number);
+    return ui;
+}
+
+namespace {
+
+ListingUi module_entry(Session& s, const DecoderImage& image, int chooser_count, bool type81) {
+    const int version = std::max(0, image.byte(480));
+    s.decoder.module_version = version;
+    ListingUi ui = list_module_map_cvs(s, image, module_map_for(type81 ? 81 : 80, version));
+    if (chooser_count < 190) ui.chooser_items = 190;
+    ui.menu(QStringLiteral("mnu_Receiver"), !type81);
+    ui.menu(QStringLiteral("mnu_fzg"), false);
+    ui.menu(QStringLiteral("mnu_velmor_zr_list"), true, true);
+    for (const char* m :
+         {"mnu_VM07", "mnu_VM08", "mnu_VM06", "mnu_VM05", "mnu_VM04", "mnu_VM04_neu", "mnu_VListe"})
+        ui.menu(QLatin1String(m), false);
+    if (version == 2) {
+        ui.menu(QStringLiteral("mnu_space19"), true);
+        ui.menu(QStringLiteral("mnu_sonder_fct"), true);
+    }
+    return ui;
+}
+
+} // namespace
+
+ListingUi list_module_cvs(Session& s, const DecoderImage& image, int chooser_count) {
+    return module_entry(s, image, chooser_count, false);
+}
+
+ListingUi list_type81_cvs(Session& s, const DecoderImage& image, int chooser_count) {
+    return module_entry(s, image, chooser_count, true);
 }
 
 } // namespace velmor

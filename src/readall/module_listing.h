@@ -17,4 +17,13 @@ void list_module_rows(ImageListingWriter& w, ModuleMap map, int module_version, 
 void list_module_identity(ImageListingWriter& w, ListingUi& ui, ModuleMap map, int module_version,
                           int module_hw_code, int firmware_number);
 
+// A module lister: the head (help entry shown, module_version from image byte 480), the rows
+// and the identification block.
+ListingUi list_module_map_cvs(Session& s, const DecoderImage& image, ModuleMap map);
+
+// The entries read-all calls for decoder types 80 and 81: the lister that fits, the chooser
+// widened to 190 CVs when it holds fewer, and the main menu switched to the module's entries.
+ListingUi list_module_cvs(Session& s, const DecoderImage& image, int chooser_count);
+ListingUi list_type81_cvs(Session& s, const DecoderImage& image, int chooser_count);
+
 } // namespace velmor

@@ -41,6 +41,10 @@ void take_identity(DecoderState& d, const DecoderImage& image) {
         d.maintenance_byte = 0;
         d.module_hw_code = byte(478);
         d.module_byte_477 = byte(477);
+        // A module has none of a vehicle decoder's state; none may stay from an earlier read.
+        d.image_byte_77 = 0;
+        d.image_byte_78 = 0;
+        d.image_byte_80 = 0;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 using namespace velmor;
 using namespace velmor::test;
@@ -237,6 +238,71 @@ TEST(ModuleIdentity, Map2SummaryFromTheListedCells) {
     // Version 2 lists no CV24: its cell was blanked, not left from an earlier decoder.
     EXPECT_EQ(*ui.cv_zeile,
               QStringLiteral("CV23=212  CV24=  CV39=112  CV97=166  CV98=167  CV99=168  CV100=1"));
+}
+
+} // namespace
+
+namespace {
+
+std::optional<bool> visible_of(const ListingUi& ui, const QString& name) {
+    std::optional<bool> v;
+    for (const auto& m : ui.menus)
+        if (m.name == name && m.visible) v = m.visible;
+    return v;
+}
+
+struct EntryCase {
+    int type;
+    int version;
+    int rows; // CV lines before the identification block
+    bool receiver;
+    bool special; // mnu_space19 and mnu_sonder_fct shown
+};
+
+class ModuleEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(ModuleEntry, ListsByVersionAndSwitchesTheMenus) {
+    const EntryCase c = GetParam();
+    Session s;
+    set_listing_texts(s);
+    s.decoder.module_version = 9;
+    s.decoder.module_hw_code = 0;
+    DecoderImage img = identity_image(kStamp);
+    img.decoder_type = c.type;
+    set_byte(img, 480, c.version);
+    const ListingUi ui = c.type == 81 ? list_type81_cvs(s, img, 139) : list_module_cvs(s, img, 139);
+    EXPECT_EQ(s.decoder.module_version, c.version);
+    EXPECT_EQ(s.main_list.stringList().size(), c.rows + 9);
+    EXPECT_EQ(ui.chooser_items, 190);
+    EXPECT_EQ(visible_of(ui, "mnu_hilfe_ZR"), true);
+    EXPECT_EQ(visible_of(ui, "mnu_Receiver"), c.receiver);
+    EXPECT_EQ(visible_of(ui, "mnu_fzg"), false);
+    EXPECT_EQ(visible_of(ui, "mnu_velmor_zr_list"), true);
+    for (const char* m :
+         {"mnu_VM04", "mnu_VM04_neu", "mnu_VM05", "mnu_VM06", "mnu_VM07", "mnu_VM08", "mnu_VListe"})
+        EXPECT_EQ(visible_of(ui, m), false) << m;
+    EXPECT_EQ(visible_of(ui, "mnu_space19"), c.special ? std::optional<bool>(true) : std::nullopt);
+    EXPECT_EQ(visible_of(ui, "mnu_sonder_fct"), c.special ? std::optional<bool>(true) : std::nullopt);
+    bool enabled = false;
+    for (const auto& m : ui.menus)
+        if (m.name == "mnu_velmor_zr_list" && m.enabled) enabled = *m.enabled;
+    EXPECT_TRUE(enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ModuleEntry,
+    ::testing::Values(EntryCase{80, 1, 147, true, false}, EntryCase{80, 2, 148, true, true},
+                      EntryCase{80, 3, 149, true, false}, EntryCase{80, 4, 149, true, false},
+                      EntryCase{80, 0, 148, true, false}, EntryCase{81, 1, 148, false, false},
+                      EntryCase{81, 2, 148, false, true}, EntryCase{81, 3, 149, false, false}));
+
+TEST(ModuleEntry, ChooserWithAtLeast190ItemsIsLeftAlone) {
+    Session s;
+    set_listing_texts(s);
+    const DecoderImage img = identity_image(kStamp);
+    EXPECT_FALSE(list_module_cvs(s, img, 190).chooser_items);
+    EXPECT_FALSE(list_module_cvs(s, img, 256).chooser_items);
+    EXPECT_EQ(list_module_cvs(s, img, 189).chooser_items, 190);
 }
 
 } // namespace

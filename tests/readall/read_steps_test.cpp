@@ -72,7 +72,10 @@ TEST(ReadSteps, IdentityOfDecodersAndModules) {
     EXPECT_EQ(d.maintenance_byte, 0);
     EXPECT_EQ(d.module_hw_code, 478 - 60 - 256);
     EXPECT_EQ(d.module_byte_477, 477 - 60 - 256);
-    EXPECT_EQ(d.image_byte_80, 20); // kept from the decoder read
+    // Nothing of the decoder read stays behind (byte 80 would split the module's standard rows).
+    EXPECT_EQ(d.image_byte_77, 0);
+    EXPECT_EQ(d.image_byte_78, 0);
+    EXPECT_EQ(d.image_byte_80, 0);
 }
 
 TEST(ReadSteps, ListingDispatch) {
