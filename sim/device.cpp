@@ -414,7 +414,7 @@ std::optional<Device> Device::make(const QString& kind, const DeviceOptions& opt
         d.set_byte(477, 0);
         d.set_byte(478, options.hardware_code.value_or(def->hardware_code));
         d.set_byte(479, firmware);
-        d.set_byte(480, 3); // module version
+        d.set_byte(480, options.module_version.value_or(3));
     } else {
         fill_cvs(kDecoderCvs);
         if (family == Family::type78) fill_cvs(kType78Cvs);

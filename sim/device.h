@@ -10,13 +10,14 @@ namespace velmor::sim {
 
 // Variant switches of a device; unset fields keep the kind's own value.
 struct DeviceOptions {
-    std::optional<int> firmware;      // image byte 73 (ZR module: byte 479)
-    std::optional<int> sublevel;      // image byte 72
-    std::optional<int> chip_code;     // image byte 192 (0: 168 chip, 1: 328 chip)
-    std::optional<bool> battery;      // types 7/8 below firmware 4: bit 5 of image byte 62
-    std::optional<bool> byte80;       // image byte 80 (CV183/CV184 present on sublevel 4)
-    std::optional<bool> lane_control; // lane control on (CV161 written and listed)
-    std::optional<int> hardware_code; // ZR module: image byte 478
+    std::optional<int> firmware;       // image byte 73 (ZR module: byte 479)
+    std::optional<int> sublevel;       // image byte 72
+    std::optional<int> chip_code;      // image byte 192 (0: 168 chip, 1: 328 chip)
+    std::optional<bool> battery;       // types 7/8 below firmware 4: bit 5 of image byte 62
+    std::optional<bool> byte80;        // image byte 80 (CV183/CV184 present on sublevel 4)
+    std::optional<bool> lane_control;  // lane control on (CV161 written and listed)
+    std::optional<int> hardware_code;  // ZR module: image byte 478
+    std::optional<int> module_version; // ZR module: image byte 480
 };
 
 // One (image position, value) entry of a device table; positions count from 1.

@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
         {QStringLiteral("chip"), QStringLiteral("Chip code (image byte 192)."), QStringLiteral("N")},
         {QStringLiteral("hardware"), QStringLiteral("ZR module hardware code (image byte 478)."),
          QStringLiteral("N")},
+        {QStringLiteral("module-version"), QStringLiteral("ZR module version (image byte 480, default 3)."),
+         QStringLiteral("N")},
         {QStringLiteral("battery"),
          QStringLiteral("Types 7/8 below firmware 4: battery decoder (byte 62 bit 5).")},
         {QStringLiteral("lane"), QStringLiteral("Lane control on.")},
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     options.sublevel = number_option(parser, QStringLiteral("sublevel"), &bad);
     options.chip_code = number_option(parser, QStringLiteral("chip"), &bad);
     options.hardware_code = number_option(parser, QStringLiteral("hardware"), &bad);
+    options.module_version = number_option(parser, QStringLiteral("module-version"), &bad);
     if (bad) return fail(QStringLiteral("numbers must lie in 0 to 255"));
     if (parser.isSet(QStringLiteral("battery"))) options.battery = true;
     if (parser.isSet(QStringLiteral("lane"))) options.lane_control = true;

@@ -1,6 +1,7 @@
 #include "read_steps.h"
 
 #include "readall/image_listings.h"
+#include "readall/module_listing.h"
 
 #include "frame/cv_list_format.h"
 #include "link/frames.h"
@@ -110,10 +111,12 @@ std::optional<ListingFunction> listing_function(ListingKind kind) {
         return [](Session& s, const DecoderImage& image, int) { return list_fw4_cvs(s, image); };
     case ListingKind::Fw6:
         return [](Session& s, const DecoderImage& image, int) { return list_fw6_cvs(s, ImageSource(image)); };
-    // Not built yet: battery decoders, the ZR module.
-    case ListingKind::Battery:
     case ListingKind::Module:
+        return list_module_cvs;
     case ListingKind::Type81:
+        return list_type81_cvs;
+    // Not built yet: battery decoders.
+    case ListingKind::Battery:
     case ListingKind::None:
         break;
     }

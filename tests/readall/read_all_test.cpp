@@ -107,6 +107,49 @@ TEST_F(ReadAllTest, StartReadsEveryDeviceWithAListing) {
     }
 }
 
+TEST_F(ReadAllTest, ZrModulesOfEveryVersionAndBackToAVehicle) {
+    const struct {
+        const char* kind;
+        int version;
+        int rows;
+        const char* suffix;
+    } cases[] = {
+        {"80", 1, 147, ""},         {"80", 2, 148, " | ZR-V2"},       {"80", 3, 149, " | ZR-V3"},
+        {"80", 4, 149, " | ZR-V4"}, {"80-hw43", 3, 150, " | ZR-V3+"}, {"80-hw43", 2, 149, " | ZR-V2"},
+        {"81", 1, 148, ""},         {"81", 2, 148, " | ZR-V2"},       {"81", 3, 149, " | ZR-V3"},
+        {"81", 4, 148, ""},
+    };
+    auto visible = [this](const char* name) { return form->action(QLatin1String(name))->isVisible(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " version " + std::to_string(c.version));
+        sim::DeviceOptions options;
+        options.module_version = c.version;
+        const sim::Device& device = connect_device(QLatin1String(c.kind), options);
+        start();
+        EXPECT_TRUE(prompts.shown().empty()) << last_message().toStdString();
+        EXPECT_EQ(s.link.decoder_type, device.decoder_type);
+        EXPECT_EQ(s.decoder.module_version, c.version);
+        ASSERT_GT(lines().size(), c.rows + 9);
+        EXPECT_EQ(lines().first(), "CV1  = " + QString::number(*device.cv_value(1)));
+        EXPECT_TRUE(lines()[c.rows].isEmpty() || lines()[c.rows] == " ") << "the block follows the rows";
+        EXPECT_EQ(lines()[c.rows - 1].left(6), "CV176 ");
+        EXPECT_TRUE(form->Programm_Kennung->text().endsWith(QLatin1String(c.suffix)))
+            << form->Programm_Kennung->text().toStdString();
+        EXPECT_EQ(form->CV_Nummer->count(), 190);
+        EXPECT_EQ(visible("mnu_Receiver"), device.decoder_type == 80);
+        EXPECT_FALSE(visible("mnu_fzg"));
+        EXPECT_TRUE(visible("mnu_velmor_zr_list"));
+        EXPECT_TRUE(form->action("mnu_velmor_zr_list")->isEnabled());
+        EXPECT_TRUE(s.flags.decoder_read);
+    }
+    connect_device("14");
+    start();
+    EXPECT_TRUE(prompts.shown().empty()) << last_message().toStdString();
+    EXPECT_FALSE(visible("mnu_Receiver"));
+    EXPECT_TRUE(visible("mnu_fzg"));
+    EXPECT_FALSE(visible("mnu_velmor_zr_list"));
+}
+
 TEST_F(ReadAllTest, SecondReadDuringAReadIsRefused) {
     connect_device("14");
     unit->add_fault(*sim::parse_fault("late:image:100"));

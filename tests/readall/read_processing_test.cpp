@@ -149,7 +149,7 @@ TEST_F(ProcessImage, UnbuiltListingChangesNothing) {
     s.main_list.setStringList({"old line"});
     s.files.help_file_name = "old help";
     for (const auto& [type, bytes] :
-         {std::pair<int, ImageBytes>{8, {.b62 = 32, .b73 = 2}}, {8, {.b73 = 5}}, {80, {}}, {81, {}}}) {
+         {std::pair<int, ImageBytes>{8, {.b62 = 32, .b73 = 2}}, {8, {.b73 = 5}}}) {
         const ImageOutcome out = process("28", type, bytes);
         EXPECT_TRUE(out.listing_missing) << listing_kind_name(out.listing).toStdString();
         EXPECT_EQ(s.cv_table.cell(1, 2), "old");
@@ -157,6 +157,23 @@ TEST_F(ProcessImage, UnbuiltListingChangesNothing) {
         EXPECT_EQ(s.files.help_file_name, "old help");
         EXPECT_FALSE(s.image.valid());
     }
+}
+
+TEST_F(ProcessImage, ModuleAfterADecoderWithByte80) {
+    process("27", 7, {.b72 = 4, .b73 = 6, .b80 = 1});
+    for (int version : {1, 2, 3}) {
+        const ImageOutcome out = process("80", 80, {.module_version = version});
+        EXPECT_EQ(out.listing, ListingKind::Module);
+        EXPECT_FALSE(out.listing_missing);
+        EXPECT_FALSE(out.listing_failure);
+        EXPECT_EQ(s.decoder.module_version, version);
+        EXPECT_EQ(s.decoder.image_byte_80, 0);
+        EXPECT_NE(s.files.line_count, 184) << "the module's standard rows are not split as the decoder's";
+        EXPECT_TRUE(s.main_list.stringList().value(0).startsWith("CV1  = "));
+    }
+    const ImageOutcome out = process("81", 81, {.module_version = 3});
+    EXPECT_EQ(out.listing, ListingKind::Type81);
+    EXPECT_FALSE(out.listing_missing);
 }
 
 TEST_F(ProcessImage, FilesOfAnEarlierDecoderAreNeverReused) {

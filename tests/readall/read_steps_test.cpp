@@ -90,8 +90,8 @@ TEST(ReadSteps, ListingDispatch) {
         {7, 0, 255, ListingKind::Battery, false}, {7, 4, 0, ListingKind::Fw4, true},
         {8, 5, 0, ListingKind::Battery, false},   {7, 6, 32, ListingKind::Fw6, true},
         {8, 7, 32, ListingKind::Type78, true},    {8, 8, 0, ListingKind::Battery, false},
-        {7, 9, 0, ListingKind::None, false},      {80, 0, 0, ListingKind::Module, false},
-        {81, 0, 0, ListingKind::Type81, false},
+        {7, 9, 0, ListingKind::None, false},      {80, 0, 0, ListingKind::Module, true},
+        {81, 0, 0, ListingKind::Type81, true},
     };
     for (const auto& c : cases) {
         const ListingKind kind = choose_listing(c.type, c.firmware, c.byte62);
