@@ -1,5 +1,6 @@
 #include "bit_editor.h"
 
+#include "frame/image_positions.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
 
@@ -36,7 +37,7 @@ std::optional<bool> has_bit_editor(int decoder_type, const DecoderState& d, int 
             return CvSet{{29, 48, 57, 60, 61, 100, 112, 148, 149, 183}, {{19, 27}, {163, 166}}}.contains(cv);
         return CvSet{{29, 57, 60, 61, 100, 112, 173}, {{19, 27}, {163, 166}}}.contains(cv);
     }
-    if (decoder_type == 80) return CvSet{{24, 29, 96, 98, 99}, {{65, 72}, {100, 175}}}.contains(cv);
+    if (is_zr_module(decoder_type)) return CvSet{{24, 29, 96, 98, 99}, {{65, 72}, {100, 175}}}.contains(cv);
     return std::nullopt;
 }
 
@@ -51,7 +52,7 @@ bool sums_bit_boxes(int decoder_type, const DecoderState& d, int cv) {
         return CvSet{{29, 48, 57, 60, 61, 100, 112, 183}, {{19, 27}}}.contains(cv);
     }
     if (decoder_type == 57) return CvSet{{27, 29, 57, 60, 61, 62, 100, 112}, {{19, 24}}}.contains(cv);
-    if (decoder_type == 80) return CvSet{{29, 96, 98, 99}, {{65, 71}, {100, 175}}}.contains(cv);
+    if (is_zr_module(decoder_type)) return CvSet{{29, 96, 98, 99}, {{65, 71}, {100, 175}}}.contains(cv);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "cv_details.h"
 
 #include "editing/text_pieces.h"
+#include "frame/image_positions.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
 
@@ -38,7 +39,7 @@ QString explanation_text(const Session& s, int cv) {
 
 std::optional<QString> special_name(const Session& s, int cv) {
     const int type = s.link.decoder_type;
-    if (!((type >= 0 && type <= 8) || type == 80)) return std::nullopt;
+    if (!((type >= 0 && type <= 8) || is_zr_module(type))) return std::nullopt;
     if (cv == 7) return QStringLiteral("Decoder = ") + s.identity.decoder_id_text.left(8);
     if (cv < 11 || cv > 14) return std::nullopt;
     const int first = cv <= 12 ? 11 : 13;

@@ -6,6 +6,7 @@
 #include "editing/value_entry.h"
 #include "editing/write_rules.h"
 #include "frame/hauptform.h"
+#include "frame/image_positions.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
 #include "platform/prompts.h"
@@ -129,7 +130,7 @@ void CvEditor::Einzelne_speichern_Click() {
         }
         s.current_cv = a;
     } else {
-        if (s.link.decoder_type != 80) {
+        if (!is_zr_module(s.link.decoder_type)) {
             const QStringList lines = s.main_list.stringList();
             const int index = cv_line_index(lines, n, 29);
             if (index >= 0) {
@@ -153,9 +154,9 @@ void CvEditor::Einzelne_speichern_Click() {
             return;
         }
         const int v = pieces::whole(f_.CV_Wert->text());
-        if (s.link.decoder_type == 80 && n == 24 && (v & 253) == 1) {
+        if (is_zr_module(s.link.decoder_type) && n == 24 && (v & 253) == 1) {
             ok = written(write(24, v)) && written(write(98, pieces::whole(t.cell(98, 2)) & 207));
-        } else if (s.link.decoder_type != 80 && s.decoder.image_byte_80 == 1 && n == 22 &&
+        } else if (!is_zr_module(s.link.decoder_type) && s.decoder.image_byte_80 == 1 && n == 22 &&
                    f_.CV_Wert->text() != t.cell(22, 2) && v > 32) {
             for (const auto& [cv, value] : {std::pair{22, v}, {243, 1}, {244, 20}, {245, 20}, {246, 1}}) {
                 if (cv != 22) wait(0.1);
@@ -330,7 +331,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unw
         return check == ImageCheck::Mismatch ? BatchEnd::Mismatch : BatchEnd::Failed;
     }
     const int type = s.link.decoder_type;
-    if (type == 80 || type == 57) {
+    if (is_zr_module(type) || type == 57) {
         s.writing.transfer_answer = 7;
     } else {
         Prompts* p = s.services.prompts;
@@ -370,7 +371,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unw
         }
         s.flags.writing_busy = true;
         WriteStatus status;
-        if (type == 80 && i == 24 && (v & 253) == 1) {
+        if (is_zr_module(type) && i == 24 && (v & 253) == 1) {
             status = write(24, v);
             if (written(status)) status = write(98, pieces::whole(s.cv_table.cell(98, 2)) & 207);
         } else {

@@ -1,6 +1,7 @@
 #include "limit_check.h"
 
 #include "editing/text_pieces.h"
+#include "frame/image_positions.h"
 #include "frame/shared_procedures.h"
 #include "platform/whole_number.h"
 
@@ -79,7 +80,7 @@ class Check {
 
 LimitOutcome Check::run() {
     const int cv = in_.current_cv;
-    if (in_.decoder_type == 80) {
+    if (is_zr_module(in_.decoder_type)) {
         if (in_range(cv, 120, 135) || in_range(cv, 140, 155) || in_range(cv, 168, 175)) return composite();
         // The module's CV22 is not typed: its current value is tested.
         if (cv == 22) d_.set_value(in_.current_value);

@@ -1,5 +1,6 @@
 #include "write_rules.h"
 
+#include "frame/image_positions.h"
 #include "frame/session.h"
 
 namespace velmor {
@@ -12,7 +13,7 @@ std::optional<TurnoutRange> turnout_range(const QString& cv39) {
 }
 
 bool single_write_allowed(const Session& s, int cv) {
-    if (s.link.decoder_type == 80) return cv >= 1 && cv <= 256;
+    if (is_zr_module(s.link.decoder_type)) return cv >= 1 && cv <= 256;
     return cv >= 1 && cv <= (s.decoder.image_byte_80 == 1 ? 184 : 161);
 }
 

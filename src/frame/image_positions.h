@@ -32,6 +32,11 @@ namespace velmor {
 // The ZR module's three listers; they share one position table and differ in CV23, CV24, CV28.
 enum class ModuleMap { Map1, Map2, Type81 };
 
+// The ZR module and its variant: both carry the module's CVs, files and rules.
+constexpr bool is_zr_module(int decoder_type) {
+    return decoder_type == 80 || decoder_type == 81;
+}
+
 // Type 81 has its own lister; type 80 uses map 1 for module version 1, map 2 otherwise.
 ModuleMap module_map_for(int decoder_type, int module_version);
 

@@ -27,13 +27,13 @@ TEST(BitEditor, WhichCvsGetTheBoxesAndWhichSum) {
         std::optional<bool> boxes;
         bool sums;
     } cases[] = {
-        {0, 0, 0, 29, true, true},           {0, 0, 0, 22, false, false}, {57, 0, 0, 62, true, true},
-        {4, 0, 0, 62, false, false},         {57, 0, 0, 22, false, true}, {7, 3, 0, 48, true, true},
-        {7, 5, 0, 48, false, false},         {7, 3, 1, 160, true, true},  {7, 3, 1, 163, false, false},
-        {7, 5, 0, 163, true, true},          {7, 3, 0, 163, true, false}, {7, 3, 0, 183, true, true},
-        {8, 6, 0, 173, true, false},         {8, 6, 0, 183, false, true}, {80, 0, 0, 100, true, true},
-        {80, 0, 0, 175, true, true},         {80, 0, 0, 72, true, false}, {80, 0, 0, 24, true, false},
-        {81, 0, 0, 29, std::nullopt, false},
+        {0, 0, 0, 29, true, true},   {0, 0, 0, 22, false, false},  {57, 0, 0, 62, true, true},
+        {4, 0, 0, 62, false, false}, {57, 0, 0, 22, false, true},  {7, 3, 0, 48, true, true},
+        {7, 5, 0, 48, false, false}, {7, 3, 1, 160, true, true},   {7, 3, 1, 163, false, false},
+        {7, 5, 0, 163, true, true},  {7, 3, 0, 163, true, false},  {7, 3, 0, 183, true, true},
+        {8, 6, 0, 173, true, false}, {8, 6, 0, 183, false, true},  {80, 0, 0, 100, true, true},
+        {80, 0, 0, 175, true, true}, {80, 0, 0, 72, true, false},  {80, 0, 0, 24, true, false},
+        {81, 0, 0, 29, true, true},  {81, 0, 0, 30, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -162,6 +162,18 @@ TEST(WriteRules, TurnoutRangesAndWritableCvs) {
     EXPECT_FALSE(single_write_allowed(s, 190));
     s.link.decoder_type = 80;
     EXPECT_TRUE(single_write_allowed(s, 250));
+}
+
+TEST(ModuleChecks, TheModuleVariantIsAModuleForEveryCheck) {
+    DecoderState d;
+    for (int cv : {7, 24, 29, 65, 72, 96, 120, 175, 176, 200}) {
+        EXPECT_EQ(has_bit_editor(81, d, cv), has_bit_editor(80, d, cv)) << cv;
+        EXPECT_EQ(sums_bit_boxes(81, d, cv), sums_bit_boxes(80, d, cv)) << cv;
+    }
+    Session s;
+    s.link.decoder_type = 81;
+    EXPECT_TRUE(single_write_allowed(s, 250));
+    EXPECT_TRUE(special_name(s, 7).has_value());
 }
 
 TEST(WriteRules, MismatchMessage) {

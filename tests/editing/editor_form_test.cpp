@@ -83,16 +83,13 @@ TEST_F(EditorTest, BitEditorTicksFromTheValueAndSumsClicks) {
     EXPECT_EQ(form->CV_Wert->text(), "9");
 }
 
-TEST_F(EditorTest, Type81LeavesTheBoxesAndNeverSums) {
-    s.link.decoder_type = 0;
+TEST_F(EditorTest, Type81BoxesSumAsTheModules) {
+    s.link.decoder_type = 81;
     set_cv(29, "6", "0 - 255");
     select(29);
-    s.link.decoder_type = 81;
-    set_cv(30, "9", "0 - 255");
-    select(30);
     EXPECT_TRUE(form->Check2->isChecked());
     form->Check1->click();
-    EXPECT_EQ(form->CV_Wert->text(), "9");
+    EXPECT_EQ(form->CV_Wert->text(), "7");
 }
 
 TEST_F(EditorTest, TypedValueIsCutRefusedOrAcceptedAndMarked) {

@@ -117,6 +117,9 @@ const Case kCases[] = {
     {"module cv136 range", "0 - 10", "12", 136, R::Clamped, "10", "191", 80},
     {"module cv22 current", "0 - 10", "99", 22, R::Accepted, "7", "", 80, 3, 3, "7"},
     {"module list item", "10 / 20 / 255", "20", 30, R::Accepted, "20", "", 80},
+    // The module variant is checked as the module.
+    {"type81 cv22 current", "0 - 10", "99", 22, R::Accepted, "7", "", 81, 3, 3, "7"},
+    {"type81 composite", "0 - 10", "12", 136, R::Clamped, "10", "191", 81},
     {"module list last", "10 / 20 / 255", "255", 30, R::Accepted, "255", "", 80},
     {"module list refused", "10 / 20 / 255", "21", 30, R::Accepted, "5", "191", 80},
     {"module cv29 oder", "1 oder 2", "33", 29, R::Clamped, "32", "191", 80},
