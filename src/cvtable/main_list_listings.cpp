@@ -38,10 +38,6 @@ void table_cvs(const Session& s, QStringList& lines, int from, int to) {
         lines << table_cv(s, cv);
 }
 
-QString generation_text(const Session& s, const DecoderImage& image) {
-    return s.message_text(image.byte(1) + image.byte(2) == 184 ? 299 : 298);
-}
-
 } // namespace
 
 QStringList fill_list1_lines(const Session& s) {
@@ -112,7 +108,7 @@ void list_standard_values(Session& s) {
         } else if (pos == 156) {
             // The generation of the decoder whose image is held, never of a later reply.
             if (image_held_for(s, s.link.decoder_type))
-                s.identity.speed_range_text = generation_text(s, s.image);
+                s.identity.speed_range_text = generation_text(s.image, s.texts);
             break;
         }
     }
@@ -171,7 +167,7 @@ bool fill_list_type78(Session& s) {
         w.line(label + reset_step_label(k) + w.text(reset_step_position(k)));
 
     s.identity.chip_code = w.byte(192);
-    s.identity.speed_range_text = generation_text(s, image);
+    s.identity.speed_range_text = generation_text(image, s.texts);
     w.finish();
     return true;
 }
@@ -188,7 +184,7 @@ bool fill_list_module(Session& s) {
     id.chip_is_168 = w.byte(192) == 0;
     id.chip_is_328 = !id.chip_is_168;
     id.chip_code = w.byte(192);
-    id.speed_range_text = generation_text(s, image);
+    id.speed_range_text = generation_text(image, s.texts);
     w.finish();
     return true;
 }

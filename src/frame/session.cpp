@@ -77,6 +77,10 @@ void Session::end_program() const {
     std::_Exit(0);
 }
 
+QString generation_text(const DecoderImage& image, const TextTables& texts) {
+    return texts.var_texts.message(image.byte(1) + image.byte(2) == 184 ? 299 : 298);
+}
+
 bool Session::unit_busy() const {
     return unit_commands > 0 || read_all.depth > 0 || (services.com && services.com->busy());
 }

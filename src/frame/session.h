@@ -235,6 +235,9 @@ struct TextTables {
     TextTable caption_texts{1000};
 };
 
+// The generation text of an image: message text 299 when bytes 1 and 2 add up to 184, else 298.
+QString generation_text(const DecoderImage& image, const TextTables& texts);
+
 // The services every form and procedure reaches through the session.
 struct Services {
     Prompts* prompts = nullptr;

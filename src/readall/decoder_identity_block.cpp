@@ -56,10 +56,6 @@ int stamp_year_of(int c) {
     return 0;
 }
 
-QString generation_text(const DecoderImage& image, const TextTables& texts) {
-    return texts.var_texts.message(byte_at(image, 1) + byte_at(image, 2) == 184 ? 299 : 298);
-}
-
 void read_identity_fields(const DecoderImage& image, const TextTables& texts, DecoderIdentity& id) {
     const int chip = byte_at(image, 192);
     id.chip_is_168 = chip == 0;

@@ -13,9 +13,6 @@ namespace velmor {
 // count image bytes from position first as text in the files' code page (Windows-1252).
 QString image_text(const DecoderImage& image, int first, int count);
 
-// The generation text of an image: message text 299 when bytes 1 and 2 add up to 184, else 298.
-QString generation_text(const DecoderImage& image, const TextTables& texts);
-
 // Chip flags, generation text, identity lines 1 to 4 and the stamp, from the image.
 void read_identity_fields(const DecoderImage& image, const TextTables& texts, DecoderIdentity& id);
 
