@@ -9,6 +9,7 @@
 #include "editing/value_entry.h"
 #include "editing/write_rules.h"
 #include "frame/hauptform.h"
+#include "frame/image_positions.h"
 #include "frame/session.h"
 #include "platform/com_port.h"
 #include "platform/prompts.h"
@@ -149,7 +150,7 @@ void CvEditor::show_cv_details() {
 void CvEditor::name_view() {
     const int n = s_.current_cv;
     if (const auto name = special_name(s_, n)) f_.Bezeichnung->setPlainText(*name);
-    if (s_.link.decoder_type != 80 || n == 7) return;
+    if (!is_zr_module(s_.link.decoder_type) || n == 7) return;
     const bool shown = n < 11 || n > 14;
     f_.Label3[0]->setVisible(shown);
     f_.CV_Wert->setVisible(shown);

@@ -3,6 +3,7 @@
 #include "editing/text_pieces.h"
 #include "editing/write_rules.h"
 #include "frame/hauptform.h"
+#include "frame/image_positions.h"
 #include "frame/session.h"
 #include "platform/com_port.h"
 #include "platform/prompts.h"
@@ -92,7 +93,7 @@ void CvEditor::mnu_reset_Click() {
     const UnitCommand command(s);
     if (!command) return;
     double value = 0;
-    if (s.link.decoder_type != 80) {
+    if (!is_zr_module(s.link.decoder_type)) {
         Prompts* p = s.services.prompts;
         if (!p) return;
         for (;;) {

@@ -1,5 +1,6 @@
 #include "programmer_link.h"
 
+#include "frame/image_positions.h"
 #include "frame/session.h"
 #include "link/image_values.h"
 #include "platform/com_port.h"
@@ -401,7 +402,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
     if (cv == 59) {
         QString q = msg(88) + kCrLf + msg(89) + kCrLf + msg(90) + kCrLf + kCrLf;
-        if (type_before == 80)
+        if (is_zr_module(type_before))
             q += msg(91);
         else
             q += msg(92) + u' ' + QString::number(value) + u' ' + msg(93) + kCrLf + kCrLf + msg(91);
@@ -455,7 +456,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
     restore_after_frame();
     if (cv == 59) {
-        message(s_.link.decoder_type == 80 ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
+        message(is_zr_module(s_.link.decoder_type) ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
         clear_decoder_display();
     }
     if (!s_.flags.dialog_writing && !s_.flags.writing_busy) confirm_write(cv);

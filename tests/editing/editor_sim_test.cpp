@@ -315,6 +315,22 @@ TEST_F(EditorSimTest, ResetAsksForAValueInRange) {
     EXPECT_EQ(frames().size(), 1);
 }
 
+TEST_F(EditorSimTest, ModuleResetAsksNoValue) {
+    for (const int type : {80, 81}) {
+        s.link.decoder_type = type;
+        s.flags.dialog_writing = true;
+        prompts.expect_answer(Answer::Yes); // the link's CV59 question
+        prompts.expect_answer(Answer::Ok);
+        editor->mnu_reset_Click();
+        ASSERT_GE(prompts.shown().size(), 2u) << type;
+        const auto& shown = prompts.shown();
+        EXPECT_FALSE(shown[shown.size() - 2].message.text.contains("m92")) << type;
+        for (const auto& p : shown)
+            EXPECT_NE(p.kind, ScriptedPrompts::Shown::Input) << type;
+    }
+    EXPECT_EQ(frames(), QStringList({"59=0", "59=0"}));
+}
+
 TEST_F(EditorSimTest, DirectWriteOnKeyC) {
     form->Start->setFocus();
     QTest::keyClick(form->Start, 'C');
