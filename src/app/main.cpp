@@ -1,4 +1,5 @@
 #include "cvtable/cvtable_commands.h"
+#include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_editor.h"
 #include "frame/form_geometry.h"
 #include "frame/hauptform.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
     velmor::install_cvtable_commands(window);
     velmor::install_editing(window, session);
     velmor::install_read_all(window);
+    velmor::install_vehicle_dialogs(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

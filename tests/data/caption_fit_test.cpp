@@ -6,6 +6,11 @@
 
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
+#include "dialogs/blaulicht.h"
+#include "dialogs/dcc_adresse.h"
+#include "dialogs/lichtfunktion.h"
+#include "dialogs/lorry.h"
+#include "dialogs/tsop.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_details.h"
 #include "frame/aktive_com.h"
@@ -187,6 +192,23 @@ TEST_P(CaptionFit, Dialogs) {
     expect_fits(search, QStringLiteral("Aktive_COM"));
     frmSplash splash(session_);
     expect_fits(splash, QStringLiteral("frmSplash"));
+}
+
+TEST_P(CaptionFit, VehicleDialogs) {
+    session_.cv_table.set(29, 2, QStringLiteral("0"));
+    session_.cv_table.set(21, 2, QStringLiteral("4"));
+    DCC_Adresse address(session_);
+    expect_fits(address, QStringLiteral("DCC_Adresse"));
+    TSOP source(session_);
+    expect_fits(source, QStringLiteral("TSOP"));
+    Lorry trailer(session_);
+    expect_fits(trailer, QStringLiteral("Lorry"));
+    Lichtfunktion lights(session_);
+    expect_fits(lights, QStringLiteral("Lichtfunktion"));
+    for (const int cv : {32, 33, 34, 35, 36, 37, 136, 137})
+        session_.cv_table.set(cv, 2, QStringLiteral("100"));
+    Blaulicht blue(session_);
+    expect_fits(blue, QStringLiteral("Blaulicht"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

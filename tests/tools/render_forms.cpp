@@ -3,6 +3,11 @@
 // ($VELMOR_DATA_DIR, else the repository's data/), with small CV files where the folder has none.
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
+#include "dialogs/blaulicht.h"
+#include "dialogs/dcc_adresse.h"
+#include "dialogs/lichtfunktion.h"
+#include "dialogs/lorry.h"
+#include "dialogs/tsop.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
 #include "frame/aktive_com.h"
@@ -148,6 +153,28 @@ int main(int argc, char** argv) {
         save(chooser, out + QStringLiteral("/Firmware_Auswahl_%1.png").arg(QLatin1String(tag)));
         velmor::Firmware_Hilfe help(session);
         save(help, out + QStringLiteral("/Firmware_Hilfe_%1.png").arg(QLatin1String(tag)));
+
+        // The vehicle setting dialogs of a read decoder with long addresses and the second one used.
+        {
+            const std::pair<int, int> values[] = {
+                {29, 32}, {17, 12}, {18, 34},  {15, 0},  {16, 200}, {21, 6},  {24, 131}, {60, 1},  {61, 3},
+                {34, 23}, {35, 76}, {36, 255}, {37, 70}, {32, 0},   {33, 78}, {136, 20}, {137, 75}};
+            for (const auto& [cv, value] : values)
+                session.cv_table.set(cv, 2, QString::number(value));
+            const auto name = [&](const char* form) {
+                return out + QStringLiteral("/%1_%2.png").arg(QLatin1String(form), QLatin1String(tag));
+            };
+            velmor::DCC_Adresse address(session);
+            save(address, name("DCC_Adresse"));
+            velmor::TSOP source(session);
+            save(source, name("TSOP"));
+            velmor::Lorry trailer(session);
+            save(trailer, name("Lorry"));
+            velmor::Lichtfunktion lights(session);
+            save(lights, name("Lichtfunktion"));
+            velmor::Blaulicht blue(session);
+            save(blue, name("Blaulicht"));
+        }
     }
 
     velmor::Session session;

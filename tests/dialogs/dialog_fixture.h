@@ -1,0 +1,88 @@
+#pragma once
+#include "editing/editing_test_support.h"
+#include "frame/main_list_lines.h"
+#include "frame/session.h"
+#include "link/programmer_link.h"
+#include "platform/com_port.h"
+#include "sim/simulated_unit.h"
+#include "support/scripted_prompts.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace velmor::test {
+
+// Time-outs: 5000 ms become 200 ms (read once, before the first timer is made).
+inline const bool dialog_timer_scale_set = [] {
+    qputenv("VELMOR_TIMER_SCALE", "0.2");
+    return true;
+}();
+
+// A type 7 decoder behind the simulated unit, read: the CV table and the main list hold what it
+// holds. Texts read "m<n>" and "c<n>".
+class DialogTest : public ::testing::Test {
+  protected:
+    static constexpr int kCom = 26;
+    DialogTest() : unit(*sim::Device::make("27")), link(s, nullptr) {
+        EXPECT_TRUE(dialog_timer_scale_set);
+        fill_editing_texts(s);
+        s.services.prompts = &prompts;
+        unit.map_to_com(kCom);
+        s.services.com = &com;
+        s.services.programmer_link = &link;
+        s.settings.com_port = kCom;
+        s.link.decoder_type = 7;
+        s.link.current_type_reply = "27";
+        s.decoder.firmware_number = 7;
+        s.decoder.firmware_sublevel = 3;
+        s.procedures.end_program = [this] { ++ended; };
+        QStringList lines;
+        for (int cv = 1; cv <= 200; ++cv) {
+            const auto v = unit.device().cv_value(cv);
+            s.cv_table.set(cv, 2, v ? QString::number(*v) : QString());
+            lines << cv_line(cv, s.cv_table.cell(cv, 2));
+        }
+        s.main_list.setStringList(lines);
+    }
+    ~DialogTest() override {
+        EXPECT_TRUE(prompts.all_answered()) << "a scripted answer was not used";
+        if (com.is_open()) com.close();
+    }
+    // The decoder and the tables hold value in CV cv.
+    void hold(int cv, int value) {
+        unit.device().write_cv(cv, value);
+        unit.device().written_cvs.clear();
+        s.cv_table.set(cv, 2, QString::number(value));
+        QStringList lines = s.main_list.stringList();
+        lines[cv - 1] = cv_line(cv, value);
+        s.main_list.setStringList(lines);
+    }
+    int held(int cv) const { return unit.device().cv_value(cv).value_or(-1); }
+    // The CVs written to the decoder, "cv=value" in order.
+    QStringList writes() const {
+        QStringList out;
+        for (const auto& w : unit.device().written_cvs)
+            out << QStringLiteral("%1=%2").arg(w.cv).arg(w.value);
+        return out;
+    }
+    QString line_of(int cv) const {
+        const QStringList lines = s.main_list.stringList();
+        const int i = [&] {
+            for (int k = 0; k < lines.size(); ++k)
+                if (lines[k].startsWith(cv_line_prefix(cv))) return k;
+            return -1;
+        }();
+        return i < 0 ? QString() : lines[i];
+    }
+    void refuse_next_frame() { unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1}); }
+
+    sim::SimulatedUnit unit;
+    PortMap map{nullptr, {}};
+    ComPort com{&map};
+    ScriptedPrompts prompts;
+    Session s;
+    ProgrammerLink link;
+    int ended = 0;
+};
+
+} // namespace velmor::test
