@@ -78,6 +78,17 @@ TEST_F(BlueLightTest, TextRuleOfTheFirstBox) {
     }
 }
 
+TEST_F(BlueLightTest, ValueTypedIntoALightThatIsOffStands) {
+    Blaulicht d(s);
+    Blaulicht::Light& l = d.lights[2]; // CV32 = 0: always off
+    l.first->selectAll();
+    QTest::keyClicks(l.first, "40");
+    EXPECT_EQ(l.first->text(), "40");
+    EXPECT_EQ(l.mode, BlueMode::Flashing);
+    EXPECT_EQ(l.first_slider->value(), 40);
+    EXPECT_TRUE(l.timer->isActive());
+}
+
 TEST_F(BlueLightTest, FlashingBringsBackTheRememberedValues) {
     Blaulicht d(s);
     Blaulicht::Light& l = d.lights[0];
