@@ -221,6 +221,8 @@ std::vector<Variant> parse_variants(const QStringList& lines, const QString& sou
             v.standard_files[language] = value.split(u' ', Qt::SkipEmptyParts);
         } else if (key == QStringLiteral("explanation") && !language.isEmpty()) {
             v.explanation_files[language] = value.split(u' ', Qt::SkipEmptyParts);
+        } else if (key == QStringLiteral("help") && !language.isEmpty()) {
+            v.help_files[language] = value.split(u' ', Qt::SkipEmptyParts);
         } else {
             fail(QStringLiteral("unknown setting \"%1\"").arg(line));
         }
@@ -268,10 +270,21 @@ QStringList explanation_block(int cv, const QStringList& lines, bool cv_header) 
     return QStringList{header} + lines;
 }
 
+QStringList cv_help_lines(int cv, const QString& name, const QStringList& lines) {
+    static const QRegularExpression spaced(QStringLiteral("CV (?=[0-9])"));
+    QStringList out{
+        QStringLiteral("CV %1 %2")
+            .arg(QString::number(cv).leftJustified(3), QString(name).replace(spaced, QStringLiteral("CV")))};
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        out << QStringLiteral("  ") + QString(lines[i]).replace(spaced, QStringLiteral("CV"));
+    out << QString();
+    return out;
+}
+
 std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts, const QString& language,
                                     const CvTexts& texts, QStringList& errors) {
     const QString source = QStringLiteral("cv/text-%1.txt").arg(language);
-    QStringList standard, explanation;
+    QStringList standard, explanation, help;
     if (variant.heading && variant.standard_files.contains(language)) {
         const auto heading = texts.blocks.find(kHeadingText);
         if (heading == texts.blocks.end())
@@ -315,6 +328,8 @@ std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts
         for (const QString& line : block->second.lines)
             lines << fill_in(line, cv, args);
         explanation << explanation_block(cv, lines, variant.cv_headers);
+        if (reference.first() != QStringLiteral("@reserved") && reference.first() != QStringLiteral("unused"))
+            help << cv_help_lines(cv, name, lines);
     }
     std::vector<DataFile> files;
     if (const auto it = variant.standard_files.find(language); it != variant.standard_files.end())
@@ -323,6 +338,9 @@ std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts
     if (const auto it = variant.explanation_files.find(language); it != variant.explanation_files.end())
         for (const QString& name : it->second)
             files.push_back({name, encode_data_lines(explanation)});
+    if (const auto it = variant.help_files.find(language); it != variant.help_files.end())
+        for (const QString& name : it->second)
+            files.push_back({name, encode_data_lines(help)});
     return files;
 }
 

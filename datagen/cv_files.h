@@ -48,6 +48,7 @@ struct Variant {
     std::map<int, QString> marks;                     // CV -> text of field 5 of its standard line
     std::map<QString, QStringList> standard_files;    // language code -> file names (same content)
     std::map<QString, QStringList> explanation_files; // language code -> file names (same content)
+    std::map<QString, QStringList> help_files;        // language code -> CV help file names
 };
 std::vector<Variant> parse_variants(const QStringList& lines, const QString& source, QStringList& errors);
 
@@ -63,6 +64,11 @@ QString standard_line(const ResolvedCv& cv, const QString& name, const QString& 
 // Explanation block: "NNN;n" (cv_header: "CVNNNnn", which a reader taking the count from the
 // fifth character and one looking for a line that begins "CV160" both read) and the n lines.
 QStringList explanation_block(int cv, const QStringList& lines, bool cv_header = false);
+
+// The CV help file: a heading "CV n  name" per described CV (the number left-aligned in three
+// characters) and the explanation lines after the title, indented so no body line starts a section.
+// "CV 98" in a text becomes "CV98": the help window finds a section by the first "CV n" in the file.
+QStringList cv_help_lines(int cv, const QString& name, const QStringList& lines);
 
 // The files of one variant in one language; problems (missing texts, bad names) go to errors.
 std::vector<DataFile> variant_files(const Variant& variant, const CvFacts& facts, const QString& language,

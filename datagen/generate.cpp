@@ -3,6 +3,7 @@
 #include "cv_files.h"
 #include "language_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <set>
@@ -83,12 +84,22 @@ void generate_cv_files(const QString& dir, Generated& out) {
     }
 }
 
+// Every help/<name>.hlp becomes the data file <name>.hlp, unchanged apart from the encoding.
+void generate_help_files(const QString& dir, Generated& out) {
+    const QDir help(dir + QStringLiteral("/help"));
+    for (const QString& name : help.entryList({QStringLiteral("*.hlp")}, QDir::Files, QDir::Name)) {
+        const auto lines = read_source(dir, QStringLiteral("help/") + name, out, name);
+        if (lines) out.files.push_back({name, encode_data_lines(*lines)});
+    }
+}
+
 } // namespace
 
 Generated generate_all(const QString& source_dir) {
     Generated out;
     generate_language_files(source_dir, out);
     generate_cv_files(source_dir, out);
+    generate_help_files(source_dir, out);
     // The program finds its files whatever their letter case, so names must differ in more than case.
     std::set<QString> names;
     for (const DataFile& f : out.files)

@@ -4,6 +4,7 @@
 #include "frame/form_geometry.h"
 #include "frame/hauptform.h"
 #include "frame/session.h"
+#include "help/help_commands.h"
 #include "link/link_controls.h"
 #include "link/programmer_link.h"
 #include "platform/com_port.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[]) {
     velmor::install_editing(window, session);
     velmor::install_read_all(window);
     velmor::install_vehicle_dialogs(window);
+    velmor::install_help(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

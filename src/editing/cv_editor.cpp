@@ -471,9 +471,21 @@ void CvEditor::List1_DblClick() {
     s.flags.filling_fields = true;
     const QStringList lines = s.main_list.stringList();
     if (s.results.chosen_cv > 0) {
-        const int index = cv_line_index(lines, s.results.chosen_cv);
-        if (index >= 0) select_list_line(index);
+        const int chosen = s.results.chosen_cv;
         s.results.chosen_cv = 0;
+        const int index = cv_line_index(lines, chosen);
+        if (index < 0) {
+            // No line of its own: the selector shows exactly that CV, never the line selected before.
+            f_.List1->setCurrentIndex(QModelIndex());
+            if (chosen <= f_.CV_Nummer->count())
+                select_cv_index(chosen - 1);
+            else if (s.services.prompts)
+                s.services.prompts->message(QStringLiteral("CV%1 ").arg(chosen) + s.message_text(981));
+            s.flags.filling_fields = false;
+            if (!selection_refused()) f_.CV_Wert->setEnabled(true);
+            return;
+        }
+        select_list_line(index);
     }
     const auto cv = cv_of_line(lines, f_.List1->currentIndex().row(), s.message_text(301));
     if (cv && *cv >= 1 && *cv <= f_.CV_Nummer->count()) select_cv_index(*cv - 1);

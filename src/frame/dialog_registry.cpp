@@ -14,4 +14,23 @@ bool DialogRegistry::show_modal(Session& session, const QString& form) const {
     return true;
 }
 
+bool DialogRegistry::show_modeless(Session& session, const QString& form) {
+    if (QDialog* open = open_.value(form).data()) {
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return true;
+    }
+    const auto it = factories_.constFind(form);
+    if (it == factories_.cend() || !*it) return false;
+    std::unique_ptr<QDialog> dialog = (*it)(session);
+    if (!dialog) return false;
+    dialog->setModal(false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QDialog* shown = dialog.release();
+    open_.insert(form, shown);
+    shown->show();
+    return true;
+}
+
 } // namespace velmor

@@ -17,6 +17,8 @@
 #include "frame/form_geometry.h"
 #include "frame/frm_splash.h"
 #include "frame/hauptform.h"
+#include "help/suchen_index.h"
+#include "help/suchen_text.h"
 #include "readall/listing_ui.h"
 
 #include <QApplication>
@@ -209,6 +211,13 @@ TEST_P(CaptionFit, VehicleDialogs) {
         session_.cv_table.set(cv, 2, QStringLiteral("100"));
     Blaulicht blue(session_);
     expect_fits(blue, QStringLiteral("Blaulicht"));
+}
+
+TEST_P(CaptionFit, SearchAndHelpDialogs) {
+    Suchen_Index index(session_);
+    expect_fits(index, QStringLiteral("Suchen_Index"));
+    Suchen_Text search(session_, {});
+    expect_fits(search, QStringLiteral("Suchen_Text"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

@@ -8,6 +8,7 @@
 #include "cvtable/standard_values.h"
 #include "frame/cv_list_format.h"
 #include "frame/explanation_format.h"
+#include "help/help_files.h"
 #include "readall/file_choice.h"
 #include "readall/standard_loading.h"
 
@@ -52,6 +53,11 @@ const DataFileSet& required_files() {
     static const DataFileSet set = [] {
         DataFileSet s;
         for (const QString& name : required_file_names()) {
+            if (help_file_names().contains(name)) {
+                if (!data_file_lines(name))
+                    s.problems << name + QStringLiteral(": not in data/ under this name");
+                continue;
+            }
             const auto layout = layout_of(name);
             const auto lines = data_file_lines(name);
             if (!layout)
@@ -94,6 +100,7 @@ QStringList program_file_names() {
                 choice.kind == DecoderExplanationChoice::File)
                 names << choice.file;
     }
+    names << help_file_names();
     names.removeDuplicates();
     names.sort();
     return names;

@@ -281,14 +281,35 @@ TEST_F(EditorTest, DoubleClickAndSearch) {
     s.results.chosen_cv = 1;
     editor->List1_DblClick();
     EXPECT_EQ(s.current_cv, 1);
-    // A CV without a line leaves the selection; the scan ends with the list.
+    // A CV beyond the chooser and without a line is named, and nothing is shown for it.
+    prompts.expect_answer(Answer::Ok);
     s.results.chosen_cv = 240;
     editor->List1_DblClick();
     EXPECT_EQ(s.current_cv, 1);
+    EXPECT_EQ(prompts.messages().value(0), "CV240 " + s.message_text(981));
+    EXPECT_EQ(s.results.chosen_cv, 0);
     s.flags.list_rebuilding = true;
     form->CV_Wert->setEnabled(false);
     EXPECT_EQ(click_line(30 + 4), 1);
     EXPECT_FALSE(form->CV_Wert->isEnabled());
+}
+
+TEST_F(EditorTest, ChosenCvWithoutALineOfItsOwnIsShownExactlyNotTheLineSelectedBefore) {
+    QStringList lines = s.main_list.stringList();
+    lines.removeAt(30 + 49); // CV50's line
+    lines.removeAt(30 + 1);  // CV2's line: "CV20 = " must not stand in for it
+    s.main_list.setStringList(lines);
+    for (int cv : {2, 50}) {
+        s.results.chosen_cv = 12;
+        editor->List1_DblClick();
+        ASSERT_EQ(s.current_cv, 12);
+        s.results.chosen_cv = cv;
+        editor->List1_DblClick();
+        EXPECT_EQ(s.current_cv, cv);
+        EXPECT_EQ(form->CV_Nummer->currentIndex(), cv - 1);
+        EXPECT_FALSE(form->List1->currentIndex().isValid()) << "no line stands for CV" << cv;
+        EXPECT_EQ(s.results.chosen_cv, 0);
+    }
 }
 
 TEST_F(EditorTest, NumberTypedIntoTheChooserWithoutEnterSelectsNothing) {

@@ -17,6 +17,8 @@
 #include "frame/language_dialog.h"
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
+#include "help/suchen_index.h"
+#include "help/suchen_text.h"
 
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
@@ -175,6 +177,17 @@ int main(int argc, char** argv) {
             velmor::Blaulicht blue(session);
             save(blue, name("Blaulicht"));
         }
+
+        for (int cv = 1; cv <= 12; ++cv) {
+            session.explanation_table.set(cv, 0, QStringLiteral("%1;2").arg(cv, 3, 10, QLatin1Char('0')));
+            session.explanation_table.set(cv, 1, QStringLiteral("CV%1: Beispiel").arg(cv));
+        }
+        velmor::Suchen_Index index(session);
+        save(index, out + QStringLiteral("/Suchen_Index_%1.png").arg(QLatin1String(tag)));
+        velmor::Suchen_Text text_search(session, {});
+        text_search.List1->addItems({QStringLiteral("CV 1  "), QStringLiteral("CV 1   Erste Adresse (kurz)"),
+                                     QStringLiteral("  Erlaubt sind 1 bis 126.")});
+        save(text_search, out + QStringLiteral("/Suchen_Text_%1.png").arg(QLatin1String(tag)));
     }
 
     velmor::Session session;

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace velmor {
+
+struct Session;
+
+// The help files in the program folder.
+inline const QString kCvHelpFile = QStringLiteral("CV_Hilfe.txt");
+inline const QString kGeneralHelpFile = QStringLiteral("Generell_Hilfe.hlp");
+inline const QString kModuleHelpFile = QStringLiteral("Velmor-ZR_Hilfe.hlp");
+inline const QString kServoHelpFile = QStringLiteral("Servo_Hilfe.hlp");
+QStringList help_file_names();
+
+struct HelpFileRead {
+    bool ok = false;
+    QStringList lines;
+    int error_number = 0; // the file layer's error code when !ok
+    QString error;        // and its description
+};
+// Reads a help file of the program folder (found whatever its letter case).
+HelpFileRead read_help_file(const Session& s, const QString& name);
+
+// Message text 1, the name, message text 2 and two line breaks: a help file that cannot be read.
+QString help_file_missing_text(const Session& s, const QString& name);
+
+} // namespace velmor
