@@ -40,19 +40,23 @@ void table_cvs(const Session& s, QStringList& lines, int from, int to) {
 
 } // namespace
 
-QStringList fill_list1_lines(const Session& s) {
-    const int type = s.link.decoder_type;
-    const bool type78 = type == 7 || type == 8;
+QStringList table_listing_lines(const Session& s, int last_cv) {
     QStringList lines;
-    if (!((type >= 0 && type <= 6) || type78 || type == 80)) return lines;
     table_speed_steps(s, lines);
     lines << kBlank << table_cv(s, 1) << table_cv(s, 3);
     table_cvs(s, lines, 11, 69);
     lines << kBlank << QStringLiteral("CV70 - CV80 ") + s.message_text(300) << kBlank;
     lines << table_cv(s, 98);
-    table_cvs(s, lines, 100, 139);
+    table_cvs(s, lines, 100, last_cv);
+    return lines;
+}
+
+QStringList fill_list1_lines(const Session& s) {
+    const int type = s.link.decoder_type;
+    const bool type78 = type == 7 || type == 8;
+    if (!((type >= 0 && type <= 6) || type78 || type == 80)) return {};
+    QStringList lines = table_listing_lines(s, type78 ? 159 : 139);
     if (type78) {
-        table_cvs(s, lines, 140, 159);
         if (s.decoder.firmware_number > 0) lines << table_cv(s, 160);
         if (s.decoder.lane_control_on == 1) lines << table_cv(s, 161);
     }

@@ -9,6 +9,10 @@ namespace velmor {
 
 class Hauptform;
 
+// The speed steps (CV97 down to CV70), CV1, CV3, CV11 to CV69, the CV70 - CV80 group line, CV98
+// and CV100 to last_cv, from column 2 of the CV table.
+QStringList table_listing_lines(const Session& session, int last_cv);
+
 // The lines fill_list1 shows for the current decoder_type, from column 2 of the CV table:
 // 134 lines for types 0 to 6 and 80, up to 156 for 7 and 8 (CV140 to CV161), none otherwise.
 QStringList fill_list1_lines(const Session& session);

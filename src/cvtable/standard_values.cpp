@@ -38,12 +38,27 @@ std::optional<QString> standard_reload_file(const StandardReloadInputs& in) {
     }
     if (in.language < 1 || in.language > 5) return std::nullopt;
     static const char* const k78[] = {"", "nl", "en", "es", "fr"};
-    static const char* const k80[] = {"", "_nl", "_en", "_es", "_fr"};
     const int i = in.language - 1;
     if (in.decoder_type == 7 || in.decoder_type == 8)
         return QStringLiteral("CV_Standart_vm0%1%2.txt").arg(in.decoder_type).arg(QLatin1String(k78[i]));
-    if (in.decoder_type == 80) return QStringLiteral("CV_Standart_receiver%1.txt").arg(QLatin1String(k80[i]));
+    if (in.decoder_type == 80) return module_standard_file(in.language);
     return std::nullopt;
+}
+
+namespace {
+std::optional<QString> module_file(const char* stem, int language) {
+    static const char* const suffix[] = {"", "_nl", "_en", "_es", "_fr"};
+    if (language < 1 || language > 5) return std::nullopt;
+    return QStringLiteral("%1%2.txt").arg(QLatin1String(stem), QLatin1String(suffix[language - 1]));
+}
+} // namespace
+
+std::optional<QString> module_standard_file(int language) {
+    return module_file("CV_Standart_receiver", language);
+}
+
+std::optional<QString> module_explanation_file(int language) {
+    return module_file("CV_exp_Receiver", language);
 }
 
 namespace {

@@ -20,6 +20,10 @@ StandardReloadInputs standard_reload_inputs(const Session& session);
 // The standard-value file of the reload; nullopt when none fits the decoder.
 std::optional<QString> standard_reload_file(const StandardReloadInputs& in);
 
+// The ZR module's undated standard-value and explanation files of a language (1 to 5).
+std::optional<QString> module_standard_file(int language);
+std::optional<QString> module_explanation_file(int language);
+
 enum class StandardReload {
     Loaded,
     NoFile,    // no file fits the decoder: told, nothing loaded

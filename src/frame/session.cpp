@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "platform/com_port.h"
+#include "platform/prompts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +84,21 @@ QString generation_text(const DecoderImage& image, const TextTables& texts) {
 
 bool Session::unit_busy() const {
     return unit_commands > 0 || read_all.depth > 0 || (services.com && services.com->busy());
+}
+
+bool no_decoder_yet(const Session& s) {
+    return !s.flags.decoder_read && s.link.decoder_type == -1;
+}
+
+bool read_decoder_instead(Session& s, int title) {
+    if (!no_decoder_yet(s) || !s.services.prompts) return false;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = s.message_text(20) + crlf + s.message_text(21) + crlf + crlf + s.message_text(22) +
+                         crlf + s.message_text(23) + crlf;
+    if (s.services.prompts->message(text, Buttons::YesNo, Icon::None, s.message_text(title)) != Answer::Yes)
+        return false;
+    s.read_all_cvs();
+    return true;
 }
 
 QString write_all_caption(const Session& s) {

@@ -289,6 +289,15 @@ struct Session {
 // The write-all button's caption for the mode it is in.
 QString write_all_caption(const Session& s);
 
+// Nothing has been read from a decoder in this session: the state the list loaders' guard
+// ("no decoder read and decoder type 0") tests.
+bool no_decoder_yet(const Session& s);
+
+// The list loaders' guard: with no decoder read yet, asks whether to read the connected decoder
+// instead (message texts 20 to 23, titled by message text `title`). True when the user chose to
+// read it: the decoder has been read and the caller ends.
+bool read_decoder_instead(Session& s, int title = 283);
+
 // Held by a command that talks to the programming unit, or opens a dialog that does, for as long
 // as it runs. Refused (and holding nothing) while the unit is busy:
 //     const UnitCommand command(s); if (!command) return;

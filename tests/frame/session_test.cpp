@@ -1,4 +1,6 @@
 #include "frame/session.h"
+#include "platform/prompts.h"
+#include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -60,4 +62,37 @@ TEST(DecoderImage, BytesCountFromOne) {
     EXPECT_EQ(img.byte(2), 255);
     EXPECT_EQ(img.byte(0), -1);
     EXPECT_EQ(img.byte(3), -1);
+}
+
+TEST(ReadDecoderInstead, AsksOnlyBeforeAnyDecoderWasRead) {
+    struct Case {
+        bool decoder_read;
+        int decoder_type;
+        std::optional<Answer> answer; // nullopt: no question expected
+        bool reads;
+    } cases[] = {
+        {false, -1, Answer::Yes, true},  {false, -1, Answer::No, false},   {true, -1, std::nullopt, false},
+        {false, 0, std::nullopt, false}, {false, 80, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        test::ScriptedPrompts prompts;
+        s.services.prompts = &prompts;
+        for (int n : {20, 21, 22, 23, 283, 191})
+            s.texts.var_texts.set_entry(n, QStringLiteral("%1m%2").arg(n, 4, 10, QChar(u'0')).arg(n));
+        s.flags.decoder_read = c.decoder_read;
+        s.link.decoder_type = c.decoder_type;
+        int reads = 0;
+        s.procedures.read_all_cvs = [&] { ++reads; };
+        if (c.answer) prompts.expect_answer(*c.answer);
+        EXPECT_EQ(read_decoder_instead(s, 191), c.reads) << c.decoder_type;
+        EXPECT_EQ(reads, c.reads ? 1 : 0);
+        ASSERT_EQ(prompts.shown().size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            const MessageBoxRequest& m = prompts.shown()[0].message;
+            EXPECT_EQ(m.text, "m20\r\nm21\r\n\r\nm22\r\nm23\r\n");
+            EXPECT_EQ(m.title, "m191");
+            EXPECT_EQ(m.buttons, Buttons::YesNo);
+        }
+    }
 }
