@@ -7,6 +7,7 @@
 #include "help/help_commands.h"
 #include "link/link_controls.h"
 #include "link/programmer_link.h"
+#include "lists/model_standard_lists.h"
 #include "platform/com_port.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
     velmor::ProgrammerLink link(session, window.Timer1, &link_controls);
     session.services.programmer_link = &link;
     velmor::install_cvtable_commands(window);
+    velmor::install_standard_lists(window);
     velmor::install_editing(window, session);
     velmor::install_read_all(window);
     velmor::install_vehicle_dialogs(window);

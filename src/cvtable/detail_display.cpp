@@ -26,18 +26,28 @@ QString joined_explanation(const ExplanationTable& table, int row) {
     return text;
 }
 
-DetailTexts detail_texts(const Session& s, int cv) {
-    const CvTable& t = s.cv_table;
-    return {t.cell(cv, 2), t.cell(cv, 3), t.cell(cv, 13), t.cell(cv, 4),
-            joined_explanation(s.explanation_table, cv)};
+QString titled_explanation(const ExplanationTable& table, int row) {
+    if (table.line(row, 2).isEmpty()) return table.line(row, 1);
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = table.line(row, 1) + crlf + crlf;
+    for (int i = 2; i < ExplanationTable::kLines && !table.line(row, i).isEmpty(); ++i)
+        text += table.line(row, i) + crlf;
+    return text;
 }
 
-void show_loaded_details(Hauptform& form, bool write_all) {
+DetailTexts detail_texts(const Session& s, int cv, ExplanationJoin join) {
+    const CvTable& t = s.cv_table;
+    return {t.cell(cv, 2), t.cell(cv, 3), t.cell(cv, 13), t.cell(cv, 4),
+            join == ExplanationJoin::Titled ? titled_explanation(s.explanation_table, cv)
+                                            : joined_explanation(s.explanation_table, cv)};
+}
+
+void show_loaded_details(Hauptform& form, bool write_all, ExplanationJoin join) {
     Session& s = form.session();
     // The program fills the value field here; its change handler must not take it as typed.
     s.flags.filling_fields = true;
     s.current_cv = form.CV_Nummer->currentIndex() + 1;
-    const DetailTexts d = detail_texts(s, s.current_cv);
+    const DetailTexts d = detail_texts(s, s.current_cv, join);
     form.CV_Wert->setText(d.value);
     form.CV_Fabrik->setText(d.factory);
     form.Grenzwert->setText(d.limit);

@@ -20,11 +20,17 @@ struct DetailTexts {
 // joined without separators. Line 1 counts even when empty.
 QString joined_explanation(const ExplanationTable& table, int row);
 
-DetailTexts detail_texts(const Session& session, int cv);
+// Line 1 alone when line 2 is empty; otherwise line 1, an empty line, then lines 2, 3, ... each
+// ending in a line break, up to the first empty one (at most line 70).
+QString titled_explanation(const ExplanationTable& table, int row);
+
+enum class ExplanationJoin { Plain, Titled };
+
+DetailTexts detail_texts(const Session& session, int cv, ExplanationJoin join = ExplanationJoin::Plain);
 
 // After a list load: current_cv from the chooser's selection (none selected: 0), the fields
 // filled, and the chooser, the fields and the write buttons enabled with CV_Wert editable.
 // The write-all button is enabled only when write_all is true.
-void show_loaded_details(Hauptform& form, bool write_all);
+void show_loaded_details(Hauptform& form, bool write_all, ExplanationJoin join = ExplanationJoin::Plain);
 
 } // namespace velmor

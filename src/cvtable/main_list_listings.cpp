@@ -52,7 +52,10 @@ QStringList table_listing_lines(const Session& s, int last_cv) {
 }
 
 QStringList fill_list1_lines(const Session& s) {
-    const int type = s.link.decoder_type;
+    return type_listing_lines(s, s.link.decoder_type);
+}
+
+QStringList type_listing_lines(const Session& s, int type) {
     const bool type78 = type == 7 || type == 8;
     if (!((type >= 0 && type <= 6) || type78 || type == 80)) return {};
     QStringList lines = table_listing_lines(s, type78 ? 159 : 139);

@@ -16,6 +16,8 @@ QStringList table_listing_lines(const Session& session, int last_cv);
 // The lines fill_list1 shows for the current decoder_type, from column 2 of the CV table:
 // 134 lines for types 0 to 6 and 80, up to 156 for 7 and 8 (CV140 to CV161), none otherwise.
 QStringList fill_list1_lines(const Session& session);
+// The same lines in the layout of decoder type `type`.
+QStringList type_listing_lines(const Session& session, int type);
 
 // Empties List1 and the labels Programm_Kennung and CV_Zeile (hidden), as every list builder does.
 void clear_main_list(Hauptform& form);

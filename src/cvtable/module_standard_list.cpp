@@ -2,16 +2,14 @@
 
 #include "detail_display.h"
 #include "main_list_listings.h"
+#include "standard_list_load.h"
 #include "standard_values.h"
 
-#include "frame/cv_list_format.h"
-#include "frame/explanation_format.h"
 #include "frame/hauptform.h"
 #include "frame/image_positions.h"
 #include "frame/main_list_lines.h"
 #include "platform/prompts.h"
 
-#include <QAction>
 #include <QPushButton>
 #include <QTimer>
 
@@ -19,8 +17,7 @@ namespace velmor {
 
 namespace {
 
-constexpr int kLastTableCv = 116;     // CVs above come from the module's image
-constexpr int kExplanationRows = 200; // rows the load empties; those after keep their text
+constexpr int kLastTableCv = 116; // CVs above come from the module's image
 
 void tell(const Session& s, const QString& text) {
     if (s.services.prompts) s.services.prompts->message(text);
@@ -66,33 +63,7 @@ void mnu_velmor_zr_list_Click(Hauptform& form) {
     const auto explanation_name = module_explanation_file(s.settings.language);
     if (!standard_name || !explanation_name) return;
 
-    // Both files are read into copies; the working list changes only when both were whole.
-    ListFiles files = s.files;
-    CvTable table = s.cv_table;
-    const QString standard_path = data_file_path(s.services.program_folder, *standard_name);
-    files.standard_file_path = standard_path;
-    const CvListFileResult r = read_cv_list_file(standard_path, files, table, {.standard_file = true});
-    if (!r.opened || r.fault_line) {
-        tell(s, r.opened ? damaged_file_text(s.texts.var_texts, standard_path, r.fault_line)
-                         : cannot_open_text(s.texts.var_texts, standard_path));
-        return;
-    }
-    ExplanationTable explanations = s.explanation_table;
-    for (int row = 0; row <= kExplanationRows; ++row)
-        explanations.clear_row(row);
-    const QString explanation_path = data_file_path(s.services.program_folder, *explanation_name);
-    const ExplanationReadResult e = read_explanation_file(explanation_path, explanations);
-    if (!e.ok()) {
-        tell(s, e.error == ExplanationReadError::NotOpened
-                    ? cannot_open_text(s.texts.var_texts, explanation_path)
-                    : damaged_file_text(s.texts.var_texts, explanation_path, e.line));
-        return;
-    }
-    s.files = std::move(files);
-    s.cv_table = std::move(table);
-    s.explanation_table = std::move(explanations);
-    // A standard list is no saved vehicle list: saving asks for a name.
-    s.files.list_file_path.clear();
+    if (!load_standard_list_files(s, *standard_name, *explanation_name)) return;
 
     clear_main_list(form);
     const int type = s.link.decoder_type;
@@ -120,13 +91,7 @@ void mnu_velmor_zr_list_Click(Hauptform& form) {
         s.link.decoder_type = 1;
         s.preset.decoder_code = QStringLiteral("27");
     }
-    form.setWindowTitle(kVersionText + s.caption_text(889));
-    s.writing.write_all_mode = WriteAllMode::WriteBack;
-    form.Alle_speichern->setText(write_all_caption(s));
-    for (const char* name : {"mnu_save", "mnu_save_as"})
-        if (QAction* a = form.action(QLatin1String(name))) a->setEnabled(true);
-    for (const char* name : {"mnu_suchen", "mnu_index", "mnu_suchen_generell", "mnu_vergleichen"})
-        if (QAction* a = form.action(QLatin1String(name))) a->setVisible(true);
+    show_standard_list_state(form);
 }
 
 } // namespace velmor

@@ -173,28 +173,31 @@ class ExplanationLoader {
         return true;
     }
 
-    // The CV160 block: the companion's first line containing "160" is its header.
+    // The CV160 block of the companion.
     bool companion_block(const QString& path) {
         const TextReadResult f = read_text_lines(path);
         if (!f.ok) {
             missing(MissingFile::Companion, path);
             return true;
         }
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < f.lines.size() && at < 0; ++i)
-            if (f.lines[i].contains(QStringLiteral("160"))) at = i;
-        if (at < 0) return fail(past_end_text(), path, 160);
-        if (at == f.lines.size() - 1) return true; // the header is the last line: row 160 stays
-        ExplanationBlock block{f.lines[at], {}};
-        const auto n = explanation_line_count(block.header);
-        if (!n) return fail(type_mismatch_text(), path, 160);
-        if (*n > kMaxExplanationLines) return fail(out_of_range_text(), path, 160);
-        if (at + *n >= f.lines.size()) return fail(past_end_text(), path, 160);
-        block.lines = f.lines.mid(at + 1, std::max(0, *n));
-        if (std::ranges::any_of(block.lines, has_control_character))
+        const V1Record r = find_v1_record(f.lines);
+        switch (r.status) {
+        case V1Record::Found:
+            store_explanation_block(table_, 160, r.block);
+            return true;
+        case V1Record::HeaderLast:
+            return true; // row 160 stays
+        case V1Record::BadCount:
+            return fail(type_mismatch_text(), path, 160);
+        case V1Record::TooLong:
+            return fail(out_of_range_text(), path, 160);
+        case V1Record::Binary:
             return fail(damaged_data_file_text(s_), path, 160);
-        store_explanation_block(table_, 160, block);
-        return true;
+        case V1Record::NoHeader:
+        case V1Record::Truncated:
+            break;
+        }
+        return fail(past_end_text(), path, 160);
     }
 
     Session& s_;
@@ -203,6 +206,33 @@ class ExplanationLoader {
 };
 
 } // namespace
+
+V1Record find_v1_record(const QStringList& lines) {
+    V1Record r;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
+        if (lines[i].contains(QStringLiteral("160"))) at = i;
+    if (at < 0) return r;
+    r.line = static_cast<int>(at) + 1;
+    if (at == lines.size() - 1) {
+        r.status = V1Record::HeaderLast;
+        return r;
+    }
+    r.block.header = lines[at];
+    const auto n = explanation_line_count(r.block.header);
+    if (!n)
+        r.status = V1Record::BadCount;
+    else if (*n > kMaxExplanationLines)
+        r.status = V1Record::TooLong;
+    else if (at + *n >= lines.size())
+        r.status = V1Record::Truncated;
+    else {
+        r.block.lines = lines.mid(at + 1, std::max(0, *n));
+        r.status =
+            std::ranges::any_of(r.block.lines, has_control_character) ? V1Record::Binary : V1Record::Found;
+    }
+    return r;
+}
 
 LoadReport load_explanations(Session& s, const ExplanationChoice& choice) {
     LoadReport report;

@@ -2,6 +2,7 @@
 #include "readall/file_choice.h"
 #include "readall/load_report.h"
 
+#include "frame/explanation_format.h"
 #include "frame/session.h"
 
 // Loading the explanation texts of the decoder just read into the explanation table.
@@ -15,5 +16,23 @@ namespace velmor {
 // emptied); a fault inside a file leaves the table as it was and is the report's failure.
 // The choice must not be a firmware message.
 LoadReport load_explanations(Session& s, const ExplanationChoice& choice);
+
+// The CV160 record of a V1 explanation file: the first line that contains "160" is its header,
+// followed by as many text lines as the header's count gives.
+struct V1Record {
+    enum Status {
+        Found,
+        NoHeader,   // no line contains "160"
+        HeaderLast, // the header is the file's last line: no record
+        BadCount,   // the count is no number
+        TooLong,    // more lines than a row holds
+        Truncated,  // the file ends inside the record
+        Binary,     // a control character in the record
+    };
+    Status status = NoHeader;
+    ExplanationBlock block;
+    int line = 0; // the file line (from 1) of the header
+};
+V1Record find_v1_record(const QStringList& lines);
 
 } // namespace velmor

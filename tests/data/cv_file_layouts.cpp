@@ -53,6 +53,7 @@ const std::vector<Rule>& rules() {
         // Explanation files
         {"CV_exp(?<lang>_NL|_EN|_ES|_FR)?", false, range(1, 160), false, false, 0, 3, 2},
         {"CV_exp_(v1_[56]|Mai10_[456]|November12_[56])", false, range(1, 139), false, false, 5, 3, 3},
+        {"CV_exp_v1", false, range(1, 139), false, false, 0, 3, 2},
         {"CV_exp_an07(?<lang>_NL|_EN|_ES|_FR)?", false, range(1, 181), false, false, 57, 3, 3},
         {"CV_exp_an07_V1(?<lang>_NL|_EN|_ES|_FR)?", false, {160}, false, true, 57, 3, 3},
         {"CV_exp_vm0[78](_F[345])?(?<lang>_NL|_EN|_ES|_FR)?", false, range(1, 200), false, false, 7, 3, 3},

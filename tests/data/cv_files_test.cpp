@@ -9,6 +9,7 @@
 #include "frame/cv_list_format.h"
 #include "frame/explanation_format.h"
 #include "help/help_files.h"
+#include "lists/model_standard_lists.h"
 #include "readall/file_choice.h"
 #include "readall/standard_loading.h"
 
@@ -76,7 +77,7 @@ const DataFileSet& required_files() {
 
 // Every name the program's choices can give: read-all's explanation and standard-value choice
 // with their companions, secondary and replacement files, the standard-list reload and the
-// explanation chooser of the preset lists.
+// explanation chooser of the preset lists and the model standard lists.
 QStringList program_file_names() {
     QStringList names = all_chosen_file_names();
     for (bool standard : {false, true})
@@ -101,6 +102,7 @@ QStringList program_file_names() {
                 names << choice.file;
     }
     names << help_file_names();
+    names << standard_list_file_names();
     names.removeDuplicates();
     names.sort();
     return names;
