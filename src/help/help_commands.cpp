@@ -1,13 +1,19 @@
 #include "help_commands.h"
 
+#include "anzeigen.h"
 #include "cv_search.h"
+#include "help_text_window.h"
 #include "suchen_index.h"
 #include "suchen_text.h"
+#include "ueber_uns.h"
+#include "vehicle_cv_print.h"
 
 #include "frame/hauptform.h"
 #include "frame/session.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -41,6 +47,22 @@ void install_help(Hauptform& form) {
     dialogs.add(QStringLiteral("Suchen_Text"), [show = main_window_cv_display(form)](Session& s) {
         return std::make_unique<Suchen_Text>(s, show);
     });
+    dialogs.add(QStringLiteral("Ueber_uns"), [](Session& s) { return std::make_unique<Ueber_uns>(s); });
+    // The ZR module dialogs show these, the module help also without blocking (show_modeless).
+    for (const HelpWindowKind* kind : {&kGenerellHilfe, &kVelmorZrHilfe, &kServoHilfe})
+        dialogs.add(QLatin1String(kind->form), [kind](Session& s) { return load_help_window(s, *kind); });
+    QPointer<Hauptform> window(&form);
+    dialogs.add(QStringLiteral("Anzeigen"), [window](Session& s) {
+        return std::make_unique<Anzeigen>(s, [window] {
+            if (!window) return;
+            window->Programm_Kennung->setText(QString());
+            window->Programm_Kennung->setVisible(false);
+            window->CV_Zeile->setText(QStringLiteral("CV_Zeile"));
+            window->CV_Zeile->setVisible(false);
+        });
+    });
+    if (QAction* a = form.action(QStringLiteral("mnu_FzCVdrucken")))
+        QObject::connect(a, &QAction::triggered, &form, [&form] { mnu_FzCVdrucken_Click(form.session()); });
 }
 
 } // namespace velmor

@@ -17,8 +17,11 @@
 #include "frame/form_geometry.h"
 #include "frame/frm_splash.h"
 #include "frame/hauptform.h"
+#include "help/anzeigen.h"
+#include "help/help_text_window.h"
 #include "help/suchen_index.h"
 #include "help/suchen_text.h"
+#include "help/ueber_uns.h"
 #include "readall/listing_ui.h"
 
 #include <QApplication>
@@ -218,6 +221,15 @@ TEST_P(CaptionFit, SearchAndHelpDialogs) {
     expect_fits(index, QStringLiteral("Suchen_Index"));
     Suchen_Text search(session_, {});
     expect_fits(search, QStringLiteral("Suchen_Text"));
+    for (const HelpWindowKind* kind : {&kVelmorZrHilfe, &kServoHilfe, &kGenerellHilfe}) {
+        const auto help = load_help_window(session_, *kind);
+        ASSERT_TRUE(help) << kind->form;
+        expect_fits(*help, QLatin1String(kind->form));
+    }
+    Ueber_uns about(session_);
+    expect_fits(about, QStringLiteral("Ueber_uns"));
+    Anzeigen report(session_);
+    expect_fits(report, QStringLiteral("Anzeigen"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

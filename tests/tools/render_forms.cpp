@@ -17,8 +17,11 @@
 #include "frame/language_dialog.h"
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
+#include "help/anzeigen.h"
+#include "help/help_text_window.h"
 #include "help/suchen_index.h"
 #include "help/suchen_text.h"
+#include "help/ueber_uns.h"
 
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
@@ -188,6 +191,32 @@ int main(int argc, char** argv) {
         text_search.List1->addItems({QStringLiteral("CV 1  "), QStringLiteral("CV 1   Erste Adresse (kurz)"),
                                      QStringLiteral("  Erlaubt sind 1 bis 126.")});
         save(text_search, out + QStringLiteral("/Suchen_Text_%1.png").arg(QLatin1String(tag)));
+
+        for (const velmor::HelpWindowKind* kind :
+             {&velmor::kVelmorZrHilfe, &velmor::kServoHilfe, &velmor::kGenerellHilfe}) {
+            const auto help_window = velmor::load_help_window(session, *kind);
+            if (help_window)
+                save(*help_window,
+                     out + QStringLiteral("/%1_%2.png").arg(QLatin1String(kind->form), QLatin1String(tag)));
+        }
+        velmor::Ueber_uns about(session);
+        save(about, out + QStringLiteral("/Ueber_uns_%1.png").arg(QLatin1String(tag)));
+        // A light report of a four-way turnout.
+        for (const auto& [cv, value] : {std::pair{39, 4},
+                                        {40, 16},
+                                        {41, 32},
+                                        {31, 60},
+                                        {32, 90},
+                                        {33, 120},
+                                        {34, 150},
+                                        {98, 16},
+                                        {100, 5},
+                                        {99, 1},
+                                        {172, 3},
+                                        {174, 131}})
+            session.cv_table.set(cv, 2, QString::number(value));
+        velmor::Anzeigen report(session);
+        save(report, out + QStringLiteral("/Anzeigen_%1.png").arg(QLatin1String(tag)));
     }
 
     velmor::Session session;

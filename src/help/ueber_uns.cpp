@@ -1,0 +1,96 @@
+#include "ueber_uns.h"
+
+#include "frame/form_geometry.h"
+#include "frame/session.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+
+namespace velmor {
+
+QString version_key(const ProgramVersion& v) {
+    return QString::number(v.major) + QString::number(v.minor) + QString::number(v.revision);
+}
+
+QString supported_models(const QString& key) {
+    if (key == QStringLiteral("031")) return QStringLiteral("VM04 -> VM08 + VM09, VM10 + ZR Modul.");
+    if (key.toLongLong() >= 478) return QStringLiteral("VM04, VM05, VM06, VM07, VM08 und Velmor ZR.");
+    return QStringLiteral("VM04, VM05, VM06.");
+}
+
+Ueber_uns::Ueber_uns(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("Ueber_uns"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    picIcon = new QLabel(this);
+    place(picIcon, "picIcon", 240, 240, 540, 540);
+    picIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    lblTitle = new QLabel(this);
+    place(lblTitle, "lblTitle", 1050, 240, 5655, 480);
+    QFont title = lblTitle->font();
+    title.setPointSize(title.pointSize() + 4);
+    title.setBold(true);
+    lblTitle->setFont(title);
+    lblVersion = new QLabel(this);
+    place(lblVersion, "lblVersion", 1050, 780, 5655, 225);
+    Text1 = new QPlainTextEdit(this);
+    place(Text1, "Text1", 1050, 1125, 5655, 1425);
+    Text1->setReadOnly(true);
+    Label1 = new QLabel(this);
+    place(Label1, "Label1", 1050, 2700, 5655, 255);
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label1->installEventFilter(this);
+    cmdOK = new QPushButton(this);
+    place(cmdOK, "cmdOK", 3885, 3195, 2820, 375);
+    cmdOK->setDefault(true);
+    cmdSysInfo = new QPushButton(this);
+    place(cmdSysInfo, "cmdSysInfo", 3885, 3675, 2820, 375);
+    setFixedSize(twips(6945), twips(4650));
+    connect(cmdOK, &QPushButton::clicked, this, &Ueber_uns::cmdOK_Click);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &Ueber_uns::cmdSysInfo_Click);
+    Form_Load();
+}
+
+void Ueber_uns::Form_Load(const ProgramVersion& version) {
+    const Session& s = session_;
+    setWindowTitle(s.caption_text(605) + u' ' + kAppTitle);
+    lblVersion->setText(s.caption_text(607) + QStringLiteral(" : ") + kVersionText);
+    lblTitle->setText(kAppTitle);
+    Text1->setPlainText(s.caption_text(608) + QStringLiteral("\n\n") + s.caption_text(613) + u'\n' +
+                        supported_models(version_key(version)));
+    cmdOK->setText(s.caption_text(609));
+    cmdSysInfo->setText(s.caption_text(610));
+    Label1->setText(s.message_text(580) + QStringLiteral("  ") + s.message_text(581));
+}
+
+void Ueber_uns::cmdOK_Click() {
+    accept();
+}
+
+void Ueber_uns::cmdSysInfo_Click() {
+    StartSysInfo(session_, start_program);
+}
+
+void Ueber_uns::Label1_Click() {
+    const QString address = session_.message_text(581);
+    if (!address.contains(QStringLiteral("://"))) return;
+    // Only web pages: the address comes from a language file.
+    const QUrl url(address.trimmed());
+    if (!url.isValid() || (url.scheme() != QStringLiteral("https") && url.scheme() != QStringLiteral("http")))
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (open_url) open_url(url);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool Ueber_uns::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) Label1_Click();
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velmor

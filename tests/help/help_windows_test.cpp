@@ -1,0 +1,169 @@
+#include "help_fixture.h"
+
+#include "help/help_files.h"
+#include "help/help_text_window.h"
+#include "help/ueber_uns.h"
+#include "platform/settings_store.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace velmor::test {
+namespace {
+
+class HelpWindowTest : public HelpTest {};
+
+TEST_F(HelpWindowTest, ShowsTheWholeFileLineByLine) {
+    struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"", ""},
+        {"Zeile 1\r\n\r\nZeile 3\r\n", "Zeile 1\n\nZeile 3\n"},
+        {"ohne Zeilenende", "ohne Zeilenende\n"},
+        {"\xc4nderung\r\n", QStringLiteral("Änderung\n")},
+    };
+    for (const auto& c : cases) {
+        QFile f(dir.filePath(kServoHelpFile));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        HelpTextWindow w(s, kServoHilfe);
+        ASSERT_TRUE(w.Form_Load());
+        EXPECT_EQ(w.Text1->toPlainText(), c.shown) << c.bytes.constData();
+        EXPECT_EQ(w.windowTitle(), "c539");
+        EXPECT_EQ(w.Drucken->text(), "c540");
+        EXPECT_EQ(w.cmdOK->text(), "c541");
+        EXPECT_EQ(w.cmdSysInfo->text(), "c542");
+    }
+}
+
+TEST_F(HelpWindowTest, AMissingFileIsToldAndNoWindowOpens) {
+    const std::pair<const HelpWindowKind*, QString> cases[] = {{&kServoHilfe, "Servo_Hilfe.hlp"},
+                                                               {&kGenerellHilfe, "Generell_Hilfe.hlp"},
+                                                               {&kVelmorZrHilfe, "m238"}};
+    for (const auto& [kind, first] : cases) {
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        EXPECT_EQ(load_help_window(s, *kind), nullptr);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        const QString text = prompts.messages().first();
+        EXPECT_TRUE(text.startsWith(first + "\r\n\r\n")) << text;
+        EXPECT_TRUE(text.contains(QRegularExpression("\r\n\r\n[0-9]+  \\S"))) << text;
+        EXPECT_FALSE(s.dialogs.show_modeless(s, QLatin1String(kind->form))) << "not registered here";
+    }
+}
+
+TEST_F(HelpWindowTest, EachPrintIsAJobOfItsOwn) {
+    write_file(kModuleHelpFile, {"Hilfe zum Modul", "", "CV98 generelle Funktion"});
+    HelpTextWindow w(s, kVelmorZrHilfe);
+    ASSERT_TRUE(w.Form_Load());
+    w.Drucken->click(); // no print dialog
+    EXPECT_EQ(printed_lines(), (QStringList{"Hilfe zum Modul", "CV98 generelle Funktion"}));
+    QFile::remove(pdf);
+    w.Drucken->click();
+    EXPECT_EQ(printed_lines(), (QStringList{"Hilfe zum Modul", "CV98 generelle Funktion"}))
+        << "the second print is a whole job, not joined to the first";
+}
+
+TEST_F(HelpWindowTest, ModelessShowRaisesTheOpenWindowInsteadOfASecond) {
+    write_file(kModuleHelpFile, {"Hilfe"});
+    int made = 0;
+    s.dialogs.add("VelmorZR_Hilfe", [&](Session& session) {
+        ++made;
+        return load_help_window(session, kVelmorZrHilfe);
+    });
+    ASSERT_TRUE(s.dialogs.show_modeless(s, "VelmorZR_Hilfe"));
+    QPointer<QDialog> open = s.dialogs.open_modeless("VelmorZR_Hilfe");
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_FALSE(open->isModal());
+    ASSERT_TRUE(s.dialogs.show_modeless(s, "VelmorZR_Hilfe"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(s.dialogs.open_modeless("VelmorZR_Hilfe"), open.data());
+    static_cast<HelpTextWindow*>(open.data())->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull()) << "a closed window is gone";
+    // Reopened, it reads the file afresh.
+    write_file(kModuleHelpFile, {"Neu"});
+    ASSERT_TRUE(s.dialogs.show_modeless(s, "VelmorZR_Hilfe"));
+    EXPECT_EQ(made, 2);
+    auto* again = static_cast<HelpTextWindow*>(s.dialogs.open_modeless("VelmorZR_Hilfe"));
+    EXPECT_EQ(again->Text1->toPlainText(), "Neu\n");
+    again->close();
+}
+
+TEST_F(HelpWindowTest, SystemInformationProgramFromTheSettings) {
+    SettingsStore store(dir.path());
+    s.services.settings = &store;
+    std::vector<QStringList> started;
+    const ProgramStarter starter = [&](const QString& program, const QStringList& args) {
+        started.push_back(QStringList{program} + args);
+        return true;
+    };
+    prompts.expect_answer(Answer::Ok);
+    StartSysInfo(s, starter);
+    EXPECT_EQ(prompts.messages().value(0), "m982") << "none set is said as such";
+
+    store.save_setting(kAppTitle, "SystemInfo", "Program", dir.filePath("missing-tool"));
+    prompts.expect_answer(Answer::Ok);
+    StartSysInfo(s, starter);
+    EXPECT_EQ(prompts.messages().value(1), "m237");
+    EXPECT_TRUE(started.empty());
+
+    store.save_setting(kAppTitle, "SystemInfo", "Program", "sh");
+    store.save_setting(kAppTitle, "SystemInfo", "Arguments", "-c \"echo a b\"");
+    StartSysInfo(s, starter);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(started[0][0].endsWith("/sh")) << started[0][0];
+    EXPECT_EQ(started[0].mid(1), (QStringList{"-c", "echo a b"}));
+
+    prompts.expect_answer(Answer::Ok);
+    StartSysInfo(s, [](const QString&, const QStringList&) { return false; });
+    EXPECT_EQ(prompts.messages().value(2), "m237");
+}
+
+TEST(AboutWindow, SupportedModelsByVersionKey) {
+    const std::pair<ProgramVersion, const char*> cases[] = {
+        {{0, 3, 1}, "VM04 -> VM08 + VM09, VM10 + ZR Modul."},
+        {{4, 7, 8}, "VM04, VM05, VM06, VM07, VM08 und Velmor ZR."},
+        {{4, 7, 7}, "VM04, VM05, VM06."},
+        {{1, 0, 0}, "VM04, VM05, VM06."},
+        {{0, 31, 0}, "VM04, VM05, VM06."},
+        {{10, 0, 0}, "VM04, VM05, VM06, VM07, VM08 und Velmor ZR."},
+    };
+    for (const auto& [version, sentence] : cases)
+        EXPECT_EQ(supported_models(version_key(version)), QString::fromUtf8(sentence))
+            << version_key(version);
+}
+
+TEST_F(HelpWindowTest, AboutWindowTextsAndLink) {
+    Ueber_uns w(s);
+    EXPECT_EQ(w.windowTitle(), "c605 Velmor CV");
+    EXPECT_EQ(w.lblVersion->text(), "c607 : V07_31x");
+    EXPECT_EQ(w.Text1->toPlainText(), "c608\n\nc613\nVM04 -> VM08 + VM09, VM10 + ZR Modul.");
+    EXPECT_EQ(w.Label1->text(), "m580  m581");
+    std::vector<QUrl> opened;
+    w.open_url = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    const std::pair<const char*, bool> addresses[] = {{"https://updates.example.org/v", true},
+                                                      {"www.example.org", false},
+                                                      {"file:///etc/passwd", false},
+                                                      {"http://example.org/a", true}};
+    for (const auto& [address, opens] : addresses) {
+        opened.clear();
+        s.texts.var_texts.set_entry(581, QStringLiteral("0581") + QLatin1String(address));
+        w.Label1_Click();
+        EXPECT_EQ(opened.size(), opens ? 1u : 0u) << address;
+    }
+}
+
+} // namespace
+} // namespace velmor::test
