@@ -3,6 +3,7 @@
 #include "anzeigen.h"
 #include "cv_search.h"
 #include "help_text_window.h"
+#include "program_update.h"
 #include "suchen_index.h"
 #include "suchen_text.h"
 #include "ueber_uns.h"
@@ -63,6 +64,11 @@ void install_help(Hauptform& form) {
     });
     if (QAction* a = form.action(QStringLiteral("mnu_FzCVdrucken")))
         QObject::connect(a, &QAction::triggered, &form, [&form] { mnu_FzCVdrucken_Click(form.session()); });
+    if (QAction* a = form.action(QStringLiteral("mnu_download")))
+        QObject::connect(a, &QAction::triggered, &form,
+                         [&form] { run_update_download(form.session(), &form); });
+    if (QAction* a = form.action(QStringLiteral("mnu_unzip")))
+        QObject::connect(a, &QAction::triggered, &form, [&form] { run_unzip(form.session()); });
 }
 
 } // namespace velmor

@@ -1,5 +1,7 @@
 #include "ueber_uns.h"
 
+#include "program_update.h"
+
 #include "frame/form_geometry.h"
 #include "frame/session.h"
 
@@ -50,7 +52,14 @@ Ueber_uns::Ueber_uns(Session& session, QWidget* parent) : QDialog(parent), sessi
     cmdOK->setDefault(true);
     cmdSysInfo = new QPushButton(this);
     place(cmdSysInfo, "cmdSysInfo", 3885, 3675, 2820, 375);
+    // The update buttons keep their design captions.
+    Command2 = new QPushButton(QStringLiteral("Download"), this);
+    place(Command2, "Command2", 1050, 3195, 1455, 375);
+    Command1 = new QPushButton(QStringLiteral("Unzip File"), this);
+    place(Command1, "Command1", 1050, 3675, 1455, 375);
     setFixedSize(twips(6945), twips(4650));
+    connect(Command2, &QPushButton::clicked, this, &Ueber_uns::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, &Ueber_uns::Command1_Click);
     connect(cmdOK, &QPushButton::clicked, this, &Ueber_uns::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &Ueber_uns::cmdSysInfo_Click);
     Form_Load();
@@ -86,6 +95,14 @@ void Ueber_uns::Label1_Click() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (open_url) open_url(url);
     QGuiApplication::restoreOverrideCursor();
+}
+
+void Ueber_uns::Command2_Click() {
+    run_update_download(session_, this);
+}
+
+void Ueber_uns::Command1_Click() {
+    run_unzip(session_);
 }
 
 bool Ueber_uns::eventFilter(QObject* watched, QEvent* event) {

@@ -31,6 +31,8 @@ class Ueber_uns : public QDialog {
     QLabel* Label1 = nullptr; // the web link
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdSysInfo = nullptr;
+    QPushButton* Command2 = nullptr; // download the update
+    QPushButton* Command1 = nullptr; // unpack an update archive
     ProgramStarter start_program = start_detached;
     UrlOpener open_url = open_in_browser;
 
@@ -38,6 +40,8 @@ class Ueber_uns : public QDialog {
     void cmdOK_Click();
     void cmdSysInfo_Click();
     void Label1_Click();
+    void Command2_Click();
+    void Command1_Click();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

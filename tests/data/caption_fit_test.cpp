@@ -19,6 +19,7 @@
 #include "frame/hauptform.h"
 #include "help/anzeigen.h"
 #include "help/help_text_window.h"
+#include "help/program_update.h"
 #include "help/suchen_index.h"
 #include "help/suchen_text.h"
 #include "help/ueber_uns.h"
@@ -230,6 +231,8 @@ TEST_P(CaptionFit, SearchAndHelpDialogs) {
     expect_fits(about, QStringLiteral("Ueber_uns"));
     Anzeigen report(session_);
     expect_fits(report, QStringLiteral("Anzeigen"));
+    Unzip_Dialog unzip(session_);
+    expect_fits(unzip, QStringLiteral("Unzip_Dialog"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

@@ -19,6 +19,7 @@
 #include "frame/session.h"
 #include "help/anzeigen.h"
 #include "help/help_text_window.h"
+#include "help/program_update.h"
 #include "help/suchen_index.h"
 #include "help/suchen_text.h"
 #include "help/ueber_uns.h"
@@ -201,6 +202,10 @@ int main(int argc, char** argv) {
         }
         velmor::Ueber_uns about(session);
         save(about, out + QStringLiteral("/Ueber_uns_%1.png").arg(QLatin1String(tag)));
+        velmor::Unzip_Dialog unzip(session);
+        unzip.Zip_File->setText(QStringLiteral("/home/anna/Downloads/VelmorCV.zip"));
+        unzip.Zip_Ordner->setText(QStringLiteral("/home/anna/Velmor_CV/"));
+        save(unzip, out + QStringLiteral("/Unzip_Dialog_%1.png").arg(QLatin1String(tag)));
         // A light report of a four-way turnout.
         for (const auto& [cv, value] : {std::pair{39, 4},
                                         {40, 16},

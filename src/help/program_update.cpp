@@ -1,0 +1,279 @@
+#include "program_update.h"
+
+#include "frame/form_geometry.h"
+#include "frame/session.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <quazip.h>
+#include <quazipfile.h>
+
+namespace velmor {
+
+QString update_folder() {
+    return map_windows_folder(QStringLiteral("C:\\Velmor_CV\\"));
+}
+
+QString update_address(const Session& s) {
+    const QString env = qEnvironmentVariable("VELMOR_UPDATE_URL");
+    if (!env.isEmpty()) return env;
+    if (s.services.settings) {
+        const QString set =
+            s.services.settings->get_setting(kAppTitle, QStringLiteral("Update"), QStringLiteral("Address"));
+        if (!set.trimmed().isEmpty()) return set.trimmed();
+    }
+    return s.message_text(581);
+}
+
+std::optional<QString> download_file_name(const QString& address) {
+    QString name = address.right(12);
+    const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    if (slash >= 0) name = name.mid(slash + 1);
+    name = name.trimmed();
+    if (name.isEmpty() || name == u"." || name == u"..") return std::nullopt;
+    return name;
+}
+
+DownloadResult download_to_file(const QUrl& url, const QString& target, const QString& progress_text,
+                                const QString& cancel_text, QWidget* parent) {
+    DownloadResult result;
+    if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http")) {
+        result.error = QStringLiteral("not a web address: ") + url.toString();
+        return result;
+    }
+    const QString part = target + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        result.error = file.errorString();
+        return result;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = manager.get(request);
+    QProgressDialog progress(progress_text, cancel_text, 0, 0, parent);
+    progress.setObjectName(QStringLiteral("download_progress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    bool cancelled = false, write_failed = false;
+    QObject::connect(&progress, &QProgressDialog::canceled, reply, [&] {
+        cancelled = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &progress, [&](qint64 received, qint64 total) {
+        progress.setMaximum(total > 0 ? 100 : 0);
+        if (total > 0) progress.setValue(static_cast<int>(received * 100 / total));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &file, [&] {
+        const QByteArray bytes = reply->readAll();
+        if (file.write(bytes) != bytes.size()) {
+            write_failed = true;
+            reply->abort();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    progress.show();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!reply->isFinished()) loop.exec();
+    QGuiApplication::restoreOverrideCursor();
+    const QByteArray rest = reply->readAll();
+    if (!write_failed && file.write(rest) != rest.size()) write_failed = true;
+    const bool flushed = file.flush();
+    file.close();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (cancelled) {
+        result.kind = DownloadResult::Cancelled;
+    } else if (write_failed || !flushed) {
+        result.error = file.errorString();
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result.error = reply->errorString();
+    } else if (status >= 400) {
+        result.error = QStringLiteral("HTTP %1").arg(status);
+    } else {
+        QFile::remove(target);
+        if (QFile::rename(part, target)) {
+            result.kind = DownloadResult::Done;
+        } else {
+            result.error = QStringLiteral("cannot write ") + target;
+        }
+    }
+    reply->deleteLater();
+    if (result.kind != DownloadResult::Done) QFile::remove(part);
+    return result;
+}
+
+void run_update_download(Session& s, QWidget* parent) {
+    const QString address = update_address(s);
+    const auto name = download_file_name(address);
+    const QString folder = update_folder();
+    QDir().mkpath(folder);
+    DownloadResult r;
+    if (name)
+        r = download_to_file(QUrl(address.trimmed()), folder + u'/' + *name, s.message_text(987),
+                             s.caption_text(570), parent);
+    if (!s.services.prompts || r.kind == DownloadResult::Cancelled) return;
+    if (r.kind == DownloadResult::Done)
+        s.services.prompts->message(s.message_text(620));
+    else
+        s.services.prompts->message(s.message_text(621) + s.message_text(622) + s.message_text(623),
+                                    Buttons::Ok, Icon::Critical);
+}
+
+namespace {
+
+// An entry path that stays inside the folder: relative, without ".." and without a drive.
+bool safe_entry(const QString& name) {
+    QString n = name;
+    n.replace(u'\\', u'/');
+    if (n.isEmpty() || n.startsWith(u'/') || (n.size() >= 2 && n[1] == u':')) return false;
+    for (const QString& part : n.split(u'/', Qt::SkipEmptyParts))
+        if (part == u"..") return false;
+    return true;
+}
+
+} // namespace
+
+UnzipResult unzip_archive(const QString& archive, const QString& folder) {
+    UnzipResult r;
+    QuaZip zip(archive);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        r.error = QStringLiteral("%1: not a readable ZIP archive (%2)").arg(archive).arg(zip.getZipError());
+        return r;
+    }
+    const QStringList names = zip.getFileNameList();
+    for (const QString& name : names)
+        if (!safe_entry(name)) r.refused << name;
+    if (!r.refused.isEmpty()) {
+        r.kind = UnzipResult::Refused;
+        return r;
+    }
+    const QDir target(folder);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        const QString path = QDir::cleanPath(target.filePath(QString(name).replace(u'\\', u'/')));
+        if (name.endsWith(u'/') || name.endsWith(u'\\')) {
+            QDir().mkpath(path);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QuaZipFile entry(&zip);
+        if (!entry.open(QIODevice::ReadOnly)) {
+            r.error = QStringLiteral("%1: %2").arg(name, entry.errorString());
+            return r;
+        }
+        const QByteArray bytes = entry.readAll();
+        entry.close();
+        if (entry.getZipError() != UNZ_OK) {
+            r.error = QStringLiteral("%1: damaged entry (%2)").arg(name).arg(entry.getZipError());
+            return r;
+        }
+        const TextWriteResult written = write_bytes_atomic(path, bytes);
+        if (!written.ok) {
+            r.error = QStringLiteral("%1: %2").arg(path, written.error);
+            return r;
+        }
+        r.written << path;
+    }
+    if (zip.getZipError() != UNZ_OK) {
+        r.error = QStringLiteral("%1: damaged archive (%2)").arg(archive).arg(zip.getZipError());
+        return r;
+    }
+    r.kind = UnzipResult::Done;
+    return r;
+}
+
+Unzip_Dialog::Unzip_Dialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+    setObjectName(QStringLiteral("Unzip_Dialog"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    Label1 = new QLabel(this);
+    place(Label1, "Label1", 120, 180, 1335, 255);
+    Zip_File = new QLineEdit(this);
+    place(Zip_File, "Zip_File", 1575, 120, 5055, 315);
+    Label2 = new QLabel(this);
+    place(Label2, "Label2", 120, 660, 1335, 255);
+    Zip_Ordner = new QLineEdit(this);
+    place(Zip_Ordner, "Zip_Ordner", 1575, 600, 5055, 315);
+    for (QLineEdit* e : {Zip_File, Zip_Ordner})
+        e->setReadOnly(true);
+    OKButton = new QPushButton(this);
+    place(OKButton, "OKButton", 3135, 1140, 1635, 375);
+    CancelButton = new QPushButton(this);
+    place(CancelButton, "CancelButton", 4995, 1140, 1635, 375);
+    OKButton->setDefault(true);
+    setFixedSize(twips(6750), twips(1635));
+    setWindowTitle(session.caption_text(993));
+    Label1->setText(session.caption_text(994));
+    Label2->setText(session.caption_text(995));
+    OKButton->setText(session.caption_text(609));
+    CancelButton->setText(session.caption_text(570));
+    connect(OKButton, &QPushButton::clicked, this, &Unzip_Dialog::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &Unzip_Dialog::CancelButton_Click);
+}
+
+void Unzip_Dialog::Form_Load() {
+    Session& s = session_;
+    zip_source.clear();
+    std::optional<QString> chosen;
+    if (s.services.prompts)
+        chosen = s.services.prompts->open_file(
+            {QString(), s.services.program_folder, QString(), QStringLiteral("ZIP (*.zip *.ZIP)")});
+    if (!chosen || chosen->isEmpty()) {
+        if (s.services.prompts) s.services.prompts->message(s.message_text(223));
+        return;
+    }
+    zip_source = *chosen;
+    Zip_File->setText(zip_source);
+    zip_destination = update_folder();
+    QDir().mkpath(zip_destination);
+    Zip_Ordner->setText(QDir::toNativeSeparators(zip_destination + u'/'));
+}
+
+void Unzip_Dialog::OKButton_Click() {
+    accept();
+}
+
+void Unzip_Dialog::CancelButton_Click() {
+    reject();
+}
+
+void run_unzip(Session& s, const std::function<int(Unzip_Dialog&)>& show) {
+    Unzip_Dialog dialog(s);
+    dialog.Form_Load();
+    const int answer = show ? show(dialog) : dialog.exec();
+    if (answer != QDialog::Accepted || dialog.zip_source.isEmpty() || !s.services.prompts) return;
+    QString source = dialog.zip_source;
+    if (!source.endsWith(QStringLiteral(".ZIP"), Qt::CaseInsensitive)) source += QStringLiteral(".ZIP");
+    const UnzipResult r = unzip_archive(source, dialog.zip_destination);
+    switch (r.kind) {
+    case UnzipResult::Done:
+        s.services.prompts->message(s.message_text(986) + u' ' +
+                                    QDir::toNativeSeparators(dialog.zip_destination));
+        break;
+    case UnzipResult::Refused:
+        s.services.prompts->message(s.message_text(985) + QStringLiteral("\r\n") +
+                                        r.refused.join(QStringLiteral("\r\n")),
+                                    Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
+        break;
+    case UnzipResult::Failed:
+        s.services.prompts->message(r.error, Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
+        break;
+    }
+}
+
+} // namespace velmor

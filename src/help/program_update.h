@@ -1,0 +1,81 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QLabel;
+class QNetworkReply;
+class QPushButton;
+class QWidget;
+
+namespace velmor {
+
+struct Session;
+
+// The folder updates are downloaded and unpacked into ("C:\Velmor_CV\" in the user's home).
+QString update_folder();
+
+// The update address: $VELMOR_UPDATE_URL, else setting [Update] Address, else message text 581.
+QString update_address(const Session& s);
+// The download's file name: the address's last 12 characters, of which only the part after the
+// last slash; nullopt when that leaves no usable name.
+std::optional<QString> download_file_name(const QString& address);
+
+struct DownloadResult {
+    enum Kind { Done, Failed, Cancelled } kind = Failed;
+    QString error;
+};
+// Fetches url into target (through a temporary file beside it, so a failed or cancelled download
+// leaves no part behind) while a progress window with a Cancel button shows; returns when ended.
+// Only http and https are fetched; an HTTP error status is a failure.
+DownloadResult download_to_file(const QUrl& url, const QString& target, const QString& progress_text,
+                                const QString& cancel_text, QWidget* parent = nullptr);
+
+// Download command of the main window and the about window: message text 620, or 621 to 623.
+void run_update_download(Session& s, QWidget* parent = nullptr);
+
+struct UnzipResult {
+    enum Kind { Done, Failed, Refused } kind = Failed;
+    QString error;       // why the archive could not be read or written
+    QStringList refused; // entries whose path leaves the folder
+    QStringList written; // files written
+};
+// Unpacks every entry of archive into folder, replacing files of the same name. An archive with an
+// absolute entry path or one with ".." is refused whole, before anything is written. Nothing
+// unpacked is made executable or run.
+UnzipResult unzip_archive(const QString& archive, const QString& folder);
+
+// Chooses the archive (file dialog in the program folder) and shows it with the target folder.
+// Only OK accepts; Cancel and the close box leave nothing to unpack.
+class Unzip_Dialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Unzip_Dialog(Session& session, QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Zip_File = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Zip_Ordner = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // The file dialog; message text 223 when nothing was chosen.
+    void Form_Load();
+    void OKButton_Click();
+    void CancelButton_Click();
+
+    QString zip_source;
+    QString zip_destination;
+
+  private:
+    Session& session_;
+};
+
+// Unzip command of the main window and the about window: the dialog, then the unpacking with its
+// message ("error" box on failure, the completion text naming the folder). show runs the dialog.
+void run_unzip(Session& s, const std::function<int(Unzip_Dialog&)>& show = {});
+
+} // namespace velmor

@@ -1,0 +1,217 @@
+#include "help_fixture.h"
+
+#include "help/program_update.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <quazip.h>
+#include <quazipfile.h>
+
+namespace velmor::test {
+namespace {
+
+// A one-file web server on 127.0.0.1: /VelmorCV.zip answers with the body, any other path with
+// 404; with stall set it sends the headers and part of the body, then nothing more.
+class LocalServer : public QObject {
+  public:
+    explicit LocalServer(QByteArray body, bool stall = false) : body_(std::move(body)), stall_(stall) {
+        server_.listen(QHostAddress::LocalHost);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+        });
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(server_.serverPort()).arg(path);
+    }
+
+  private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray request = socket->readAll();
+        if (!request.contains("\r\n\r\n")) return;
+        const bool found = request.startsWith("GET /VelmorCV.zip ");
+        if (!found) {
+            socket->write(
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+        } else {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body_.size()) +
+                          "\r\nConnection: close\r\n\r\n");
+            socket->write(stall_ ? body_.left(body_.size() / 2) : body_);
+        }
+        if (!stall_ || !found) socket->disconnectFromHost();
+    }
+    QTcpServer server_;
+    QByteArray body_;
+    bool stall_;
+};
+
+class UpdateTest : public HelpTest {
+  protected:
+    UpdateTest() {
+        home = dir.path() + QStringLiteral("/home");
+        QDir().mkpath(home);
+        qputenv("VELMOR_HOME", home.toLocal8Bit());
+    }
+    ~UpdateTest() override {
+        qunsetenv("VELMOR_HOME");
+        qunsetenv("VELMOR_UPDATE_URL");
+    }
+    QString folder() const { return home + QStringLiteral("/Velmor_CV"); }
+    QString home;
+};
+
+TEST(UpdateName, LastTwelveCharactersAsABareName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://updates.example.org/velmor/VelmorCV.zip", "VelmorCV.zip"},
+        {"VelmorCV.zip", "VelmorCV.zip"},
+        {"http://a.example/x/update.zip", "update.zip"},
+        {"http://a.example/../../etc/x", "x"},
+        {"http://a.example/a\\..\\b.zip", "b.zip"},
+        {"http://a.example/", nullptr},
+        {"http://a.ex/..", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [address, name] : cases)
+        EXPECT_EQ(download_file_name(QString::fromLatin1(address)).value_or("-"),
+                  QString::fromLatin1(name ? name : "-"))
+            << address;
+}
+
+TEST_F(UpdateTest, DownloadIntoTheUpdateFolder) {
+    const QByteArray body(100000, 'z');
+    LocalServer server(body);
+    qputenv("VELMOR_UPDATE_URL", server.url("VelmorCV.zip").toLocal8Bit());
+    prompts.expect_answer(Answer::Ok);
+    run_update_download(s);
+    EXPECT_EQ(prompts.messages(), QStringList{"m620"});
+    QFile f(folder() + "/VelmorCV.zip");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), body);
+    EXPECT_FALSE(QFileInfo(f).isExecutable());
+}
+
+TEST_F(UpdateTest, FailedDownloadsSaySoAndLeaveNothing) {
+    LocalServer server("data");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString nobody = QStringLiteral("http://127.0.0.1:%1/VelmorCV.zip").arg(closed.serverPort());
+    closed.close();
+    for (const QString& url :
+         {server.url("Missing1.zip"), nobody, QStringLiteral("file:///etc/VelmorCV.zip")}) {
+        qputenv("VELMOR_UPDATE_URL", url.toLocal8Bit());
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        run_update_download(s);
+        ASSERT_EQ(prompts.shown().size(), 1u) << url;
+        EXPECT_EQ(prompts.shown()[0].message.text, "m621m622m623") << url;
+        EXPECT_EQ(prompts.shown()[0].message.icon, Icon::Critical);
+        EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty()) << url;
+    }
+}
+
+TEST_F(UpdateTest, CancelStopsTheDownloadAndKeepsNoPart) {
+    LocalServer server(QByteArray(200000, 'y'), true);
+    QDir().mkpath(folder());
+    QTimer::singleShot(300, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                if (auto* cancel = p->findChild<QPushButton*>()) cancel->click();
+    });
+    const DownloadResult r =
+        download_to_file(QUrl(server.url("VelmorCV.zip")), folder() + "/VelmorCV.zip", "loading", "Cancel");
+    EXPECT_EQ(r.kind, DownloadResult::Cancelled);
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+void write_zip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries) {
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    for (const auto& [name, bytes] : entries) {
+        QuaZipFile f(&zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+        f.write(bytes);
+        f.close();
+    }
+    zip.close();
+}
+
+TEST_F(UpdateTest, UnzipWritesEveryEntryAndReplacesOldFiles) {
+    const QString archive = dir.filePath("update.zip");
+    write_zip(archive, {{"Velmor_CV.bin", "new program"}, {"data/CV_exp.txt", "texts"}});
+    QDir().mkpath(folder());
+    write_text_lines(folder() + "/Velmor_CV.bin", {"old"});
+    const UnzipResult r = unzip_archive(archive, folder());
+    ASSERT_EQ(r.kind, UnzipResult::Done) << r.error;
+    QFile bin(folder() + "/Velmor_CV.bin"), exp(folder() + "/data/CV_exp.txt");
+    ASSERT_TRUE(bin.open(QIODevice::ReadOnly) && exp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bin.readAll(), "new program");
+    EXPECT_EQ(exp.readAll(), "texts");
+    EXPECT_FALSE(QFileInfo(bin).isExecutable());
+}
+
+TEST_F(UpdateTest, UnzipRefusesEntriesLeavingTheFolder) {
+    const QString inner = folder() + "/inner";
+    QDir().mkpath(inner);
+    const QString outside = dir.filePath("escaped.txt");
+    const QString names[] = {"../escaped.txt", "a/../../escaped.txt", "..\\escaped.txt", outside,
+                             "C:/escaped.txt"};
+    for (const QString& bad : names) {
+        const QString archive = dir.filePath("bad.zip");
+        QFile::remove(archive);
+        write_zip(archive, {{"good.txt", "fine"}, {bad, "evil"}});
+        const UnzipResult r = unzip_archive(archive, inner);
+        EXPECT_EQ(r.kind, UnzipResult::Refused) << bad;
+        EXPECT_EQ(r.refused, QStringList{bad});
+        EXPECT_FALSE(QFile::exists(outside)) << bad;
+        EXPECT_FALSE(QFile::exists(folder() + "/escaped.txt")) << bad;
+        EXPECT_FALSE(QFile::exists(inner + "/good.txt")) << "nothing of a refused archive is written";
+    }
+}
+
+TEST_F(UpdateTest, UnzipDialogOnlyOkUnpacks) {
+    const QString archive = dir.filePath("Update.ZIP");
+    write_zip(archive, {{"readme.txt", "hello"}});
+    struct {
+        int answer;
+        bool unpacked;
+    } cases[] = {{QDialog::Rejected, false}, {QDialog::Accepted, true}};
+    for (const auto& c : cases) {
+        QFile::remove(folder() + "/readme.txt");
+        prompts.clear();
+        prompts.expect_text(archive); // the file dialog
+        if (c.unpacked) prompts.expect_answer(Answer::Ok);
+        run_unzip(s, [&](Unzip_Dialog& d) {
+            EXPECT_EQ(d.Zip_File->text(), archive);
+            return c.answer;
+        });
+        EXPECT_EQ(QFile::exists(folder() + "/readme.txt"), c.unpacked);
+        if (c.unpacked) {
+            EXPECT_EQ(prompts.messages(), QStringList{"m986 " + QDir::toNativeSeparators(folder())});
+        }
+    }
+    // Nothing chosen: message text 223, and OK has nothing to unpack.
+    prompts.clear();
+    prompts.expect_text(std::nullopt);
+    prompts.expect_answer(Answer::Ok);
+    run_unzip(s, [](Unzip_Dialog&) { return int(QDialog::Accepted); });
+    EXPECT_EQ(prompts.messages(), QStringList{"m223"});
+}
+
+TEST_F(UpdateTest, AFileThatIsNoArchiveGetsTheErrorBox) {
+    write_text_lines(dir.filePath("notes.txt"), {"text"});
+    prompts.expect_text(dir.filePath("notes.txt"));
+    prompts.expect_answer(Answer::Ok);
+    run_unzip(s, [](Unzip_Dialog&) { return int(QDialog::Accepted); });
+    ASSERT_EQ(prompts.shown().size(), 2u);
+    EXPECT_EQ(prompts.shown()[1].message.title, "error");
+    EXPECT_TRUE(prompts.shown()[1].message.text.contains("notes.txt.ZIP")) << prompts.shown()[1].message.text;
+}
+
+} // namespace
+} // namespace velmor::test
