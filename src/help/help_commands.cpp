@@ -2,6 +2,7 @@
 
 #include "anzeigen.h"
 #include "cv_search.h"
+#include "cvhilfe.h"
 #include "help_text_window.h"
 #include "program_update.h"
 #include "suchen_index.h"
@@ -53,15 +54,18 @@ void install_help(Hauptform& form) {
     for (const HelpWindowKind* kind : {&kGenerellHilfe, &kVelmorZrHilfe, &kServoHilfe})
         dialogs.add(QLatin1String(kind->form), [kind](Session& s) { return load_help_window(s, *kind); });
     QPointer<Hauptform> window(&form);
-    dialogs.add(QStringLiteral("Anzeigen"), [window](Session& s) {
-        return std::make_unique<Anzeigen>(s, [window] {
-            if (!window) return;
-            window->Programm_Kennung->setText(QString());
-            window->Programm_Kennung->setVisible(false);
-            window->CV_Zeile->setText(QStringLiteral("CV_Zeile"));
-            window->CV_Zeile->setVisible(false);
-        });
-    });
+    const auto clear_main_labels = [window] {
+        if (!window) return;
+        window->Programm_Kennung->setText(QString());
+        window->Programm_Kennung->setVisible(false);
+        window->CV_Zeile->setText(QStringLiteral("CV_Zeile"));
+        window->CV_Zeile->setVisible(false);
+    };
+    dialogs.add(QStringLiteral("Anzeigen"),
+                [clear_main_labels](Session& s) { return std::make_unique<Anzeigen>(s, clear_main_labels); });
+    // No menu opens the CV help window; it is there for whoever shows it.
+    dialogs.add(QStringLiteral("CVHILFE"),
+                [clear_main_labels](Session& s) { return std::make_unique<CVHILFE>(s, clear_main_labels); });
     if (QAction* a = form.action(QStringLiteral("mnu_FzCVdrucken")))
         QObject::connect(a, &QAction::triggered, &form, [&form] { mnu_FzCVdrucken_Click(form.session()); });
     if (QAction* a = form.action(QStringLiteral("mnu_download")))

@@ -18,6 +18,7 @@
 #include "frame/frm_splash.h"
 #include "frame/hauptform.h"
 #include "help/anzeigen.h"
+#include "help/cvhilfe.h"
 #include "help/help_text_window.h"
 #include "help/program_update.h"
 #include "help/suchen_index.h"
@@ -233,6 +234,8 @@ TEST_P(CaptionFit, SearchAndHelpDialogs) {
     expect_fits(report, QStringLiteral("Anzeigen"));
     Unzip_Dialog unzip(session_);
     expect_fits(unzip, QStringLiteral("Unzip_Dialog"));
+    CVHILFE cv_help(session_);
+    expect_fits(cv_help, QStringLiteral("CVHILFE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

@@ -1,6 +1,7 @@
 #include "help_fixture.h"
 
 #include "help/cv_search.h"
+#include "help/cvhilfe.h"
 #include "help/help_files.h"
 #include "help/suchen_index.h"
 #include "help/suchen_text.h"
@@ -224,6 +225,36 @@ TEST_F(SearchFormTest, TextSearchPrintsItsResults) {
     f.Command3->click();
     EXPECT_EQ(printed_lines(), (QStringList{"CV 5", "hoch"}));
     EXPECT_EQ(f.List1->currentRow(), 0);
+}
+
+TEST_F(SearchFormTest, CvHelpWindowShowsTheSectionOfTheChosenAndTheTypedCv) {
+    write_file(kCvHelpFile,
+               {"CV 1   Adresse", "  kurz", "CV 7   Version", "  nur lesen", "cv klein", "CV 10  Zehn"});
+    s.results.chosen_cv = 7;
+    int cleared = 0;
+    CVHILFE w(s, [&] { ++cleared; });
+    auto shown = [&] {
+        QStringList items;
+        for (int i = 0; i < w.List1->count(); ++i)
+            items << w.List1->item(i)->text();
+        return items;
+    };
+    EXPECT_EQ(w.windowTitle(), "c101");
+    EXPECT_EQ(w.Text1->text(), "7");
+    EXPECT_EQ(shown(), (QStringList{"CV 7   Version", "  nur lesen", "cv klein"}));
+    const std::pair<const char*, QStringList> typed[] = {
+        {"001", {"CV 1   Adresse", "  kurz"}}, {"10", {"CV 10  Zehn"}}, {"3", {}}, {"x", {}}, {"", {}}};
+    for (const auto& [text, section] : typed) {
+        w.Text1->setText(QString::fromLatin1(text));
+        w.Command1->click();
+        EXPECT_EQ(shown(), section) << text;
+    }
+    EXPECT_EQ(cleared, 5);
+    w.Text1->setText("1");
+    w.Command1->click();
+    prompts.expect_print(true);
+    w.Command3->click();
+    EXPECT_EQ(printed_lines(), (QStringList{"CV 1 Adresse", "kurz"}));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
 #include "help/anzeigen.h"
+#include "help/cvhilfe.h"
 #include "help/help_text_window.h"
 #include "help/program_update.h"
 #include "help/suchen_index.h"
@@ -192,6 +193,9 @@ int main(int argc, char** argv) {
         text_search.List1->addItems({QStringLiteral("CV 1  "), QStringLiteral("CV 1   Erste Adresse (kurz)"),
                                      QStringLiteral("  Erlaubt sind 1 bis 126.")});
         save(text_search, out + QStringLiteral("/Suchen_Text_%1.png").arg(QLatin1String(tag)));
+        session.results.chosen_cv = 29;
+        velmor::CVHILFE cv_help(session);
+        save(cv_help, out + QStringLiteral("/CVHILFE_%1.png").arg(QLatin1String(tag)));
 
         for (const velmor::HelpWindowKind* kind :
              {&velmor::kVelmorZrHilfe, &velmor::kServoHilfe, &velmor::kGenerellHilfe}) {
