@@ -8,6 +8,7 @@
 #include "link/link_controls.h"
 #include "link/programmer_link.h"
 #include "lists/model_standard_lists.h"
+#include "lists/saved_lists.h"
 #include "platform/com_port.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     velmor::install_standard_lists(window);
     velmor::install_editing(window, session);
     velmor::install_read_all(window);
+    velmor::install_lists(window);
     velmor::install_vehicle_dialogs(window);
     velmor::install_help(window);
     if (!window.Form_Initialize()) return 0;

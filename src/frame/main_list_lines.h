@@ -20,4 +20,10 @@ QString reset_step_label(int step);
 // ("75", "74,5", "-24"). Every listing and the write-back check use this one conversion.
 QString cv99_text(int byte157, const QLocale& locale = QLocale());
 
+// Whether line heads the calculated speed tables of a battery listing: it holds "Berechnete" or
+// the next line is the first table's heading ("... CV163:"), whatever the language of the title.
+inline bool heads_calculated_block(const QString& line, const QString& next) {
+    return line.contains(QStringLiteral("Berechnete")) || next.endsWith(QStringLiteral(" CV163:"));
+}
+
 } // namespace velmor

@@ -159,7 +159,7 @@ struct ListFiles {
     int line_count = 0;
     QString standard_file_path;
     QString help_file_name;
-    QString list_file_path;
+    QString list_file_path; // the current saved vehicle list only; other files keep their own paths
 };
 
 // The explanation-file choice of the bus-stop and fire-brigade preset commands.

@@ -24,6 +24,7 @@
 #include "help/suchen_index.h"
 #include "help/suchen_text.h"
 #include "help/ueber_uns.h"
+#include "lists/change_cv_listen.h"
 #include "readall/listing_ui.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace velmor;
@@ -199,6 +201,12 @@ TEST_P(CaptionFit, Dialogs) {
     expect_fits(search, QStringLiteral("Aktive_COM"));
     frmSplash splash(session_);
     expect_fits(splash, QStringLiteral("frmSplash"));
+    QTemporaryDir home; // the dialog makes sure the lists' folder exists
+    qputenv("VELMOR_HOME", home.path().toUtf8());
+    Change_CV_Listen::SavedListNames names;
+    Change_CV_Listen batch(session_, names);
+    qunsetenv("VELMOR_HOME");
+    expect_fits(batch, QStringLiteral("Change_CV_Listen"));
 }
 
 TEST_P(CaptionFit, VehicleDialogs) {

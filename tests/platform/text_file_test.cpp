@@ -1,14 +1,14 @@
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace velmor;
+using velmor::test::FileSizeLimit;
 
 namespace {
 QByteArray read_bytes(const QString& path) {
@@ -81,15 +81,12 @@ TEST(TextFile, FailedSaveKeepsOldFile) {
     const QString path = dir.filePath("list.vmr");
     put_bytes(path, "old\r\n");
     // A file-size limit makes the write fail part-way, as a full disk would.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto r = write_text_lines(path, QStringList(500, QStringLiteral("CV1  = 3")));
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
+    TextWriteResult r;
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        r = write_text_lines(path, QStringList(500, QStringLiteral("CV1  = 3")));
+    }
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(read_bytes(path), QByteArray("old\r\n"));

@@ -24,6 +24,7 @@
 #include "help/suchen_index.h"
 #include "help/suchen_text.h"
 #include "help/ueber_uns.h"
+#include "lists/change_cv_listen.h"
 
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
@@ -158,6 +159,17 @@ int main(int argc, char** argv) {
         session.preset.decoder_code = QStringLiteral("24");
         velmor::Firmware_Auswahl chooser(session, nullptr);
         save(chooser, out + QStringLiteral("/Firmware_Auswahl_%1.png").arg(QLatin1String(tag)));
+        {
+            QTemporaryDir home; // the dialog makes sure the lists' folder exists
+            qputenv("VELMOR_HOME", home.path().toUtf8());
+            velmor::Change_CV_Listen::SavedListNames names;
+            velmor::Change_CV_Listen batch(session, names);
+            qunsetenv("VELMOR_HOME");
+            batch.List1->clear();
+            batch.List1->addItems({velmor::annotated_list_name(QStringLiteral("Feuerwehr Brück.vmr"), "VM08"),
+                                   QStringLiteral("Linienbus 12.vmr")});
+            save(batch, out + QStringLiteral("/Change_CV_Listen_%1.png").arg(QLatin1String(tag)));
+        }
         velmor::Firmware_Hilfe help(session);
         save(help, out + QStringLiteral("/Firmware_Hilfe_%1.png").arg(QLatin1String(tag)));
 

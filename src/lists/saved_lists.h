@@ -1,0 +1,44 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+namespace velmor {
+
+class Hauptform;
+struct Session;
+
+// The folder of saved vehicle lists: "CV_listen" in the user's folder (an existing folder of that
+// name in any letter case is taken), created when missing.
+QString vehicle_list_folder();
+
+// The caption title of a list path: its file name.
+QString list_caption_title(const QString& path);
+
+// File > Open, Save and Save as of the main window for saved vehicle lists.
+class SavedLists : public QObject {
+    Q_OBJECT
+  public:
+    explicit SavedLists(Hauptform& form);
+
+    void mnu_open_Click();
+    void mnu_save_Click();
+    void mnu_save_as_Click();
+    // Writes the current vehicle list to list_file_path after the overwrite question;
+    // true when the file was written.
+    bool save_data();
+
+  private:
+    bool nothing_to_save();
+    void message(const QString& text);
+    void show_explanations();
+    void list_opened();
+    void apply_opened_settings();
+
+    Hauptform& form_;
+    Session& s_;
+};
+
+// Wires File > Open, Save and Save as.
+SavedLists* install_lists(Hauptform& form);
+
+} // namespace velmor

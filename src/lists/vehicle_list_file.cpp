@@ -1,0 +1,290 @@
+#include "vehicle_list_file.h"
+
+#include "cvtable/rebuilt_listings.h"
+#include "frame/cv_list_format.h"
+#include "frame/main_list_lines.h"
+#include "frame/shared_procedures.h"
+#include "platform/whole_number.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace velmor {
+
+namespace {
+
+std::optional<int> list_number(const QString& text) {
+    const auto v = number_value(text);
+    if (!v) return std::nullopt;
+    return whole_number<std::int16_t>(*v);
+}
+
+// Footer numbers are written with a blank before (or "-") and one after: " 7 ", "-1 ".
+QString footer_number(int n) {
+    return (n >= 0 ? QStringLiteral(" ") : QString()) + QString::number(n) + QStringLiteral(" ");
+}
+
+QString firmware_version_line(int firmware_number) {
+    return kFirmwareVersionKey + QStringLiteral(": ") +
+           QString::number(firmware_number < 4 ? 0 : firmware_number);
+}
+
+// The reader turns a field's first "$" into a line break; the writer turns it back, so a cell
+// never breaks the file's lines.
+QString row_field(const QString& cell) {
+    QString f = cell;
+    f.replace(QStringLiteral("\r\n"), QStringLiteral("$"));
+    f.replace(u'\r', u'$');
+    f.replace(u'\n', u'$');
+    return f;
+}
+
+// The template line after its third ";" (the search starts at its second character).
+QString row_rest(const QString& line) {
+    qsizetype from = 1;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype semi = line.indexOf(u';', from);
+        if (semi < 0) return {};
+        from = semi + 1;
+    }
+    return line.mid(from);
+}
+
+// The rest without a battery text saved before: the last field ends at its first "*".
+QString without_battery_text(const QString& rest) {
+    const qsizetype last_field = rest.lastIndexOf(u';') + 1;
+    const qsizetype star = rest.indexOf(u'*', last_field);
+    return star < 0 ? rest : rest.left(star);
+}
+
+} // namespace
+
+std::optional<VehicleListFooter> read_vehicle_list_footer(const QStringList& lines, int e, int* bad_line) {
+    auto line = [&lines](int k) { return lines.value(k - 1); };
+    auto bad = [bad_line](int k) {
+        if (bad_line) *bad_line = k;
+        return std::nullopt;
+    };
+    VehicleListFooter f;
+    f.identity_line1 = line(e + 1);
+    f.identity_line2 = line(e + 2);
+    f.identity_line3 = line(e + 3);
+    f.identity_line4 = line(e + 4);
+    f.identity_stamp = line(e + 5);
+    const auto type = list_number(line(e + 6));
+    if (!type) return bad(e + 6);
+    f.decoder_type = *type;
+    if (line(e + 7) == u"ATmega168") f.chip_is_328 = false;
+    if (line(e + 7) == u"ATmega328") f.chip_is_328 = true;
+    const auto chip = list_number(line(e + 8));
+    if (!chip) return bad(e + 8);
+    f.chip_code = *chip;
+    if (f.decoder_type < 80) {
+        f.speed_range_text = line(e + 9);
+        f.type_reply = line(e + 10);
+    } else {
+        f.type_reply = line(e + 9);
+    }
+    return f;
+}
+
+VehicleListRead parse_vehicle_list(const QStringList& lines) {
+    VehicleListRead r;
+    VehicleList& l = r.list;
+    auto fail = [&r](VehicleListFault f, int line) {
+        r.fault = f;
+        r.line = line;
+        return r;
+    };
+    if (lines.size() > ListFiles::kLastLine)
+        return fail(VehicleListFault::TooManyLines, ListFiles::kLastLine + 1);
+    l.lines = lines;
+    const int n = static_cast<int>(lines.size());
+
+    if (n >= 1) {
+        const QString& header = lines[0];
+        const qsizetype star = header.indexOf(u'*');
+        if (star >= 0) {
+            l.header_firmware = list_number(header.mid(star + 1));
+            if (!l.header_firmware) return fail(VehicleListFault::BadHeaderNumber, 1);
+        }
+    }
+
+    if (n >= kFooterFileLines) {
+        const int e = static_cast<int>(lines.indexOf(kEndCvLine)) + 1;
+        if (e < 2) return fail(VehicleListFault::NoEndCv, e == 1 ? 1 : n);
+        l.end_cv_line = e;
+        l.row_count = e - 2;
+        if (l.row_count > kMaxCvRows) return fail(VehicleListFault::TooManyRows, e);
+        int bad = 0;
+        l.footer = read_vehicle_list_footer(lines, e, &bad);
+        if (!l.footer) return fail(VehicleListFault::BadFooterNumber, bad);
+    } else {
+        l.row_count = n;
+    }
+
+    for (int row = 1; row <= l.row_count; ++row) {
+        if (lines.value(row).count(u';') >= kMaxCvFields)
+            return fail(VehicleListFault::TooManyFields, row + 1);
+    }
+    return r;
+}
+
+bool holds_module_mark(const QStringList& lines) {
+    for (qsizetype k = 1; k < lines.size(); ++k)
+        if (lines[k].contains(QStringLiteral("DE05-VU"))) return true;
+    return false;
+}
+
+std::optional<int> firmware_version_digit(const std::vector<QString>& buffer, int first_entry) {
+    const int last = std::min<int>(256, static_cast<int>(buffer.size()) - 1);
+    for (int k = std::max(0, first_entry); k <= last; ++k) {
+        if (!buffer[k].contains(kFirmwareVersionKey)) continue;
+        const QChar c = buffer[k].size() > 18 ? buffer[k][18] : QChar();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        return c.unicode() - u'0';
+    }
+    return std::nullopt;
+}
+
+int saved_row_count(int type, int firmware, int image_byte_80, int chip_code, int line_count) {
+    if (type >= 80) return chip_code >= 1 ? 176 : line_count - 1;
+    if (firmware < 1) return type == 57 ? line_count : line_count - 1;
+    return image_byte_80 < 1 ? line_count : 184;
+}
+
+QString stamp_text(const DecoderIdentity& id) {
+    const QString sep = QStringLiteral(".");
+    if (id.stamp_letter.isEmpty() && id.stamp_day_text.isEmpty() && id.stamp_month_name.isEmpty() &&
+        id.stamp_serial.isEmpty())
+        return QStringLiteral(" .. #  ");
+    return id.stamp_letter + QStringLiteral(" ") + id.stamp_day_text + sep + id.stamp_month_name + sep +
+           (id.stamp_year ? QString::number(id.stamp_year) : QString()) + QStringLiteral(" #") +
+           QString::number(id.stamp_serial_digit1) + QString::number(id.stamp_serial_digit2) +
+           QStringLiteral("  ") + id.stamp_serial;
+}
+
+QStringList calculated_block(const QStringList& main_list) {
+    for (qsizetype i = 0; i < main_list.size(); ++i)
+        if (heads_calculated_block(main_list[i], main_list.value(i + 1))) return main_list.mid(i);
+    return {};
+}
+
+bool template_is_saved_list(const ListFiles& files) {
+    const int k = files.line_count + 2;
+    return files.line_count >= 0 && k <= ListFiles::kLastLine && files.line_buffer[k] == kEndCvLine;
+}
+
+VehicleListText vehicle_list_text(const CvTable& table, const ListFiles& files, const VehicleListSave& save) {
+    VehicleListText out;
+    QStringList& o = out.lines;
+    auto entry = [&files](int k) {
+        return k >= 0 && k <= ListFiles::kLastLine ? files.line_buffer[k] : QString();
+    };
+    const int fw = save.firmware_number;
+
+    QString header = entry(1);
+    const qsizetype star = header.indexOf(u'*');
+    if (star >= 0) header.truncate(star);
+    out.header = header + QStringLiteral("*") + QString::number(fw);
+    o << out.header;
+
+    const bool opened = template_is_saved_list(files);
+    int rows = opened ? files.line_count
+                      : saved_row_count(save.decoder_type, fw, save.image_byte_80,
+                                        save.identity ? save.identity->chip_code : 0, files.line_count);
+    rows = std::clamp(rows, 0, std::min(kMaxCvRows, ListFiles::kLastLine - 2));
+    const bool battery = saves_battery_texts(save.decoder_type, fw);
+    for (int k = 1; k <= rows; ++k) {
+        QString rest = row_rest(entry(k + 1));
+        if (battery && k >= 167 && k <= 172)
+            rest = without_battery_text(rest) + QStringLiteral("*") + save.battery_texts[k - 167];
+        o << row_field(table.cell(k, 1)) + u';' + row_field(table.cell(k, 2)) + u';' +
+                 row_field(table.cell(k, 3)) + u';' + rest;
+    }
+
+    int next = rows + 2;
+    if (entry(next) == kEndCvLine) {
+        // The list's own footer, up to its firmware line; its tail is written anew below.
+        out.footer_copied = true;
+        bool firmware_line = false;
+        for (; next <= ListFiles::kLastLine && !firmware_line; ++next) {
+            const QString& l = files.line_buffer[next];
+            if (l.isEmpty() || l == kEndFsLine) break;
+            o << l;
+            firmware_line = l.contains(kFirmwareVersionKey);
+        }
+        if (!firmware_line) o << QStringLiteral(" ") << firmware_version_line(fw);
+    } else {
+        static const DecoderIdentity kNone;
+        const DecoderIdentity& id = save.identity ? *save.identity : kNone;
+        out.stamp = stamp_text(id);
+        o << kEndCvLine << id.identity_line1 << id.identity_line2 << id.identity_line3 << id.identity_line4
+          << *out.stamp << footer_number(save.decoder_type);
+        // Exactly one chip line, which the reader expects.
+        const bool is_328 = id.chip_is_328 || (!id.chip_is_168 && id.chip_code != 0);
+        o << QString(is_328 ? QStringLiteral("ATmega328") : QStringLiteral("ATmega168"));
+        o << footer_number(id.chip_code);
+        if (save.decoder_type < 80)
+            o << id.speed_range_text << save.type_reply;
+        else
+            o << QStringLiteral("80");
+        o << QStringLiteral(" ") << firmware_version_line(fw);
+        next = ListFiles::kLastLine + 1; // no tail to copy
+    }
+
+    QStringList tail;
+    for (; next <= ListFiles::kLastLine; ++next) {
+        const QString& l = files.line_buffer[next];
+        if (l.isEmpty() || l == kEndFsLine) break;
+        tail << l;
+    }
+    if (tail.isEmpty() && (fw == 5 || fw == 8)) tail << QStringLiteral(" ") << save.calculated_block;
+    o << tail << kEndFsLine;
+    return out;
+}
+
+VehicleListSave vehicle_list_save(const Session& s) {
+    VehicleListSave save;
+    save.decoder_type = s.link.decoder_type;
+    save.firmware_number = s.decoder.firmware_number;
+    save.image_byte_80 = s.decoder.image_byte_80;
+    save.identity = &s.identity;
+    save.type_reply = s.link.current_type_reply;
+    const QStringList main_list = s.main_list.stringList();
+    const bool opened = template_is_saved_list(s.files);
+    for (int cv = 167; cv <= 172; ++cv) {
+        const int line = cv == 172 ? 194 : cv + 21;
+        save.battery_texts[cv - 167] = opened ? saved_battery_text(s.cv_table, cv) : main_list.value(line);
+    }
+    save.calculated_block = calculated_block(main_list);
+    return save;
+}
+
+void commit_vehicle_list(Session& s, const VehicleList& list) {
+    for (QString& l : s.files.line_buffer)
+        l.clear();
+    store_line_buffer(s.files, list.lines);
+    s.files.line_count = list.row_count;
+    s.cv_table.clear();
+    split_buffer_rows(s.files, s.cv_table, list.row_count);
+    s.decoder.firmware_number = list.header_firmware.value_or(0);
+    if (!list.footer) return;
+    const VehicleListFooter& f = *list.footer;
+    DecoderIdentity& id = s.identity;
+    id.identity_line1 = f.identity_line1;
+    id.identity_line2 = f.identity_line2;
+    id.identity_line3 = f.identity_line3;
+    id.identity_line4 = f.identity_line4;
+    id.identity_stamp = f.identity_stamp;
+    s.link.decoder_type = f.decoder_type;
+    if (f.chip_is_328) {
+        id.chip_is_328 = *f.chip_is_328;
+        id.chip_is_168 = !*f.chip_is_328;
+    }
+    id.chip_code = f.chip_code;
+    if (f.decoder_type < 80) id.speed_range_text = f.speed_range_text;
+    s.link.current_type_reply = f.type_reply;
+}
+
+} // namespace velmor
