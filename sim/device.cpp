@@ -311,6 +311,12 @@ void Device::write_cv(int cv, int value) {
         return;
     }
     set_byte(p, value);
+    if (cv == 162 && reading_after_cv162) {
+        // The decoder measures the battery anew for the setting it was given.
+        set_byte(929, *reading_after_cv162 >> 8);
+        set_byte(930, *reading_after_cv162 & 0xFF);
+        reading_after_cv162.reset();
+    }
     if (family != Family::module && cv >= 70 && cv <= 97) {
         // Each speed step byte has its complement above it; the pair adds up to the generation sum.
         const int generation = byte(1) + byte(2);
@@ -462,13 +468,21 @@ std::optional<Device> Device::make(const QString& kind, const DeviceOptions& opt
             }
         }
         if (battery) {
-            if (firmware < 4) d.set_byte(62, d.byte(62) | 32);
+            // CV22 bit 5: the battery mode, under which CV162 to CV175 may be written.
+            d.set_byte(62, d.byte(62) | 32);
             fill_cvs(kBatteryCvs);
             // Battery readings: 465 is 4.0 V, inside CV162's window.
-            d.set_byte(929, 465 >> 8);
-            d.set_byte(930, 465 & 0xFF);
-            d.set_byte(865, 465 >> 8);
-            d.set_byte(866, 465 & 0xFF);
+            const int reading = std::clamp(options.battery_reading.value_or(465), 0, 0x7FFF);
+            const int second = std::clamp(options.second_reading.value_or(465), 0, 0x7FFF);
+            d.set_byte(929, reading >> 8);
+            d.set_byte(930, reading & 0xFF);
+            d.set_byte(865, second >> 8);
+            d.set_byte(866, second & 0xFF);
+            if (options.unaligned.value_or(false)) {
+                d.set_byte(929, 255);
+                d.set_byte(930, 255);
+                d.reading_after_cv162 = reading;
+            }
         }
         if (firmware == 6) {
             // CV162 to CV179 have no byte here; map readers that still look there find 0.

@@ -18,6 +18,11 @@ struct DeviceOptions {
     std::optional<bool> lane_control;  // lane control on (CV161 written and listed)
     std::optional<int> hardware_code;  // ZR module: image byte 478
     std::optional<int> module_version; // ZR module: image byte 480
+    // Battery decoders: the battery reading (image bytes 929/930) and the second one (865/866),
+    // 0 to 32767; unaligned: byte 929 reads 255 until CV162 is written, which takes the reading.
+    std::optional<int> battery_reading;
+    std::optional<int> second_reading;
+    std::optional<bool> unaligned;
 };
 
 // One (image position, value) entry of a device table; positions count from 1.
@@ -55,6 +60,7 @@ class Device {
     QByteArray ram;           // working memory, answered to "RR"
     int ram_reply_size = 512; // bytes answered to "RR" (225 for battery decoders); 0: no answer
     std::vector<WrittenCv> written_cvs;
+    std::optional<int> reading_after_cv162; // an unaligned battery decoder's reading, once CV162 is written
     std::vector<LiveValue> live_values;
     std::vector<QByteArray> maintenance_frames;
 

@@ -76,6 +76,15 @@ int main(int argc, char** argv) {
          QStringLiteral("N")},
         {QStringLiteral("battery"),
          QStringLiteral("Types 7/8 below firmware 4: battery decoder (byte 62 bit 5).")},
+        {QStringLiteral("reading"),
+         QStringLiteral("Battery decoders: battery reading (image bytes 929/930, 0 to 32767; 465 is 4.0 V)."),
+         QStringLiteral("N")},
+        {QStringLiteral("second-reading"),
+         QStringLiteral("Battery decoders: second battery reading (image bytes 865/866)."),
+         QStringLiteral("N")},
+        {QStringLiteral("unaligned"),
+         QStringLiteral(
+             "Battery decoders: byte 929 reads 255 until CV162 is written, which takes the reading.")},
         {QStringLiteral("lane"), QStringLiteral("Lane control on.")},
         {QStringLiteral("byte80"), QStringLiteral("Image byte 80 set.")},
         {QStringLiteral("fault"), QStringLiteral("Misbehave as F (see above)."), QStringLiteral("F")},
@@ -93,6 +102,15 @@ int main(int argc, char** argv) {
     options.hardware_code = number_option(parser, QStringLiteral("hardware"), &bad);
     options.module_version = number_option(parser, QStringLiteral("module-version"), &bad);
     if (bad) return fail(QStringLiteral("numbers must lie in 0 to 255"));
+    for (const auto& [name, field] : {std::pair{QStringLiteral("reading"), &options.battery_reading},
+                                      std::pair{QStringLiteral("second-reading"), &options.second_reading}}) {
+        if (!parser.isSet(name)) continue;
+        bool ok = false;
+        const int v = parser.value(name).toInt(&ok);
+        if (!ok || v < 0 || v > 32767) return fail(QStringLiteral("readings must lie in 0 to 32767"));
+        *field = v;
+    }
+    if (parser.isSet(QStringLiteral("unaligned"))) options.unaligned = true;
     if (parser.isSet(QStringLiteral("battery"))) options.battery = true;
     if (parser.isSet(QStringLiteral("lane"))) options.lane_control = true;
     if (parser.isSet(QStringLiteral("byte80"))) options.byte80 = true;

@@ -178,8 +178,9 @@ void CvEditor::Einzelne_speichern_Click() {
 
     if ((n >= 162 && n <= 166) || n == 172) wait(0.5);
     if (!s.read_all.timer4_write_pending) s.read_all_cvs();
-    if (!t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32) && s.main_list.rowCount() > 182) {
-        select_list_line(182);
+    const int cv162_line = cv_line_index(s.main_list.stringList(), 162);
+    if (!t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32) && cv162_line >= 0) {
+        select_list_line(cv162_line);
         t.set(22, 15, QString());
         List1_DblClick();
     }

@@ -6,17 +6,6 @@ namespace velmor {
 
 using namespace pieces;
 
-int cv_line_index(const QStringList& lines, int cv, int from) {
-    const QString key = QStringLiteral("CV") + QString::number(cv);
-    for (qsizetype i = std::max(0, from); i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (!line.startsWith(key)) continue;
-        // "CV1  = ": the number ends where blanks and the equals sign begin.
-        if (line.mid(key.size()).trimmed().startsWith(u'=')) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 std::optional<int> cv_of_line(const QStringList& lines, int index, const QString& speed_label) {
     if (index < 0 || index >= lines.size()) return std::nullopt;
     const QString& line = lines[index];

@@ -1,15 +1,12 @@
 #pragma once
+#include "frame/main_list_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 // Finding and marking CV lines of the main list.
 namespace velmor {
-
-// The index of the line of exactly CV cv ("CV1  = 3" is CV1, never CV10 or CV100; a group line
-// "CV70 - CV80 ..." belongs to no CV), searched
-// from index `from` to the end of the list; -1 when the list has none.
-int cv_line_index(const QStringList& lines, int cv, int from = 0);
 
 // The CV that a double-click on line `index` selects: the number of a CV line, or CV 98 - s for
 // the speed-step line of step s among the first 40 lines (its first nine characters equal

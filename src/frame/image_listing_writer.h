@@ -39,6 +39,8 @@ class ImageListingWriter {
             core_cv(n);
     }
 
+    // Drops the lines not yet appended: a listing that gave way to a new read adds nothing.
+    void discard() { lines_.clear(); }
     void finish() {
         if (!lines_.isEmpty()) s_.main_list.setStringList(s_.main_list.stringList() + lines_);
         lines_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // The line formats of the main CV list, shared by every listing and list reader.
 namespace velmor {
@@ -15,6 +16,11 @@ inline QString cv_line(int cv, int value) {
 QString speed_step_label(int step);
 // Reset (reversed) table label: one blank, the step, " = " (" 1 = ", " 28 = ").
 QString reset_step_label(int step);
+
+// The index of the line of exactly CV cv ("CV1  = 3" is CV1, never CV10 or CV100; a group line
+// "CV70 - CV80 ..." belongs to no CV), searched from index `from` to the end of the list; -1 when
+// the list has none.
+int cv_line_index(const QStringList& lines, int cv, int from = 0);
 
 // CV99 from image byte 157: "0" for 0, else (152 - x) / 2 with the locale's decimal separator
 // ("75", "74,5", "-24"). Every listing and the write-back check use this one conversion.

@@ -175,6 +175,8 @@ struct ReadAllState {
     bool select_cv162_after_read = false;
     bool select_cv172_after_read = false;
     bool timer4_write_pending = false;
+    std::array<int, 5> deferred_levels{}; // CV167 to CV171, written by Timer4 while the above is set
+    bool battery_repair_read = false;     // the read after a CV162 setting of the battery listing runs
     int depth = 0;           // reads under way; a read started from inside a listing counts again
     bool in_listing = false; // the innermost read is running its listing (which may read again)
 };
@@ -224,6 +226,7 @@ struct LinkState {
     QString current_type_reply;
     int decoder_type = -1;
     QByteArray ram_reply;             // the RAM block of the last "RR"
+    bool ram_tables_read = false;     // ram_reply holds the stored speed tables of the battery decoder listed
     DecoderValueTable decoder_values; // filled by the write-back check
     DecoderImage writeback_image;     // the image the write-back check accepted, with its type
     QString reply_model_name;         // generation text of the decoder the check identified

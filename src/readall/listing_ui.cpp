@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace velmor {
 
@@ -26,6 +27,11 @@ void apply_listing_ui(Hauptform& form, const ListingUi& ui) {
         form.CV_Zeile->resize(form.CV_Zeile->sizeHint().width(), form.CV_Zeile->height());
         // The bare placeholder caption tells the user nothing; only a real summary is shown.
         form.CV_Zeile->setVisible(*ui.cv_zeile != QStringLiteral("CV_Zeile"));
+    }
+    if (ui.value_field_white) {
+        QPalette p = form.CV_Wert->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        form.CV_Wert->setPalette(p);
     }
     if (ui.chooser_items) {
         QSignalBlocker block(form.CV_Nummer);

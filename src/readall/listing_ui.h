@@ -20,6 +20,9 @@ struct ListingUi {
     std::optional<int> chooser_items;        // refill CV_Nummer with "1".."N"
     std::vector<MenuChange> menus;
     std::optional<QString> failure; // why the listing could not list the decoder
+    bool value_field_white = false; // CV_Wert back to its resting colour
+    // The listing wrote to the decoder and read it again; that read has listed and finished.
+    bool read_again = false;
 
     void menu(const QString& name, std::optional<bool> visible, std::optional<bool> enabled = std::nullopt) {
         menus.push_back({name, visible, enabled});

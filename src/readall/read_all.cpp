@@ -4,6 +4,7 @@
 #include "readall/read_processing.h"
 
 #include "frame/hauptform.h"
+#include "frame/main_list_lines.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
 #include "link/programmer_link.h"
@@ -86,6 +87,30 @@ void ReadAll::Timer3_Timer() {
     read_all_cvs();
 }
 
+void ReadAll::Timer4_Timer() {
+    Session& s = s_;
+    ProgrammerLink* link = s.services.programmer_link;
+    // Never inside another exchange, read or command: the timer runs on and tries again.
+    if (s.unit_busy() || (link && link->busy())) return;
+    form_.Timer4->stop();
+    if (!s.read_all.timer4_write_pending || !link) return;
+    const UnitCommand command(s);
+    s.flags.dialog_writing = true;
+    for (int cv = 167; cv <= 171; ++cv) {
+        form_.Einzelne_speichern->setText(s.caption_text(900) + QStringLiteral(" %1 ").arg(cv) +
+                                          s.caption_text(901));
+        s.current_cv = cv;
+        // A refused write has been reported by the link; the other levels are still written.
+        (void)link->write_cv(s.read_all.deferred_levels[cv - 167]);
+        wait_seconds(cv == 171 ? 0.5 : 0.1);
+    }
+    s.flags.dialog_writing = false;
+    s.read_all.timer4_write_pending = false;
+    form_.Einzelne_speichern->setText(s.caption_text(900) + u' ' + s.caption_text(901));
+    wait_seconds(0.5);
+    read_all_cvs();
+}
+
 void ReadAll::message(const QString& text) {
     if (Prompts* p = s_.services.prompts) p->message(text, Buttons::Ok, Icon::None, QString());
 }
@@ -152,12 +177,7 @@ void ReadAll::run() {
     }
 
     const ImageOutcome out = process_image(s, *image, form_.CV_Nummer->count());
-    if (out.listing_missing) {
-        ready_for_next(true);
-        message(listing_missing_text(s, *image, listing_kind_name(out.listing)));
-        abandon();
-        return;
-    }
+    if (out.read_again) return; // the read from inside the listing has shown the decoder
     if (out.listing_failure) {
         ready_for_next(true);
         s.main_list.setStringList({});
@@ -284,16 +304,14 @@ void ReadAll::complete() {
             select_list_line(cv22_bit5 ? 211 : 29);
             wait_seconds(0.1);
         }
-        // The battery listing's requests hold for this read only.
-        if (s.read_all.select_cv162_after_read) {
-            s.read_all.select_cv162_after_read = false;
-            select_list_line(182);
-            select_chooser(161);
-        }
-        if (s.read_all.select_cv172_after_read) {
-            s.read_all.select_cv172_after_read = false;
-            select_list_line(192);
-            select_chooser(171);
+        // The battery listing's requests hold for this read only; the CV's line is found by its
+        // prefix, wherever the listing's path put it.
+        for (auto [request, cv] : {std::pair{&s.read_all.select_cv162_after_read, 162},
+                                   std::pair{&s.read_all.select_cv172_after_read, 172}}) {
+            if (!*request) continue;
+            *request = false;
+            select_list_line(cv_line_index(s.main_list.stringList(), cv));
+            select_chooser(cv - 1);
         }
         show("mnu_fahrstufen", true);
         caption("mnu_reset", s.caption_text(896));
@@ -318,6 +336,7 @@ ReadAll* install_read_all(Hauptform& form) {
     auto* read_all = new ReadAll(form);
     QObject::connect(form.Start, &QPushButton::clicked, read_all, &ReadAll::Start_Click);
     QObject::connect(form.Timer3, &QTimer::timeout, read_all, &ReadAll::Timer3_Timer);
+    QObject::connect(form.Timer4, &QTimer::timeout, read_all, &ReadAll::Timer4_Timer);
     QPointer<ReadAll> guard(read_all);
     s.procedures.read_all_cvs = [guard] {
         if (guard) guard->read_all_cvs();

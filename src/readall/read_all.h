@@ -23,6 +23,9 @@ class ReadAll : public QObject {
     void Start_Click();
     // The deferred read of Timer3.
     void Timer3_Timer();
+    // The deferred write of Timer4: the voltage levels CV167 to CV171 that a battery listing
+    // computed, then a new read. Waits for the unit while another command or read holds it.
+    void Timer4_Timer();
 
     bool running() const;
 

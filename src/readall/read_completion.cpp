@@ -76,14 +76,4 @@ QString firmware_message_text(const Session& s) {
            QString::number(s.decoder.firmware_number);
 }
 
-QString listing_missing_text(const Session& s, const DecoderImage& image, const QString& listing_name) {
-    // A fixed text (no language file has it yet), in German and English like the program's other
-    // fixed texts.
-    return QStringLiteral(
-               "Die CV-Liste dieses Decoders (%1) ist in dieser Programmversion noch nicht verfügbar.\r\n"
-               "The CV list of this decoder (%1) is not available in this version of the program yet.")
-               .arg(listing_name) +
-           kCrLf + kCrLf + decoder_description(s, image);
-}
-
 } // namespace velmor

@@ -35,7 +35,4 @@ QString missing_files_text(const Session& s, const std::vector<MissingFile>& mis
 // The firmware message of a type 7 decoder whose firmware has no files.
 QString firmware_message_text(const Session& s);
 
-// The message of a decoder whose listing is not built yet.
-QString listing_missing_text(const Session& s, const DecoderImage& image, const QString& listing_name);
-
 } // namespace velmor

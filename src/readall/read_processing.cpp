@@ -11,11 +11,7 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     const int type = image.decoder_type;
     const int firmware = type < 80 ? std::max(0, image.byte(73)) : std::max(0, image.byte(479));
     out.listing = choose_listing(type, firmware, std::max(0, image.byte(62)));
-    const auto listing = listing_function(out.listing);
-    if (out.listing != ListingKind::None && !listing) {
-        out.listing_missing = true;
-        return out;
-    }
+    const ListingFunction listing = listing_function(out.listing);
 
     s.image = image;
     s.main_list.setStringList({});
@@ -27,9 +23,13 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         if (quiet) s.flags.skip_list_warning = true;
         const bool was_in_listing = s.read_all.in_listing;
         s.read_all.in_listing = true;
-        out.window.push_back((*listing)(s, image, chooser_count));
+        out.window.push_back(listing(s, image, chooser_count));
         s.read_all.in_listing = was_in_listing;
         if (quiet) s.flags.skip_list_warning = false;
+        if (out.window.back().read_again) {
+            out.read_again = true;
+            return out;
+        }
         if (out.window.back().failure) {
             out.listing_failure = out.window.back().failure;
             return out;

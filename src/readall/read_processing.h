@@ -13,8 +13,8 @@ namespace velmor {
 
 struct ImageOutcome {
     ListingKind listing = ListingKind::None;
-    bool listing_missing = false;           // the decoder's listing is not built: nothing was changed
     std::optional<QString> listing_failure; // the listing could not list the decoder: no files loaded
+    bool read_again = false;                // the listing read the decoder again; that read finished all
     std::vector<ListingUi> window;          // window changes of the dispatch and the listing, in order
     bool firmware_message = false;          // the explanation choice refuses the firmware: nothing loaded
     LoadReport files;                       // missing data files, or the fault that abandons the read
@@ -23,7 +23,6 @@ struct ImageOutcome {
 // The steps from the accepted image to the loaded standard values: the image kept, the main
 // list emptied, the identity, the listing of the decoder type (under in_listing, so it may
 // read again), the blank closing line, the chip code, the explanation and standard-value files.
-// When the listing is not built yet, nothing at all is changed.
 ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_count);
 
 } // namespace velmor

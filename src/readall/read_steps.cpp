@@ -1,5 +1,6 @@
 #include "read_steps.h"
 
+#include "readall/battery_listing.h"
 #include "readall/image_listings.h"
 #include "readall/module_listing.h"
 
@@ -99,7 +100,7 @@ QString listing_kind_name(ListingKind kind) {
     return {};
 }
 
-std::optional<ListingFunction> listing_function(ListingKind kind) {
+ListingFunction listing_function(ListingKind kind) {
     switch (kind) {
     case ListingKind::Type0to6:
         return [](Session& s, const DecoderImage& image, int) { return list_type0to6_cvs(s, image); };
@@ -111,16 +112,18 @@ std::optional<ListingFunction> listing_function(ListingKind kind) {
         return [](Session& s, const DecoderImage& image, int) { return list_fw4_cvs(s, image); };
     case ListingKind::Fw6:
         return [](Session& s, const DecoderImage& image, int) { return list_fw6_cvs(s, ImageSource(image)); };
+    case ListingKind::Battery:
+        return [](Session& s, const DecoderImage& image, int) {
+            return list_battery_cvs(s, ImageSource(image), session_battery_link(s));
+        };
     case ListingKind::Module:
         return list_module_cvs;
     case ListingKind::Type81:
         return list_type81_cvs;
-    // Not built yet: battery decoders.
-    case ListingKind::Battery:
     case ListingKind::None:
         break;
     }
-    return std::nullopt;
+    return {};
 }
 
 ListingUi menus_before_listing(int decoder_type) {

@@ -43,8 +43,8 @@ QString listing_kind_name(ListingKind kind);
 // A listing appends its lines to the main list, writes the CV table's column 2 and the
 // decoder state, and returns its window changes. chooser_count: entries CV_Nummer holds now.
 using ListingFunction = std::function<ListingUi(Session&, const DecoderImage&, int chooser_count)>;
-// The listing of a kind; nullopt while that listing is not built. Listings plug in here.
-std::optional<ListingFunction> listing_function(ListingKind kind);
+// The listing of a kind; empty for kind None. Listings plug in here.
+ListingFunction listing_function(ListingKind kind);
 
 // The dispatch's own menu switches, before and after the listing.
 ListingUi menus_before_listing(int decoder_type);

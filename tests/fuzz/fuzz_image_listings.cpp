@@ -96,19 +96,17 @@ QStringList relist_image(Session& s, const DecoderImage& image) {
 Shown run_image(Session& s, const DecoderImage& image, int chooser_count) {
     const ImageOutcome out = process_image(s, image, chooser_count);
     check_window(out);
-    if (!out.listing_missing && s.image.bytes != image.bytes) __builtin_trap();
+    if (s.image.bytes != image.bytes) __builtin_trap();
     (void)decoder_address(s.cv_table);
     for (int cv = 0; cv < ExplanationTable::kRows; ++cv)
         (void)read_explanation_text(s.explanation_table, cv);
     (void)missing_files_text(s, out.files.missing);
-    (void)listing_missing_text(s, image, listing_kind_name(out.listing));
     (void)firmware_message_text(s);
     const QStringList files = chosen_files(s);
     Shown shown{s.main_list.stringList(), relist_image(s, image), files, {}};
     for (const ListingUi& ui : out.window)
         shown.window.emplace_back(ui.programm_kennung, ui.cv_zeile, ui.chooser_items);
-    // Without a listing the read is abandoned and shows nothing of this decoder.
-    return out.listing_missing ? Shown{} : shown;
+    return shown;
 }
 
 void start_session(Session& s, int language, bool with_files, int line_count) {

@@ -326,26 +326,6 @@ TEST_F(ReadAllTest, DamagedStandardFileAbandonsTheReadWithItsLine) {
     EXPECT_FALSE(s.flags.decoder_read);
 }
 
-TEST_F(ReadAllTest, DecoderWhoseListingIsNotBuiltYet) {
-    connect_device("14");
-    start();
-    const QString value = s.cv_table.cell(1, 2);
-    const QString name = s.cv_table.cell(1, 4);
-    connect_device("28-battery");
-    prompts.expect_answer(Answer::Ok);
-    s.read_all_cvs();
-    EXPECT_TRUE(last_message().contains("list_battery_cvs")) << last_message();
-    EXPECT_TRUE(last_message().endsWith("Decoder 28: m631 = 5, Sublevel = 3")) << last_message();
-    EXPECT_EQ(s.cv_table.cell(1, 2), value);
-    EXPECT_EQ(s.cv_table.cell(1, 4), name);
-    // Nothing of the decoder before may be taken for this one.
-    EXPECT_TRUE(lines().isEmpty());
-    EXPECT_FALSE(s.flags.decoder_read);
-    EXPECT_FALSE(form->Alle_speichern->isEnabled());
-    EXPECT_TRUE(form->Start->isEnabled());
-    EXPECT_EQ(ended, 0);
-}
-
 TEST_F(ReadAllTest, NewerFirmwareReadsLeaveNothingToWriteAndEveryCvToChoose) {
     const struct {
         const char* kind;

@@ -132,7 +132,6 @@ TEST_F(ProcessImage, DispatchAndFileChoiceTable) {
         SCOPED_TRACE(std::string(c.reply) + " -> " + c.listing + " " + c.explanation);
         const ImageOutcome out = process(c.reply, c.type, c.bytes, c.language);
         EXPECT_EQ(listing_kind_name(out.listing), c.listing);
-        EXPECT_FALSE(out.listing_missing);
         EXPECT_FALSE(out.files.failure);
         EXPECT_EQ(file_name(s.files.help_file_name), c.explanation);
         EXPECT_EQ(file_name(s.files.standard_file_path), c.standard);
@@ -144,18 +143,19 @@ TEST_F(ProcessImage, DispatchAndFileChoiceTable) {
     }
 }
 
-TEST_F(ProcessImage, UnbuiltListingChangesNothing) {
-    s.cv_table.set(1, 2, "old");
-    s.main_list.setStringList({"old line"});
-    s.files.help_file_name = "old help";
+TEST_F(ProcessImage, BatteryDecodersAreListed) {
     for (const auto& [type, bytes] :
-         {std::pair<int, ImageBytes>{8, {.b62 = 32, .b73 = 2}}, {8, {.b73 = 5}}}) {
+         {std::pair<int, ImageBytes>{8, {.b62 = 32, .b73 = 2}}, {8, {.b73 = 5}}, {7, {.b73 = 8}}}) {
+        // Both battery readings of this image are 0: one notice each.
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        prompts.expect_answer(Answer::Ok);
         const ImageOutcome out = process("28", type, bytes);
-        EXPECT_TRUE(out.listing_missing) << listing_kind_name(out.listing).toStdString();
-        EXPECT_EQ(s.cv_table.cell(1, 2), "old");
-        EXPECT_EQ(s.main_list.stringList(), QStringList{"old line"});
-        EXPECT_EQ(s.files.help_file_name, "old help");
-        EXPECT_FALSE(s.image.valid());
+        EXPECT_EQ(out.listing, ListingKind::Battery);
+        EXPECT_FALSE(out.listing_failure);
+        EXPECT_TRUE(prompts.all_answered());
+        EXPECT_EQ(s.main_list.stringList().value(0), "m574:");
+        EXPECT_EQ(s.image.bytes, image_of(type, bytes).bytes);
     }
 }
 
@@ -164,7 +164,6 @@ TEST_F(ProcessImage, ModuleAfterADecoderWithByte80) {
     for (int version : {1, 2, 3}) {
         const ImageOutcome out = process("80", 80, {.module_version = version});
         EXPECT_EQ(out.listing, ListingKind::Module);
-        EXPECT_FALSE(out.listing_missing);
         EXPECT_FALSE(out.listing_failure);
         EXPECT_EQ(s.decoder.module_version, version);
         EXPECT_EQ(s.decoder.image_byte_80, 0);
@@ -173,7 +172,7 @@ TEST_F(ProcessImage, ModuleAfterADecoderWithByte80) {
     }
     const ImageOutcome out = process("81", 81, {.module_version = 3});
     EXPECT_EQ(out.listing, ListingKind::Type81);
-    EXPECT_FALSE(out.listing_missing);
+    EXPECT_FALSE(out.listing_failure);
 }
 
 TEST_F(ProcessImage, FilesOfAnEarlierDecoderAreNeverReused) {

@@ -84,19 +84,20 @@ TEST(ReadSteps, ListingDispatch) {
         ListingKind kind;
         bool built;
     } cases[] = {
-        {0, 9, 32, ListingKind::Type0to6, true},  {6, 0, 0, ListingKind::Type0to6, true},
-        {57, 3, 0, ListingKind::Type57, true},    {7, 2, 0, ListingKind::Type78, true},
-        {8, 3, 31, ListingKind::Type78, true},    {8, 2, 32, ListingKind::Battery, false},
-        {7, 0, 255, ListingKind::Battery, false}, {7, 4, 0, ListingKind::Fw4, true},
-        {8, 5, 0, ListingKind::Battery, false},   {7, 6, 32, ListingKind::Fw6, true},
-        {8, 7, 32, ListingKind::Type78, true},    {8, 8, 0, ListingKind::Battery, false},
-        {7, 9, 0, ListingKind::None, false},      {80, 0, 0, ListingKind::Module, true},
+        {0, 9, 32, ListingKind::Type0to6, true}, {6, 0, 0, ListingKind::Type0to6, true},
+        {57, 3, 0, ListingKind::Type57, true},   {7, 2, 0, ListingKind::Type78, true},
+        {8, 3, 31, ListingKind::Type78, true},   {8, 2, 32, ListingKind::Battery, true},
+        {7, 0, 255, ListingKind::Battery, true}, {7, 4, 0, ListingKind::Fw4, true},
+        {8, 5, 0, ListingKind::Battery, true},   {7, 6, 32, ListingKind::Fw6, true},
+        {8, 7, 32, ListingKind::Type78, true},   {8, 8, 0, ListingKind::Battery, true},
+        {7, 9, 0, ListingKind::None, false},     {80, 0, 0, ListingKind::Module, true},
         {81, 0, 0, ListingKind::Type81, true},
     };
     for (const auto& c : cases) {
         const ListingKind kind = choose_listing(c.type, c.firmware, c.byte62);
         EXPECT_EQ(kind, c.kind) << "type " << c.type << " fw " << c.firmware << " byte 62 " << c.byte62;
-        EXPECT_EQ(listing_function(kind).has_value(), c.built) << listing_kind_name(kind).toStdString();
+        EXPECT_EQ(static_cast<bool>(listing_function(kind)), c.built)
+            << listing_kind_name(kind).toStdString();
     }
 }
 

@@ -87,16 +87,17 @@ TEST(Device, SpeedStepsCarryTheirComplementsToTheGenerationSum) {
 }
 
 TEST(Device, Type78VariantsSelectTheirListings) {
-    // Byte 62 bit 5 marks a battery decoder below firmware 4; firmware 5 and 8 are battery decoders anyway.
+    // Byte 62 bit 5 (CV22's battery mode) marks a battery decoder below firmware 4; firmware 5 and 8
+    // are battery decoders anyway and have it set too, so CV162 to CV175 may be written.
     struct Case {
         const char* kind;
         int firmware;
         bool battery_bit;
         bool battery;
     } cases[] = {
-        {"27", 7, false, false},       {"27-fw0", 0, false, false},    {"28-fw1", 1, false, false},
-        {"28", 3, false, false},       {"27-fw4", 4, false, false},    {"28-fw6", 6, false, false},
-        {"27-battery", 2, true, true}, {"28-battery", 5, false, true}, {"28-battery-fw8", 8, false, true}};
+        {"27", 7, false, false},       {"27-fw0", 0, false, false},   {"28-fw1", 1, false, false},
+        {"28", 3, false, false},       {"27-fw4", 4, false, false},   {"28-fw6", 6, false, false},
+        {"27-battery", 2, true, true}, {"28-battery", 5, true, true}, {"28-battery-fw8", 8, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const Device d = make(c.kind);
@@ -119,6 +120,28 @@ TEST(Device, Type78VariantsSelectTheirListings) {
         }
         EXPECT_EQ(d.byte(815), 0);
     }
+}
+
+TEST(Device, BatteryReadingsAndTheirAlignment) {
+    DeviceOptions o;
+    o.battery_reading = 700;
+    o.second_reading = 0;
+    Device d = make("28-battery", o);
+    EXPECT_EQ(d.byte(929) * 256 + d.byte(930), 700);
+    EXPECT_EQ(d.byte(865) * 256 + d.byte(866), 0);
+    // A decoder that has not measured for its setting: byte 929 reads 255 until CV162 is written.
+    o.unaligned = true;
+    d = make("27-battery", o);
+    EXPECT_EQ(d.byte(929), 255);
+    d.write_cv(163, 1);
+    EXPECT_EQ(d.byte(929), 255);
+    d.write_cv(162, 2);
+    EXPECT_EQ(d.cv_value(162), 2);
+    EXPECT_EQ(d.byte(929) * 256 + d.byte(930), 700);
+    // Measured once: later writes keep the reading.
+    d.set_byte(930, 1);
+    d.write_cv(162, 3);
+    EXPECT_EQ(d.byte(930), 1);
 }
 
 TEST(Device, Firmware4SpeedTableScalesToTheStoredSteps) {
