@@ -253,10 +253,10 @@ VehicleListSave vehicle_list_save(const Session& s) {
     save.type_reply = s.link.current_type_reply;
     const QStringList main_list = s.main_list.stringList();
     const bool opened = template_is_saved_list(s.files);
-    for (int cv = 167; cv <= 172; ++cv) {
-        const int line = cv == 172 ? 194 : cv + 21;
-        save.battery_texts[cv - 167] = opened ? saved_battery_text(s.cv_table, cv) : main_list.value(line);
-    }
+    // The listing's CV167 to CV172 lines, wherever its layout put them.
+    for (int cv = 167; cv <= 172; ++cv)
+        save.battery_texts[cv - 167] =
+            opened ? saved_battery_text(s.cv_table, cv) : main_list.value(cv_line_index(main_list, cv));
     save.calculated_block = calculated_block(main_list);
     return save;
 }

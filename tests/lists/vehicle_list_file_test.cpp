@@ -139,8 +139,9 @@ TEST(VehicleListFile, BatteryTextsAndCalculatedBlockAreWrittenOnce) {
     Session s;
     read_decoder_like(s, "CV_Standart_vm07_F5.txt", 8, 5, 0, 1);
     QStringList main(200, QStringLiteral("x"));
+    // The rows are taken by their CV, wherever the listing put them.
     for (int cv = 167; cv <= 172; ++cv)
-        main[cv == 172 ? 194 : cv + 21] = QStringLiteral("CV%1 = 9 (7,5 V)").arg(cv);
+        main[cv == 172 ? 190 : cv + 17] = QStringLiteral("CV%1 = 9 (7,5 V)").arg(cv);
     // The block found by its table heading, whatever the language of its title.
     main << QStringLiteral(" ") << QStringLiteral("Tablas calculadas") << QStringLiteral("Tabla CV163:")
          << QStringLiteral(" ");
