@@ -2,6 +2,7 @@
 
 #include "cv_files.h"
 #include "language_files.h"
+#include "preset_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -93,12 +94,21 @@ void generate_help_files(const QString& dir, Generated& out) {
     }
 }
 
+void generate_presets(const QString& dir, Generated& out) {
+    const QString relative = QStringLiteral("presets/drives.tsv");
+    const auto lines = read_source(dir, relative, out, QStringLiteral("speed-step and brake presets"));
+    if (!lines) return;
+    for (DataFile& f : preset_files(*lines, relative, out.errors))
+        out.files.push_back(std::move(f));
+}
+
 } // namespace
 
 Generated generate_all(const QString& source_dir) {
     Generated out;
     generate_language_files(source_dir, out);
     generate_cv_files(source_dir, out);
+    generate_presets(source_dir, out);
     generate_help_files(source_dir, out);
     // The program finds its files whatever their letter case, so names must differ in more than case.
     std::set<QString> names;

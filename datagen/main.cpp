@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 using namespace velmor;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
             ++differing;
             continue;
         }
+        QDir().mkpath(QFileInfo(path).absolutePath());
         const TextWriteResult written = write_bytes_atomic(path, f.bytes);
         if (!written.ok) {
             print(QStringLiteral("error: %1: %2").arg(path, written.error));

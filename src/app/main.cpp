@@ -1,4 +1,5 @@
 #include "cvtable/cvtable_commands.h"
+#include "dialogs/speed_commands.h"
 #include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_editor.h"
 #include "frame/form_geometry.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     session.services.port_map = &port_map;
     session.services.com = &com;
     session.services.program_folder = velmor::resolve_program_folder(QApplication::arguments());
+    session.services.user_folder = velmor::resolve_user_folder(QApplication::arguments());
 
     velmor::Hauptform window(session);
     velmor::WidgetLinkControls link_controls(&window);
@@ -47,6 +49,7 @@ int main(int argc, char* argv[]) {
     velmor::install_read_all(window);
     velmor::install_lists(window);
     velmor::install_vehicle_dialogs(window);
+    velmor::install_speed_steps(window);
     velmor::install_help(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);

@@ -162,6 +162,24 @@ struct ListFiles {
     QString list_file_path; // the current saved vehicle list only; other files keep their own paths
 };
 
+// The speed-step editors' program-wide state (it outlives the editor windows) and the paths of
+// the speed-step and brake lists, kept apart from the vehicle list's paths.
+struct SpeedStepState {
+    std::array<int, 29> current{};       // speed_steps_current, steps 1..28
+    std::array<int, 29> f5_current{};    // speed_steps_f5_current, steps 1..28
+    std::array<bool, 29> changed{};      // speed_steps_changed, steps 1..28
+    std::array<int, 28> compare_table{}; // speed_compare_table column 1: step i + 1 as read
+    int selected_step = 0;               // index 0..27 of the square last clicked
+    int speed_max = 168;
+    int table_type = 0; // 0 none, 1..6 the curve applied last
+    int view_mode = 0;  // 0 edit, 1..4 compare view of stored table k
+    QString speed_list_path;
+    QString brake_list_path;
+    int motor_kind = 0;   // drive of the speed-step preset entry in use, 1..5
+    QString preset_step1; // the preset dialog's fields as Save left them
+    QString preset_step28;
+};
+
 // The explanation-file choice of the bus-stop and fire-brigade preset commands.
 struct PresetFiles {
     QString decoder_code;       // two-digit code of the preset list ("04", "14", ... "28")
@@ -249,6 +267,7 @@ struct Services {
     ComPort* com = nullptr;
     ProgrammerLink* programmer_link = nullptr; // every exchange with the programming unit
     QString program_folder;
+    QString user_folder; // where the lists the program writes live (see resolve_user_folder)
 };
 
 // All state shared by the forms for the whole run.
@@ -268,6 +287,7 @@ struct Session {
     ReadAllState read_all;
     WriteState writing;
     PresetFiles preset;
+    SpeedStepState speed;
     DialogResults results;
     int found_index = 0;
     int unit_commands = 0; // commands under way that talk to the unit (UnitCommand)

@@ -6,20 +6,32 @@
 
 namespace velmor {
 
-QString resolve_program_folder(const QStringList& arguments) {
+namespace {
+// The folder given on the command line as "--name DIR" or "--name=DIR", else the environment's.
+QString given_folder(const QStringList& arguments, const QString& option, const char* variable) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == u"--program-folder" && i + 1 < arguments.size())
-            return QDir(arguments[i + 1]).absolutePath();
-        if (a.startsWith(u"--program-folder="))
-            return QDir(a.mid(QStringLiteral("--program-folder=").size())).absolutePath();
+        if (a == option && i + 1 < arguments.size()) return QDir(arguments[i + 1]).absolutePath();
+        if (a.startsWith(option + u'=')) return QDir(a.mid(option.size() + 1)).absolutePath();
     }
-    const QString env = qEnvironmentVariable("VELMOR_PROGRAM_FOLDER");
-    if (!env.isEmpty()) return QDir(env).absolutePath();
+    const QString env = qEnvironmentVariable(variable);
+    return env.isEmpty() ? QString() : QDir(env).absolutePath();
+}
+} // namespace
+
+QString resolve_program_folder(const QStringList& arguments) {
+    const QString given =
+        given_folder(arguments, QStringLiteral("--program-folder"), "VELMOR_PROGRAM_FOLDER");
+    if (!given.isEmpty()) return given;
     const QString exe_dir = QCoreApplication::applicationDirPath();
     const QString beside = exe_dir + QStringLiteral("/data");
     if (QFileInfo(beside).isDir()) return beside;
     return QDir(exe_dir + QStringLiteral("/../share/velmor-cv")).absolutePath();
+}
+
+QString resolve_user_folder(const QStringList& arguments) {
+    const QString given = given_folder(arguments, QStringLiteral("--user-folder"), "VELMOR_USER_FOLDER");
+    return given.isEmpty() ? map_windows_folder(QStringLiteral("C:\\Velmor_CV\\")) : given;
 }
 
 QString map_windows_folder(const QString& windows_path) {

@@ -7,9 +7,13 @@
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
 #include "dialogs/blaulicht.h"
+#include "dialogs/bremsen.h"
 #include "dialogs/dcc_adresse.h"
+#include "dialogs/fahr_tabellen.h"
+#include "dialogs/fahrstufen.h"
 #include "dialogs/lichtfunktion.h"
 #include "dialogs/lorry.h"
+#include "dialogs/pre_fahrstufen.h"
 #include "dialogs/tsop.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_details.h"
@@ -193,6 +197,23 @@ TEST_P(CaptionFit, Dialogs) {
     session_.preset.decoder_code = QStringLiteral("24");
     Firmware_Auswahl chooser(session_, nullptr);
     expect_fits(chooser, QStringLiteral("Firmware_Auswahl"));
+    for (auto kind : {Fahrstufen::Kind::Standard, Fahrstufen::Kind::Firmware4}) {
+        Fahrstufen editor(session_, kind, nullptr);
+        expect_fits(editor, editor.objectName());
+    }
+    session_.link.ram_reply = QByteArray(225, '\x30');
+    for (int k = 163; k <= 166; ++k)
+        session_.cv_table.set(k, 2, QStringLiteral("255"));
+    Fahr_Tabellen tables(session_);
+    expect_fits(tables, QStringLiteral("Fahr_Tabellen"));
+    for (int cv : {48, 52, 53, 54})
+        session_.cv_table.set(cv, 2, QStringLiteral("100"));
+    Bremsen brakes(session_);
+    expect_fits(brakes, QStringLiteral("Bremsen"));
+    session_.speed.motor_kind = 0;
+    Pre_Fahrstufen preset(session_);
+    preset.setWindowTitle(preset.windowTitle() + u' ' + session_.caption_text(485));
+    expect_fits(preset, QStringLiteral("Pre_Fahrstufen"));
     Firmware_Hilfe help(session_);
     expect_fits(help, QStringLiteral("Firmware_Hilfe"));
     CV_Abfrage choice(session_, &form);

@@ -16,3 +16,14 @@ TEST(ProgramFolder, WindowsFoldersMapIntoHome) {
     EXPECT_EQ(map_windows_folder("C:\\Upgrade"), "/home/u/Upgrade");
     qunsetenv("VELMOR_HOME");
 }
+
+TEST(ProgramFolder, UserFolderFromCommandLineEnvironmentOrHome) {
+    qputenv("VELMOR_HOME", "/home/u");
+    EXPECT_EQ(resolve_user_folder({"prog"}), "/home/u/Velmor_CV");
+    qputenv("VELMOR_USER_FOLDER", "/tmp/uf");
+    EXPECT_EQ(resolve_user_folder({"prog"}), "/tmp/uf");
+    EXPECT_EQ(resolve_user_folder({"prog", "--user-folder", "/tmp/uf2"}), "/tmp/uf2");
+    EXPECT_EQ(resolve_user_folder({"prog", "--user-folder=/tmp/uf3"}), "/tmp/uf3");
+    qunsetenv("VELMOR_USER_FOLDER");
+    qunsetenv("VELMOR_HOME");
+}

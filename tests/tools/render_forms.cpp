@@ -4,9 +4,13 @@
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
 #include "dialogs/blaulicht.h"
+#include "dialogs/bremsen.h"
 #include "dialogs/dcc_adresse.h"
+#include "dialogs/fahr_tabellen.h"
+#include "dialogs/fahrstufen.h"
 #include "dialogs/lichtfunktion.h"
 #include "dialogs/lorry.h"
+#include "dialogs/pre_fahrstufen.h"
 #include "dialogs/tsop.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
@@ -238,6 +242,35 @@ int main(int argc, char** argv) {
             session.cv_table.set(cv, 2, QString::number(value));
         velmor::Anzeigen report(session);
         save(report, out + QStringLiteral("/Anzeigen_%1.png").arg(QLatin1String(tag)));
+
+        // The speed-step editor after an exponential curve, with step 4 chosen.
+        session.identity.speed_range_text = session.message_text(299);
+        for (int k = 1; k <= 28; ++k) {
+            session.decoder.speed_steps_read[k] = 45 + 5 * (k - 1);
+            session.decoder.speed_steps_f5[k] = 10 + 4 * (k - 1);
+        }
+        {
+            velmor::Fahrstufen editor(session, velmor::Fahrstufen::Kind::Standard, nullptr);
+            velmor::exponential_table(editor.tops, 10, 180);
+            editor.expo_applied = true;
+            editor.Combo1->setCurrentIndex(3);
+            save(editor, out + QStringLiteral("/Fahrstufen_%1.png").arg(QLatin1String(tag)));
+            velmor::Fahrstufen f5(session, velmor::Fahrstufen::Kind::Firmware4, nullptr);
+            save(f5, out + QStringLiteral("/FahrstufenF5_%1.png").arg(QLatin1String(tag)));
+        }
+        session.link.ram_reply = QByteArray(225, '\x40');
+        session.cv_table.set(163, 2, QStringLiteral("140"));
+        velmor::Fahr_Tabellen tables(session);
+        save(tables, out + QStringLiteral("/Fahr_Tabellen_%1.png").arg(QLatin1String(tag)));
+        for (const auto& [cv, value] : {std::pair{48, 48}, {52, 142}, {53, 100}, {54, 200}})
+            session.cv_table.set(cv, 2, QString::number(value));
+        velmor::Bremsen brakes(session);
+        save(brakes, out + QStringLiteral("/Bremsen_%1.png").arg(QLatin1String(tag)));
+        session.speed.motor_kind = 0;
+        velmor::Pre_Fahrstufen preset(session);
+        preset.Fahrstufe1->setText(QStringLiteral("8"));
+        preset.Fahrstufe28->setText(QStringLiteral("140"));
+        save(preset, out + QStringLiteral("/Pre_Fahrstufen_%1.png").arg(QLatin1String(tag)));
     }
 
     velmor::Session session;

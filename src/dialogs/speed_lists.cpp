@@ -1,0 +1,376 @@
+#include "speed_lists.h"
+
+#include "speed_curves.h"
+#include "speed_table.h"
+
+#include "editing/limit_check.h"
+#include "editing/main_list_lines.h"
+#include "frame/session.h"
+#include "frame/shared_procedures.h"
+#include "link/link_controls.h"
+#include "platform/prompts.h"
+#include "platform/text_file.h"
+#include "platform/whole_number.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace velmor {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The number at the start of a text, as the lists write it (a dot for fractions).
+std::optional<int> whole_part(const QString& text) {
+    const auto v = number_value(text);
+    return v ? whole_number<int>(*v) : std::nullopt;
+}
+
+bool has_data(const Session& s) {
+    return !s.cv_table.cell(1, 1).isEmpty();
+}
+
+QString file_name(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// The name field of a CV in the CV file read last.
+QString cv_name(const Session& s, int cv) {
+    const QString& line = s.files.line_buffer.at(cv + 1);
+    return line.section(u';', 3, 3);
+}
+
+// A main-list line without the marker an earlier load appended (and the blanks before it).
+QString without_marker(const QString& line) {
+    const qsizetype p = line.indexOf(u'[');
+    if (p < 0) return line;
+    qsizetype end = p;
+    while (end > 0 && line[end - 1] == u' ')
+        --end;
+    return line.left(end);
+}
+
+constexpr int kSpeedCvs[] = {97, 96, 95, 94, 93, 92, 91, 90, 89, 88, 87, 86, 85, 84,
+                             83, 82, 81, 80, 79, 78, 77, 76, 75, 74, 73, 72, 71, 70};
+constexpr int kBrakeCvs[] = {48, 52, 53, 54};
+
+// The value check of the limit expression, without asking anything: a question counts as a no.
+class SilentLimit : public LimitDialog {
+  public:
+    explicit SilentLimit(QString value) : value_(std::move(value)) {}
+    QString value() const override { return value_; }
+    void set_value(const QString& text) override { value_ = text; }
+    void refuse() override {}
+    bool clamp_question() override { return false; }
+    bool access_code_given() override { return false; }
+
+  private:
+    QString value_;
+};
+} // namespace
+
+QString list_folder(const Session& s, const QString& name, const QString& created) {
+    const QDir user(s.services.user_folder);
+    for (const QString& entry : user.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return user.filePath(entry);
+    user.mkpath(created);
+    return user.filePath(created);
+}
+
+QString list_file(const Session& s, const QString& folder, const QString& name) {
+    const QString relative = folder + u'/' + name;
+    for (const QString& base : {s.services.user_folder, s.services.program_folder}) {
+        if (base.isEmpty()) continue;
+        const QString path = find_file_ci(base, relative);
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return find_file_ci(s.services.user_folder, relative);
+}
+
+QString field_after_first(const QString& line, int from) {
+    const qsizetype p1 = line.indexOf(u';');
+    if (p1 < 0) return {};
+    const qsizetype p2 = line.indexOf(u';', std::max<qsizetype>(from - 1, p1 + 1));
+    return p2 < 0 ? line.mid(p1 + 1) : line.mid(p1 + 1, p2 - p1 - 1);
+}
+
+ListRead read_list(ListKind kind, const QStringList& lines) {
+    ListRead read;
+    const qsizetype data_lines = lines.size() - 1;
+    if (data_lines > 28) {
+        read.bad_line = 30;
+        return read;
+    }
+    const int processed = kind == ListKind::Brake ? 4 : 28;
+    for (int k = 1; k <= std::min<qsizetype>(data_lines, processed); ++k) {
+        const QString& line = lines[k];
+        if (line.trimmed().isEmpty()) continue;
+        const auto cv = whole_part(line.left(2));
+        if (!cv) {
+            read.bad_line = k + 1;
+            return read;
+        }
+        const bool taken = kind == ListKind::Brake ? *cv >= 48 && *cv <= 54 : *cv >= 10 && *cv <= 99;
+        if (!taken) continue;
+        QString text;
+        if (kind == ListKind::Brake) {
+            text = line.section(u';', 1, 1);
+        } else {
+            const qsizetype last = line.lastIndexOf(u';');
+            const qsizetype before = last > 0 ? line.lastIndexOf(u';', last - 1) : -1;
+            if (before >= 0) text = line.mid(before + 1, last - before - 1);
+        }
+        const auto value = whole_part(text);
+        if (!value) {
+            read.bad_line = k + 1;
+            return read;
+        }
+        read.entries.push_back({*cv, *value, k + 1});
+    }
+    return read;
+}
+
+bool list_value_allowed(const Session& s, int cv, int value) {
+    if (value < 0 || value > 255) return false;
+    const QString& expression = s.cv_table.cell(cv, 13);
+    if (expression.trimmed().isEmpty()) return true;
+    LimitInput in;
+    in.expression = expression;
+    in.shown_cv = cv;
+    in.current_cv = cv;
+    in.decoder_type = s.link.decoder_type;
+    in.firmware_sublevel = s.decoder.firmware_sublevel;
+    in.firmware_number = s.decoder.firmware_number;
+    in.current_value = s.cv_table.cell(cv, 2);
+    SilentLimit field(QString::number(value));
+    return check_limit(in, field).result == LimitResult::Accepted && field.value() == QString::number(value);
+}
+
+int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& entries) {
+    QStringList copy = s.main_list.stringList();
+    int marked = 0;
+    for (const ListEntry& e : entries) {
+        const int i = cv_line_index(copy, e.cv);
+        if (i < 0) continue;
+        const QString line = without_marker(copy[i]);
+        copy[i] = line;
+        const int current = clamped_whole<int>(typed_number(s.cv_table.cell(e.cv, 2)).value_or(-1));
+        if (e.value == current) continue;
+        const QString v = QString::number(e.value);
+        copy[i] = line.leftJustified(18) + QStringLiteral(" [") + v + u']';
+        s.cv_table.set(e.cv, 15, v);
+        if (kind == ListKind::Speed && e.cv >= 70 && e.cv <= 97)
+            if (const auto step = step_line_index(s, copy, 98 - e.cv)) {
+                QString& step_line = copy[*step];
+                step_line = without_marker(step_line);
+                const int blanks = step_line.size() == 17 ? 9 : step_line.size() == 18 ? 7 : 6;
+                step_line += QString(blanks, u' ') + u'[' + v + u']';
+            }
+        ++marked;
+    }
+    if (marked > 0) {
+        s.main_list.setStringList(copy);
+        s.writing.write_all_mode = WriteAllMode::PendingValues;
+    }
+    return marked;
+}
+
+QStringList list_file_lines(const Session& s, ListKind kind) {
+    QStringList lines{kListHeader};
+    const auto add = [&](int cv) {
+        lines << s.cv_table.cell(cv, 1) + u';' + s.cv_table.cell(cv, 2) + u';' + cv_name(s, cv);
+    };
+    if (kind == ListKind::Brake)
+        for (int cv : kBrakeCvs)
+            add(cv);
+    else
+        for (int cv : kSpeedCvs)
+            add(cv);
+    return lines;
+}
+
+QStringList brake_dialog_lines(const Session& s, const QStringList& values) {
+    static const char* const texts[] = {
+        "Bremswert wenn vom vorrausfahrenden Fahrzeug FAHRT empfangen wurde;",
+        "Unterhalb dieser Fahrstufe wird schneller beschleunigt, oberhalb langsamer;",
+        "Zeit in 5ms die zwischen jedem Hochschalten der Fahrstufe liegt, wenn die Fahrstufe unterhalb von "
+        "CV 52 "
+        "liegt;",
+        "Zeit in 5ms die zwischen jedem Hochschalten der Fahrstufe liegt, wenn die Fahrstufe oberhalb von CV "
+        "52 "
+        "liegt"};
+    QStringList lines{kListHeader + u';'};
+    for (int i = 0; i < 4; ++i)
+        lines << QString::number(kBrakeCvs[i]) + u';' + values.value(i) + u';' + QString::fromUtf8(texts[i]);
+    const std::vector<QString>& buffer = s.files.line_buffer;
+    if (buffer.at(56) == u"Ende CV") {
+        for (std::size_t k = 56; k < buffer.size() && !buffer[k].isEmpty(); ++k)
+            lines << buffer[k];
+    } else {
+        lines << QStringLiteral("Ende CV");
+    }
+    return lines;
+}
+
+bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* controls) {
+    Prompts& p = *s.services.prompts;
+    const QString name = file_name(path);
+    const bool speed = kind == ListKind::Speed;
+    if (!QFileInfo(path).isFile()) {
+        p.message(s.message_text(1) + u' ' + name + u' ' + s.message_text(2) +
+                  (speed ? kCrLf + kCrLf : QString()));
+        return false;
+    }
+    const TextReadResult file = read_text_lines(path);
+    const QString failure_head = speed ? QString() : s.message_text(413) + kCrLf;
+    if (!file.ok) {
+        p.message(failure_head + s.message_text(1) + u' ' + name + u' ' + s.message_text(2));
+        return false;
+    }
+    const ListRead read = read_list(kind, file.lines);
+    if (read.bad_line) {
+        p.message(failure_head + s.message_text(1) + u' ' + name + u' ' + s.message_text(650) + u' ' +
+                  QString::number(*read.bad_line));
+        return false;
+    }
+    for (const ListEntry& e : read.entries)
+        if (!list_value_allowed(s, e.cv, e.value)) {
+            p.message(failure_head + s.message_text(kListValueRefusedText) + u' ' + name + u' ' +
+                      QString::number(e.line) + kCrLf + file.lines[e.line - 1]);
+            return false;
+        }
+    s.flags.list_rebuilding = true;
+    const int marked = stage_list_values(s, kind, read.entries);
+    s.flags.list_rebuilding = false;
+    if (controls) {
+        if (marked > 0)
+            for (const char* label : {"Programm_Kennung", "CV_Zeile"}) {
+                controls->set_caption(QString::fromLatin1(label), QString());
+                controls->set_visible(QString::fromLatin1(label), false);
+            }
+        controls->set_enabled(QStringLiteral("Einzelne_speichern"), false);
+    }
+    if (!s.flags.writing_busy) p.message(s.message_text(189));
+    return true;
+}
+
+bool save_speed_brake_lists(Session& s, const QString& speed_path, const QString& brake_path) {
+    Prompts& p = *s.services.prompts;
+    for (const QString& path : {speed_path, brake_path})
+        if (QFileInfo::exists(path)) {
+            const QString question = s.message_text(1) + u' ' + file_name(path) + u' ' + s.message_text(112) +
+                                     kCrLf + kCrLf + s.message_text(113);
+            if (p.message(question, Buttons::YesNo, Icon::None, {}, 2) != Answer::Yes) return false;
+        }
+    // Both lists or neither: the brake list's old content comes back when the speed list fails.
+    QFile old(brake_path);
+    const bool had_brake = old.open(QIODevice::ReadOnly);
+    const QByteArray old_bytes = had_brake ? old.readAll() : QByteArray();
+    old.close();
+    const auto failed = [&](const QString& path, const QString& error) {
+        p.message(s.message_text(kListSaveFailedText) + u' ' + file_name(path) + kCrLf + error);
+        return false;
+    };
+    const TextWriteResult brake = write_text_lines(brake_path, list_file_lines(s, ListKind::Brake));
+    if (!brake.ok) return failed(brake_path, brake.error);
+    const TextWriteResult steps = write_text_lines(speed_path, list_file_lines(s, ListKind::Speed));
+    if (!steps.ok) {
+        if (had_brake)
+            write_bytes_atomic(brake_path, old_bytes);
+        else
+            QFile::remove(brake_path);
+        return failed(speed_path, steps.error);
+    }
+    p.message(s.message_text(190) + kCrLf + file_name(speed_path) + kCrLf + file_name(brake_path) + kCrLf);
+    return true;
+}
+
+namespace {
+bool guard_load(Session& s) {
+    if (has_data(s)) return true;
+    s.services.prompts->message(s.message_text(24) + kCrLf + kCrLf + s.message_text(25));
+    return false;
+}
+
+bool guard_save(Session& s) {
+    if (has_data(s)) return true;
+    s.services.prompts->message(s.message_text(79) + kCrLf + kCrLf + s.message_text(78));
+    return false;
+}
+
+FileDialogRequest list_dialog(const Session& s, int title, const QString& folder, const QString& pattern) {
+    return {s.message_text(title), folder, pattern, pattern};
+}
+} // namespace
+
+void load_preset_lists(Session& s, int drive, LinkControls* controls) {
+    if (!guard_load(s)) return;
+    const DrivePreset& d = kDrivePresets[drive];
+    s.speed.speed_list_path = list_file(s, kSpeedFolder, QString::fromLatin1(d.speed_list));
+    s.speed.brake_list_path = list_file(s, kBrakeFolder, QString::fromLatin1(d.brake_list));
+    s.flags.writing_busy = true;
+    load_list(s, ListKind::Speed, s.speed.speed_list_path, controls);
+    s.flags.writing_busy = false;
+    load_list(s, ListKind::Brake, s.speed.brake_list_path, controls);
+}
+
+void save_preset_lists(Session& s, int drive) {
+    if (!guard_save(s)) return;
+    const DrivePreset& d = kDrivePresets[drive];
+    s.speed.speed_list_path =
+        list_folder(s, kSpeedFolder, QStringLiteral("FS_Listen")) + u'/' + QString::fromLatin1(d.speed_list);
+    s.speed.brake_list_path =
+        list_folder(s, kBrakeFolder, QStringLiteral("ABS_Listen")) + u'/' + QString::fromLatin1(d.brake_list);
+    save_speed_brake_lists(s, s.speed.speed_list_path, s.speed.brake_list_path);
+}
+
+void mnu_Eg_EigenFz_Click(Session& s, LinkControls* controls) {
+    if (!guard_load(s)) return;
+    Prompts& p = *s.services.prompts;
+    const auto speed = p.open_file(list_dialog(
+        s, 302, list_folder(s, kSpeedFolder, QStringLiteral("FS_Listen")), QStringLiteral("*.fcr")));
+    if (!speed || speed->isEmpty()) {
+        p.message(s.message_text(29));
+        return;
+    }
+    const auto brake = p.open_file(list_dialog(
+        s, 440, list_folder(s, kBrakeFolder, QStringLiteral("ABS_Listen")), QStringLiteral("*.bcr")));
+    if (!brake || brake->isEmpty()) {
+        p.message(s.message_text(29));
+        return;
+    }
+    for (const DrivePreset& d : kDrivePresets)
+        for (const auto& [path, preset] : {std::pair{*speed, d.speed_list}, std::pair{*brake, d.brake_list}})
+            if (file_name(path) == QString::fromLatin1(preset)) {
+                p.message(file_name(path) + kCrLf + s.message_text(26) + kCrLf + kCrLf + s.message_text(27));
+                return;
+            }
+    s.speed.speed_list_path = *speed;
+    s.speed.brake_list_path = *brake;
+    load_list(s, ListKind::Speed, *speed, controls);
+    load_list(s, ListKind::Brake, *brake, controls);
+}
+
+void mnu_Sg_EigenFz_Click(Session& s) {
+    if (!guard_save(s)) return;
+    Prompts& p = *s.services.prompts;
+    const auto speed = p.save_file(list_dialog(
+        s, 302, list_folder(s, kSpeedFolder, QStringLiteral("FS_Listen")), QStringLiteral("*.fcr")));
+    if (!speed || speed->isEmpty()) {
+        p.message(s.message_text(284));
+        return;
+    }
+    const auto brake = p.save_file(list_dialog(
+        s, 440, list_folder(s, kBrakeFolder, QStringLiteral("ABS_Listen")), QStringLiteral("*.bcr")));
+    if (!brake || brake->isEmpty()) {
+        p.message(s.message_text(285));
+        return;
+    }
+    s.speed.speed_list_path = *speed;
+    s.speed.brake_list_path = *brake;
+    save_speed_brake_lists(s, *speed, *brake);
+}
+
+} // namespace velmor

@@ -1,0 +1,77 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace velmor {
+
+struct Session;
+class LinkControls;
+
+// The speed-step list ("*.fcr", CV97 down to CV70) and the brake list ("*.bcr", CV48, 52, 53, 54).
+enum class ListKind { Speed, Brake };
+
+inline const QString kListHeader = QStringLiteral("CV-Nummer;CV-Wert;CV-Text");
+
+// Preset pairs of the five drives: speed-step list and brake list names.
+struct DrivePreset {
+    const char* speed_list;
+    const char* brake_list;
+};
+inline constexpr DrivePreset kDrivePresets[] = {{"FS_MQ26_12.fcr", "MQ_26_12.bcr"},
+                                                {"FS_MQ26_24.fcr", "MQ_26_24.bcr"},
+                                                {"FS_MQ46_12.fcr", "MQ_46_12.bcr"},
+                                                {"FS_MQ46_24.fcr", "MQ_46_24.bcr"},
+                                                {"FS_Tarvo.fcr", "Tarvo.bcr"}};
+inline const QString kSpeedFolder = QStringLiteral("FS_listen");
+inline const QString kBrakeFolder = QStringLiteral("ABS_listen");
+
+// The folder `name` of the user's folder, matched whatever its case; created as `created` when missing.
+QString list_folder(const Session& s, const QString& name, const QString& created);
+// A shipped or saved list: the user's folder first, then the program folder; the user's path
+// when neither has it.
+QString list_file(const Session& s, const QString& folder, const QString& name);
+
+// One value of a list file, with the line it stands on (from 1).
+struct ListEntry {
+    int cv = 0;
+    int value = 0;
+    int line = 0;
+};
+struct ListRead {
+    std::vector<ListEntry> entries;
+    std::optional<int> bad_line; // a line that could not be read: nothing may be loaded
+};
+// The lines after the header as the list loaders read them: at most 28; the CV from the first
+// two characters; speed lists take CVs 10..99 and the value between the last two ";", brake
+// lists the first four lines for CVs 48..54 and the second field.
+ListRead read_list(ListKind kind, const QStringList& lines);
+
+// The value between the first ";" and the next ";" found from character `from` (1-based) on; to
+// the line's end when no such ";" follows.
+QString field_after_first(const QString& line, int from);
+
+// Whether a list may give `value` to `cv`: a byte that the CV's limit expression allows.
+bool list_value_allowed(const Session& s, int cv, int value);
+
+// Stages the entries as values waiting to be written (column 15) and marks their main-list
+// lines; the speed-step list marks each step's own line too. Returns the number marked.
+int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& entries);
+
+// The list file of `kind` from the CV table (writer of the main window).
+QStringList list_file_lines(const Session& s, ListKind kind);
+// The brake list as the brake dialog writes it, with the four field texts (CV48, 52, 53, 54).
+QStringList brake_dialog_lines(const Session& s, const QStringList& values);
+
+// The main window's list loaders and saver; `controls` may be null.
+bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* controls);
+bool save_speed_brake_lists(Session& s, const QString& speed_path, const QString& brake_path);
+
+// The twelve commands of the speed-step and brake lists.
+void load_preset_lists(Session& s, int drive, LinkControls* controls); // drive 0..4 of kDrivePresets
+void save_preset_lists(Session& s, int drive);
+void mnu_Eg_EigenFz_Click(Session& s, LinkControls* controls);
+void mnu_Sg_EigenFz_Click(Session& s);
+
+} // namespace velmor

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velmor {
+
+struct Session;
+
+// Index of the main-list line that shows speed step `step` (1..28): the first line that begins
+// with a step label (message text 301 or 412) and the step's " k = ", wherever the listing put it.
+std::optional<int> step_line_index(const Session& s, const QStringList& lines, int step);
+
+// Rewrites the step's two lines of the main list to `value`: its step line and the first line
+// "CV(98 - step) = "; a line that is not there is left out.
+void rewrite_step_lines(Session& s, int step, int value);
+
+// The top of the editor's value scale: 180 for the 0..180 generation, otherwise 168.
+int speed_scale_top(const Session& s);
+
+// Stored speed table k (1..4) of a battery decoder, step s (1..28), from the RAM reply;
+// nullopt when the reply does not reach that far.
+std::optional<int> stored_table_step(const Session& s, int table, int step);
+// Whether the RAM reply holds all four stored tables.
+bool stored_tables_read(const Session& s);
+
+} // namespace velmor

@@ -1,0 +1,214 @@
+#include "dialog_fixture.h"
+#include "dialogs/bremsen.h"
+#include "dialogs/pre_fahrstufen.h"
+#include "dialogs/speed_curves.h"
+#include "dialogs/speed_lists.h"
+
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace velmor::test {
+namespace {
+
+class BrakeDialog : public DialogTest {
+  protected:
+    BrakeDialog() {
+        s.services.user_folder = user.path();
+        s.cv_table.set(1, 1, QStringLiteral("1"));
+        hold(48, 4);
+        hold(52, 142);
+        hold(53, 100);
+        hold(54, 200);
+    }
+    QTemporaryDir user;
+};
+
+TEST_F(BrakeDialog, FieldsTakeWholeNumbersInTheirRangesOnly) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* refusal; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {0, "255", nullptr}, {0, "256", "m128"}, {0, "0", "m126"},   {0, "-5", "m128"},
+        {0, "2.5", "m128"},  {0, "abc", "m%1"},  {1, "96", nullptr}, {1, "150", nullptr},
+        {1, "95", "m132"},   {1, "151", "m132"}, {2, "1", nullptr},  {3, "300", "m128"},
+    };
+    for (const Case& c : cases) {
+        const auto refusal = brake_field_refusal(s, kBrakeFields[c.field], QString::fromLatin1(c.text));
+        if (!c.refusal) {
+            EXPECT_EQ(refusal, std::nullopt) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(refusal) << c.text;
+        EXPECT_TRUE(refusal->startsWith(
+            QString::fromLatin1(c.refusal).replace(QStringLiteral("%1"), QString::number(kNotANumberText)) +
+            QStringLiteral("\r\n")))
+            << c.text << ": " << qPrintable(*refusal);
+    }
+}
+
+TEST_F(BrakeDialog, AStoredZeroIsToldBeforeTheWindowShowsAndGetsItsFallback) {
+    s.cv_table.set(48, 2, QStringLiteral("0"));
+    prompts.expect_answer(Answer::Ok);
+    Bremsen b(s);
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m126\r\n\r\nm127")});
+    EXPECT_EQ(b.Text1->text(), QStringLiteral("4"));
+    EXPECT_EQ(b.Text4->text(), QStringLiteral("142"));
+}
+
+TEST_F(BrakeDialog, OkWritesTheFourCvsAndConfirmsOnlyWhatWasAcknowledged) {
+    Bremsen b(s);
+    b.preset_values(67, 142, 50, 100);
+    b.Text1->setText(QStringLiteral("66"));
+    prompts.expect_answer(Answer::Ok);
+    b.OKButton_Click();
+    EXPECT_EQ(writes(), (QStringList{"48=66", "52=142", "53=50", "54=100"}));
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m246"));
+    EXPECT_FALSE(s.flags.writing_busy);
+
+    unit.device().written_cvs.clear();
+    prompts.clear();
+    Bremsen again(s);
+    refuse_next_frame();
+    prompts.expect_answer(Answer::Ok); // the link tells of the refusal
+    prompts.expect_answer(Answer::Ok);
+    again.OKButton_Click();
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m640 CV48"));
+}
+
+TEST_F(BrakeDialog, ExplanationsCloseWithTheLanguagesOwnTexts) {
+    Bremsen b(s);
+    prompts.expect_answer(Answer::Ok);
+    prompts.expect_answer(Answer::Ok);
+    b.Label2_Click(0);
+    b.Label2_Click(3);
+    EXPECT_EQ(prompts.messages().at(0),
+              QStringLiteral("m114\r\nm115\r\nm116\r\nm117m%1").arg(kBrakeTail48Text));
+    EXPECT_EQ(prompts.messages().at(1), QStringLiteral("m123\r\nm124\r\nm125"));
+}
+
+TEST_F(BrakeDialog, SavedListLoadsBackIntoTheFields) {
+    Bremsen b(s);
+    b.preset_values(48, 120, 90, 210);
+    const QString path =
+        list_folder(s, kBrakeFolder, QStringLiteral("ABS_Listen")) + QStringLiteral("/car.bcr");
+    prompts.expect_text(path);
+    b.mnu_saveas_Click();
+    EXPECT_EQ(read_text_lines(path).lines.at(1),
+              QStringLiteral("48;48;Bremswert wenn vom vorrausfahrenden Fahrzeug FAHRT empfangen wurde;"));
+    b.mnu_aktuell_Click();
+    EXPECT_EQ(b.Text1->text(), QStringLiteral("4"));
+    prompts.expect_text(path);
+    b.menu_L_Datei_Click();
+    EXPECT_EQ(b.Text1->text(), QStringLiteral("48"));
+    EXPECT_EQ(b.Text4->text(), QStringLiteral("120"));
+    EXPECT_EQ(b.Text2->text(), QStringLiteral("90"));
+    EXPECT_EQ(b.Text3->text(), QStringLiteral("210"));
+    EXPECT_EQ(b.windowTitle(), QStringLiteral(" [ car.bcr ]"));
+    // A preset name is refused.
+    prompts.expect_text(user.filePath("ABS_listen/Tarvo.bcr"));
+    prompts.expect_answer(Answer::Ok);
+    b.menu_L_Datei_Click();
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m245"));
+}
+
+class SpeedPreset : public BrakeDialog {
+  protected:
+    void preset_file(int kind, const QStringList& lines) {
+        const QString path = user.filePath("FS_Listen/" + speed_preset_file(kind));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(write_text_lines(path, lines).ok);
+    }
+    // Shows the dialog through the registry: `act` runs on it, then it closes by the close box.
+    void run(int kind, std::function<void(Pre_Fahrstufen&)> act) {
+        s.dialogs.add(QStringLiteral("Pre_Fahrstufen"), [act](Session& session) -> std::unique_ptr<QDialog> {
+            auto d = std::make_unique<Pre_Fahrstufen>(session);
+            QTimer::singleShot(0, d.get(), [raw = d.get(), act] {
+                act(*raw);
+                if (raw->isVisible()) raw->close();
+            });
+            return d;
+        });
+        speed_preset_entry(s, kind);
+    }
+    int reads = 0;
+};
+
+TEST_F(SpeedPreset, EachDriveHasAFileOfItsOwn) {
+    QStringList names;
+    for (int kind = 1; kind <= 5; ++kind)
+        names << speed_preset_file(kind);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 5);
+    EXPECT_EQ(speed_preset_file(4), QStringLiteral("FS_MQ46_24_CV2_CV5.fcr"));
+}
+
+TEST_F(SpeedPreset, SaveWritesCv2ThenCv5AndReadsAgain) {
+    s.procedures.read_all_cvs = [this] { ++reads; };
+    preset_file(4, {"h", "2;20;step 1", "5;130;step 28"});
+    prompts.expect_answer(Answer::Ok);
+    run(4, [](Pre_Fahrstufen& d) {
+        d.Fahrstufe1->setText(QStringLiteral("21"));
+        d.Command1_Click();
+    });
+    EXPECT_EQ(writes(), (QStringList{"2=21", "5=130"}));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m235")});
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(SpeedPreset, TheCloseBoxWritesNothing) {
+    s.procedures.read_all_cvs = [this] { ++reads; };
+    preset_file(1, {"h", "2;20;a", "5;130;b"});
+    s.flags.dialog_cancelled = false;
+    run(1, [](Pre_Fahrstufen&) {});
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(SpeedPreset, LoadedValuesThatBreakTheRulesCannotBeSaved) {
+    preset_file(5, {"h", "2;2;a", "5;200;b"});
+    prompts.expect_answer(Answer::Ok);
+    s.speed.motor_kind = 5;
+    Pre_Fahrstufen loaded(s);
+    EXPECT_EQ(loaded.Fahrstufe1->text(), QStringLiteral("2"));
+    EXPECT_FALSE(loaded.Command1->isEnabled());
+    EXPECT_EQ(prompts.messages().size(), 1);
+}
+
+TEST_F(SpeedPreset, ChecksOfTheFieldsAndTheirResets) {
+    preset_file(2, {"h", "2;20;a", "5;130;b"});
+    s.speed.motor_kind = 2;
+    Pre_Fahrstufen d(s);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("c476 c482"));
+    struct Case {
+        bool step1;
+        const char* text;
+        const char* message; // nullptr: none
+        const char* stands;
+    };
+    const Case cases[] = {{true, "3", nullptr, "3"},      {true, "2.9", "m133", "20"},
+                          {true, "103", "m134", "20"},    {true, "102", nullptr, "102"},
+                          {false, "168", nullptr, "168"}, {false, "169", "m135", "130"},
+                          {false, "47", "m136", "130"}};
+    for (const Case& c : cases) {
+        d.Fahrstufe1->setText(QStringLiteral("20"));
+        d.Fahrstufe28->setText(QStringLiteral("130"));
+        prompts.clear();
+        if (c.message) prompts.expect_answer(Answer::Ok);
+        QLineEdit* f = c.step1 ? d.Fahrstufe1 : d.Fahrstufe28;
+        f->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(prompts.messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{})
+            << c.text;
+        EXPECT_EQ(f->text(), QString::fromLatin1(c.stands)) << c.text;
+    }
+}
+
+} // namespace
+} // namespace velmor::test
