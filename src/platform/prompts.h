@@ -27,6 +27,10 @@ struct FileDialogRequest {
     QString filter;    // Qt filter text, e.g. "CV lists (*.vmr)"
 };
 
+// A chosen save path whose file name has no extension gets the filter's, when the filter names
+// exactly one pattern "*.ext" (a user typing "bus" under "*.vmr" means "bus.vmr").
+QString with_filter_suffix(const QString& path, const QString& filter);
+
 // Every question the program asks the user goes through here, so tests can answer.
 class Prompts {
   public:

@@ -1,10 +1,12 @@
 #include "prompts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace velmor {
 namespace {
@@ -106,7 +108,16 @@ std::optional<QString> QtPrompts::save_file(const FileDialogRequest& r) {
     const QString f = QFileDialog::getSaveFileName(parent_, r.title, start, r.filter, nullptr,
                                                    QFileDialog::DontConfirmOverwrite);
     if (f.isEmpty()) return std::nullopt;
-    return f;
+    return with_filter_suffix(f, r.filter);
+}
+
+QString with_filter_suffix(const QString& path, const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    QRegularExpressionMatchIterator it = pattern.globalMatch(filter);
+    if (!it.hasNext()) return path;
+    const QString suffix = it.next().captured(1);
+    if (it.hasNext() || path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + u'.' + suffix;
 }
 
 bool QtPrompts::print_dialog(QPrinter& printer) {

@@ -1,3 +1,4 @@
+#include "platform/prompts.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest-spi.h>
@@ -25,4 +26,24 @@ TEST(ScriptedPrompts, UnexpectedPromptFailsTheTest) {
             p.message("surprise", Buttons::YesNo);
         },
         "unexpected message box");
+}
+
+TEST(SaveDialog, ANameWithoutExtensionTakesTheFilters) {
+    const struct {
+        const char* path;
+        const char* filter;
+        const char* saved;
+    } cases[] = {
+        {"/h/CV_listen/bus", "*.vmr", "/h/CV_listen/bus.vmr"},
+        {"/h/CV_listen/bus.vmr", "*.vmr", "/h/CV_listen/bus.vmr"},
+        {"/h/CV_listen/bus.txt", "*.vmr", "/h/CV_listen/bus.txt"},
+        {"/h/FS_listen/kurve", "Speed tables (*.fcr)", "/h/FS_listen/kurve.fcr"},
+        {"/h/my.lists/bus", "*.vmr", "/h/my.lists/bus.vmr"},
+        {"/h/out", "*.hex *.eep", "/h/out"},
+        {"/h/out", "", "/h/out"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(with_filter_suffix(QString::fromLatin1(c.path), QString::fromLatin1(c.filter)),
+                  QString::fromLatin1(c.saved))
+            << c.path << " " << c.filter;
 }
