@@ -1,6 +1,7 @@
 #include "generate.h"
 
 #include "cv_files.h"
+#include "image_files.h"
 #include "language_files.h"
 #include "preset_files.h"
 
@@ -110,6 +111,8 @@ Generated generate_all(const QString& source_dir) {
     generate_cv_files(source_dir, out);
     generate_presets(source_dir, out);
     generate_help_files(source_dir, out);
+    for (DataFile& f : image_files())
+        out.files.push_back(std::move(f));
     // The program finds its files whatever their letter case, so names must differ in more than case.
     std::set<QString> names;
     for (const DataFile& f : out.files)

@@ -12,7 +12,8 @@ struct Generated {
 };
 
 // Everything data-src/ describes: the language files from lang/<code>.tsv and the
-// standard-value and explanation files from cv/.
+// standard-value and explanation files from cv/, and the memory-image files from the
+// simulator's factory images.
 Generated generate_all(const QString& source_dir);
 
 } // namespace velmor::datagen

@@ -1,6 +1,7 @@
 // velmor-sim: a simulated programming unit with a decoder behind it, on a pseudo-terminal.
 #include "device.h"
 #include "simulated_unit.h"
+#include "stk500_programmer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QTime>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace velmor::sim;
@@ -91,6 +94,11 @@ int main(int argc, char** argv) {
         {QStringLiteral("pace"), QStringLiteral("Send at real 4800-baud speed (about 2 ms a byte).")},
         {QStringLiteral("com"), QStringLiteral("COM number to name in the start hint (default 1)."),
          QStringLiteral("N"), QStringLiteral("1")},
+        {QStringLiteral("programmer"),
+         QStringLiteral("Also serve an STK500v2 programmer with a decoder EEPROM behind it; make PATH a "
+                        "symbolic link to its serial device."),
+         QStringLiteral("PATH")},
+        {QStringLiteral("programmer-silent"), QStringLiteral("The programmer answers nothing.")},
     });
     parser.process(app);
 
@@ -138,15 +146,31 @@ int main(int argc, char** argv) {
         print(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + line);
     });
 
-    QString link = parser.value(QStringLiteral("link"));
-    if (!link.isEmpty()) {
+    const auto make_link = [](const QString& target, const QString& link) -> std::optional<QString> {
+        if (link.isEmpty()) return std::nullopt;
         const QFileInfo info(link);
         if (info.isSymLink())
             QFile::remove(link);
         else if (info.exists())
-            return fail(QStringLiteral("%1 exists and is not a symbolic link; not replacing it").arg(link));
-        if (::symlink(unit.device_path().toLocal8Bit().constData(), link.toLocal8Bit().constData()) != 0)
-            return fail(QStringLiteral("cannot create the link %1").arg(link));
+            return QStringLiteral("%1 exists and is not a symbolic link; not replacing it").arg(link);
+        if (::symlink(target.toLocal8Bit().constData(), link.toLocal8Bit().constData()) != 0)
+            return QStringLiteral("cannot create the link %1").arg(link);
+        return std::nullopt;
+    };
+    QString link = parser.value(QStringLiteral("link"));
+    if (const auto error = make_link(unit.device_path(), link)) return fail(*error);
+
+    const QString programmer_link = parser.value(QStringLiteral("programmer"));
+    std::unique_ptr<Stk500Programmer> programmer;
+    if (!programmer_link.isEmpty()) {
+        programmer = std::make_unique<Stk500Programmer>();
+        if (!programmer->ok()) return fail(QStringLiteral("cannot open a pseudo-terminal"));
+        if (parser.isSet(QStringLiteral("programmer-silent"))) programmer->set_silent_from(1);
+        if (const auto error = make_link(programmer->device_path(), programmer_link)) return fail(*error);
+        print(QStringLiteral("velmor-sim: STK500v2 programmer on %1 (linked as %2)%3")
+                  .arg(programmer->device_path(), programmer_link,
+                       parser.isSet(QStringLiteral("programmer-silent")) ? QStringLiteral(", silent")
+                                                                         : QString()));
     }
 
     const Device& d = unit.device();
@@ -171,7 +195,8 @@ int main(int argc, char** argv) {
     QObject::connect(&quit_notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
 
     const int rc = app.exec();
-    if (!link.isEmpty() && QFileInfo(link).isSymLink()) QFile::remove(link);
+    for (const QString& l : {link, programmer_link})
+        if (!l.isEmpty() && QFileInfo(l).isSymLink()) QFile::remove(l);
     print(QStringLiteral("velmor-sim: stopped"));
     return rc;
 }

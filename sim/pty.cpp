@@ -69,4 +69,15 @@ QByteArray Pty::read_available() {
     return out;
 }
 
+void ComBinding::bind(int n, const QString& device_path) {
+    unbind();
+    name_ = QByteArray("VELMOR_COM") + QByteArray::number(n);
+    qputenv(name_.constData(), device_path.toLocal8Bit());
+}
+
+void ComBinding::unbind() {
+    if (!name_.isEmpty()) qunsetenv(name_.constData());
+    name_.clear();
+}
+
 } // namespace velmor::sim

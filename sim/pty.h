@@ -29,4 +29,18 @@ class Pty {
     QString slave_path_;
 };
 
+// Maps a COM number to a device for the program ($VELMOR_COM<n>) until unbound or destroyed.
+class ComBinding {
+  public:
+    ComBinding() = default;
+    ~ComBinding() { unbind(); }
+    ComBinding(const ComBinding&) = delete;
+    ComBinding& operator=(const ComBinding&) = delete;
+    void bind(int n, const QString& device_path);
+    void unbind();
+
+  private:
+    QByteArray name_;
+};
+
 } // namespace velmor::sim

@@ -107,14 +107,10 @@ SimulatedUnit::SimulatedUnit(Device device, QObject* parent) : QObject(parent), 
     connect(write_notifier_.get(), &QSocketNotifier::activated, this, &SimulatedUnit::on_writable);
 }
 
-SimulatedUnit::~SimulatedUnit() {
-    if (!com_env_.isEmpty()) qunsetenv(com_env_.constData());
-}
+SimulatedUnit::~SimulatedUnit() = default;
 
 void SimulatedUnit::map_to_com(int n) {
-    if (!com_env_.isEmpty()) qunsetenv(com_env_.constData());
-    com_env_ = QByteArray("VELMOR_COM") + QByteArray::number(n);
-    qputenv(com_env_.constData(), device_path().toLocal8Bit());
+    com_binding_.bind(n, device_path());
 }
 
 void SimulatedUnit::set_device(Device device) {

@@ -128,7 +128,7 @@ class SimulatedUnit : public QObject {
     std::vector<Fault> faults_;
     std::vector<Received> received_;
     std::function<void(const QString&)> log_;
-    QByteArray com_env_;
+    ComBinding com_binding_;
 };
 
 } // namespace velmor::sim

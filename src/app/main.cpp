@@ -16,6 +16,7 @@
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
 #include "readall/read_all.h"
+#include "tools/tools_install.h"
 
 #include <QApplication>
 
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
     velmor::install_vehicle_dialogs(window);
     velmor::install_speed_steps(window);
     velmor::install_help(window);
+    velmor::install_tools(window, session);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

@@ -1,6 +1,5 @@
 #include "cv_editor.h"
 
-#include "editing/access_code.h"
 #include "editing/bit_editor.h"
 #include "editing/cv_details.h"
 #include "editing/limit_check.h"
@@ -10,6 +9,7 @@
 #include "editing/write_rules.h"
 #include "frame/hauptform.h"
 #include "frame/image_positions.h"
+#include "frame/secret_settings.h"
 #include "frame/session.h"
 #include "platform/com_port.h"
 #include "platform/prompts.h"
@@ -59,7 +59,7 @@ class FormLimitDialog : public LimitDialog {
         Prompts* p = e_.s_.services.prompts;
         if (!p) return false;
         const auto answer = p->input_box(e_.s_.message_text(280), e_.s_.message_text(281), QString());
-        return answer && access_code_matches(e_.s_.services.settings, *answer);
+        return answer && secret_matches(e_.s_.services.settings, Secret::Cv22Code, *answer);
     }
 
   private:

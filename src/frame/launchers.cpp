@@ -21,6 +21,7 @@ constexpr Launcher kLaunchers[] = {
     {"mnu_bus", "Busautomatik", B::None, A::ReRead},
     {"mnu_change_more_cv", "Change_CV_Listen", B::None, A::Nothing},
     {"mnu_dcc_adresse", "DCC_Adresse", B::None, A::ReRead},
+    {"mnu_eeprom_show", "EEPROM", B::ImageKept, A::Nothing},
     {"mnu_Feuerwehr_Einsatz", "FW_automatik", B::None, A::ReRead},
     {"mnu_Firmware", "Upgrade", B::None, A::Nothing},
     {"mnu_hilfe_ZR", "Information", B::DecoderRead, A::Nothing},
@@ -72,6 +73,13 @@ void run_launcher(Session& s, const QString& menu_entry) {
         if (!s.dialogs.has(form)) return;
         if (s.image.byte(505) <= 0) {
             if (s.services.prompts) s.services.prompts->message(s.message_text(282));
+            return;
+        }
+        break;
+    case B::ImageKept:
+        if (!s.dialogs.has(form)) return;
+        if (!s.image.valid()) {
+            if (s.services.prompts) s.services.prompts->message(s.message_text(20));
             return;
         }
         break;

@@ -12,6 +12,7 @@ enum class BeforeDialog {
     DecoderRead,   // only when a decoder has been read
     IdentityStamp, // only when image byte 505 is not 0, else message text 282
     TurnoutKind,   // the form by CV39: "2", "3" or "4"; no dialog for other values
+    ImageKept,     // only when a read kept a memory image, else message text 20
 };
 
 // What follows when the dialog has closed.

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,7 +32,7 @@ const QString kPattern = QStringLiteral("*.vmr");
 } // namespace
 
 QString vehicle_list_folder() {
-    const QString user = map_windows_folder(QStringLiteral("C:\\Velmor_CV"));
+    const QString user = resolve_user_folder(QCoreApplication::arguments());
     const QString folder = find_file_ci(user, QStringLiteral("CV_listen"));
     QDir().mkpath(folder);
     return folder;

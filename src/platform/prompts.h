@@ -39,6 +39,10 @@ class Prompts {
     // Empty optional when the user cancelled.
     virtual std::optional<QString> input_box(const QString& prompt, const QString& title,
                                              const QString& default_text) = 0;
+    // An input box whose answer is not shown while it is typed.
+    virtual std::optional<QString> password_box(const QString& prompt, const QString& title) {
+        return input_box(prompt, title, QString());
+    }
     virtual std::optional<QString> open_file(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> save_file(const FileDialogRequest& request) = 0;
     // Shows the print dialog for printer; false when cancelled.
@@ -61,6 +65,7 @@ class QtPrompts : public Prompts {
     Answer message_box(const MessageBoxRequest& request) override;
     std::optional<QString> input_box(const QString& prompt, const QString& title,
                                      const QString& default_text) override;
+    std::optional<QString> password_box(const QString& prompt, const QString& title) override;
     std::optional<QString> open_file(const FileDialogRequest& request) override;
     std::optional<QString> save_file(const FileDialogRequest& request) override;
     bool print_dialog(QPrinter& printer) override;

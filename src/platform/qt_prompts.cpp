@@ -95,6 +95,14 @@ std::optional<QString> QtPrompts::input_box(const QString& prompt, const QString
     return v;
 }
 
+std::optional<QString> QtPrompts::password_box(const QString& prompt, const QString& title) {
+    bool ok = false;
+    const QString v = QInputDialog::getText(parent_, title.isEmpty() ? default_title : title, prompt,
+                                            QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
 std::optional<QString> QtPrompts::open_file(const FileDialogRequest& r) {
     const QString start = r.file_name.isEmpty() ? r.folder : r.folder + u'/' + r.file_name;
     const QString f = QFileDialog::getOpenFileName(parent_, r.title, start, r.filter);

@@ -30,6 +30,11 @@
 #include "help/ueber_uns.h"
 #include "lists/change_cv_listen.h"
 #include "readall/listing_ui.h"
+#include "tools/eeprom_view.h"
+#include "tools/ram_view.h"
+#include "tools/upgrade.h"
+#include "tools/wartung_read.h"
+#include "tools/wartung_write.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -228,6 +233,20 @@ TEST_P(CaptionFit, Dialogs) {
     Change_CV_Listen batch(session_, names);
     qunsetenv("VELMOR_HOME");
     expect_fits(batch, QStringLiteral("Change_CV_Listen"));
+    EEPROM image_view(session_);
+    expect_fits(image_view, QStringLiteral("EEPROM"));
+    RAM ram_view(session_);
+    expect_fits(ram_view, QStringLiteral("RAM"));
+    WartungRead log_reader(session_);
+    expect_fits(log_reader, QStringLiteral("WartungRead"));
+    WartungWrite log_writer(session_);
+    // After the password: the text box with its length hint; while writing: the reading note.
+    log_writer.Label1->setText(session_.message_text(329));
+    log_writer.Label3->show();
+    log_writer.Label2->show();
+    expect_fits(log_writer, QStringLiteral("WartungWrite"));
+    Upgrade programming(session_);
+    expect_fits(programming, QStringLiteral("Upgrade"));
 }
 
 TEST_P(CaptionFit, VehicleDialogs) {

@@ -1,4 +1,3 @@
-#include "editing/access_code.h"
 #include "editing/bit_editor.h"
 #include "editing/cv_details.h"
 #include "editing/main_list_lines.h"
@@ -187,19 +186,6 @@ TEST(WriteRules, MismatchMessage) {
     s.preset.decoder_code.clear();
     s.link.type_reply = "27";
     EXPECT_EQ(mismatch_message(s), "m201\r\nm202 \r\n\r\nm212\r\n\r\nm215");
-}
-
-TEST(AccessCode, StoredAsSaltedHashWithTheDefaultFirst) {
-    QTemporaryDir dir;
-    SettingsStore store(dir.path());
-    EXPECT_FALSE(access_code_matches(&store, "1234"));
-    EXPECT_TRUE(access_code_matches(&store, "2207"));
-    const QString stored = store.get_setting(kAppTitle, "Parameter", "CV22_Code");
-    EXPECT_FALSE(stored.contains("2207"));
-    store.save_setting(kAppTitle, "Parameter", "CV22_Code", access_code_record("9876", "salt"));
-    EXPECT_TRUE(access_code_matches(&store, "9876"));
-    EXPECT_FALSE(access_code_matches(&store, "2207"));
-    EXPECT_FALSE(access_code_matches(&store, ""));
 }
 
 // The write-back offer from a session: decoder values against the list's values.

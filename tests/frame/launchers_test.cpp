@@ -92,7 +92,7 @@ TEST_F(LauncherTest, UnregisteredDialogsDoNothing) {
         run_launcher(session, l.menu_entry);
         EXPECT_TRUE(events.isEmpty()) << l.menu_entry;
     }
-    EXPECT_EQ(launchers().size(), 29u);
+    EXPECT_EQ(launchers().size(), 30u);
 }
 
 TEST_F(LauncherTest, GenerellChainsToTheEvaluationOfItsMode) {

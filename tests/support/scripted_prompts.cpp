@@ -15,7 +15,7 @@ ScriptedPrompts::Reply ScriptedPrompts::next(const char* what) {
 }
 
 Answer ScriptedPrompts::message_box(const MessageBoxRequest& request) {
-    shown_.push_back({Shown::Message, request, {}});
+    shown_.push_back({Shown::Message, request, {}, {}});
     const auto r = next(qPrintable(QStringLiteral("message box: ") + request.text));
     if (r.kind == Reply::ButtonAnswer) return r.answer;
     if (r.kind != Reply::Nothing)
@@ -31,28 +31,28 @@ Answer ScriptedPrompts::message_box(const MessageBoxRequest& request) {
 }
 
 std::optional<QString> ScriptedPrompts::input_box(const QString& prompt, const QString&, const QString&) {
-    shown_.push_back({Shown::Input, {}, prompt});
+    shown_.push_back({Shown::Input, {}, prompt, {}});
     const auto r = next(qPrintable(QStringLiteral("input box: ") + prompt));
     if (r.kind == Reply::Text && r.has_text) return r.text;
     return std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::open_file(const FileDialogRequest& request) {
-    shown_.push_back({Shown::Open, {}, request.title});
+    shown_.push_back({Shown::Open, {}, request.title, request});
     const auto r = next("open-file dialog");
     if (r.kind == Reply::Text && r.has_text) return r.text;
     return std::nullopt;
 }
 
 std::optional<QString> ScriptedPrompts::save_file(const FileDialogRequest& request) {
-    shown_.push_back({Shown::Save, {}, request.title});
+    shown_.push_back({Shown::Save, {}, request.title, request});
     const auto r = next("save-file dialog");
     if (r.kind == Reply::Text && r.has_text) return r.text;
     return std::nullopt;
 }
 
 bool ScriptedPrompts::print_dialog(QPrinter&) {
-    shown_.push_back({Shown::Print, {}, {}});
+    shown_.push_back({Shown::Print, {}, {}, {}});
     const auto r = next("print dialog");
     return r.kind == Reply::Print && r.accept;
 }

@@ -14,6 +14,7 @@ class ScriptedPrompts : public Prompts {
         enum Kind { Message, Input, Open, Save, Print } kind;
         MessageBoxRequest message;
         QString prompt; // input box prompt or file dialog title
+        FileDialogRequest file;
     };
     struct Reply {
         enum Kind { Nothing, ButtonAnswer, Text, Print } kind = Nothing;

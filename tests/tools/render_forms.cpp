@@ -29,6 +29,11 @@
 #include "help/suchen_text.h"
 #include "help/ueber_uns.h"
 #include "lists/change_cv_listen.h"
+#include "tools/eeprom_view.h"
+#include "tools/ram_view.h"
+#include "tools/upgrade.h"
+#include "tools/wartung_read.h"
+#include "tools/wartung_write.h"
 
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
@@ -42,6 +47,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -271,6 +277,31 @@ int main(int argc, char** argv) {
         preset.Fahrstufe1->setText(QStringLiteral("8"));
         preset.Fahrstufe28->setText(QStringLiteral("140"));
         save(preset, out + QStringLiteral("/Pre_Fahrstufen_%1.png").arg(QLatin1String(tag)));
+        // The tools: an image of a type 7 decoder with a maintenance log, a RAM block.
+        session.image.decoder_type = 7;
+        session.image.bytes = QByteArray(1024, char(0xFF));
+        for (int p = 0; p < 552; ++p)
+            session.image.bytes[p] = char(p * 7);
+        session.image.bytes.replace(552, 24, "BUS00701031124152412250 ");
+        session.link.ram_reply = session.image.bytes.left(512);
+        velmor::EEPROM image_view(session);
+        save(image_view, out + QStringLiteral("/EEPROM_%1.png").arg(QLatin1String(tag)));
+        velmor::RAM ram_view(session);
+        save(ram_view, out + QStringLiteral("/RAM_%1.png").arg(QLatin1String(tag)));
+        velmor::WartungRead log_reader(session);
+        log_reader.Command2_Click();
+        save(log_reader, out + QStringLiteral("/WartungRead_%1.png").arg(QLatin1String(tag)));
+        velmor::WartungWrite log_writer(session);
+        log_writer.List1->setCurrentRow(1);
+        log_writer.Label1->setText(log_writer.List1->currentItem()->text());
+        log_writer.Text1->setEnabled(true);
+        log_writer.Text1->setText(QStringLiteral("BUS007"));
+        log_writer.Label3->show();
+        save(log_writer, out + QStringLiteral("/WartungWrite_%1.png").arg(QLatin1String(tag)));
+        velmor::Upgrade programming(session);
+        programming.ProgressBar1->setRange(0, 265);
+        programming.ProgressBar1->setValue(120);
+        save(programming, out + QStringLiteral("/Upgrade_%1.png").arg(QLatin1String(tag)));
     }
 
     velmor::Session session;
