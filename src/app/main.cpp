@@ -1,6 +1,7 @@
 #include "cvtable/cvtable_commands.h"
 #include "dialogs/speed_commands.h"
 #include "dialogs/vehicle_dialogs.h"
+#include "dialogs/automatics_commands.h"
 #include "editing/cv_editor.h"
 #include "frame/form_geometry.h"
 #include "frame/hauptform.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
     velmor::install_speed_steps(window);
     velmor::install_help(window);
     velmor::install_tools(window, session);
+    velmor::install_automatics(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

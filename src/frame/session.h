@@ -186,6 +186,19 @@ struct PresetFiles {
     QString firmware_help_path; // explanation file chosen by Firmware_Auswahl; kept between uses
 };
 
+// The bus-stop and fire-brigade presets: per kind the variant chosen (1..4, 0 = none), the
+// settings record of the settings dialog (elements 1..19) and whether the next load applies it.
+struct AutomaticRecord {
+    int variant = 0;
+    std::array<int, 21> settings{};
+    bool settings_set = false;
+};
+struct AutomaticsState {
+    AutomaticRecord bus;
+    AutomaticRecord fire;
+    int ir_source_choice = 0; // 1..3 from V_TSOP, 0 = none
+};
+
 // What a read of the whole decoder leaves behind, and whether one is under way.
 struct ReadAllState {
     int reply_type_code = 0; // the last recognised type reply as a number ("A7" leaves it)
@@ -288,6 +301,7 @@ struct Session {
     WriteState writing;
     PresetFiles preset;
     SpeedStepState speed;
+    AutomaticsState automatics;
     DialogResults results;
     int found_index = 0;
     int unit_commands = 0; // commands under way that talk to the unit (UnitCommand)

@@ -50,6 +50,10 @@ const std::vector<Rule>& rules() {
         {"CV_Standart_(receiver|Receiver_(010915|240216|270222))(?<lang>_nl|_en|_es|_fr)?", true,
          range(1, 176), true, false, 80, 3, 3},
         {"CV_Standart_Receiver_240216(?<lang>_nl|_en|_es|_fr)?_neu", true, {28, 30}, false, false, 80, 3, 3},
+        // Preset lists of the automatics
+        {"CV_VM04_(Bus|FW)_V[1-4]_0[89]", true, range(1, 139), true, false, 0, 3, 2},
+        {"CV_VM0[56]_(Bus|FW)_V[1-4]", true, range(1, 139), true, false, 1, 3, 3},
+        {"CV_VM0[78]_(Bus|FW)_V[1-4]", true, range(1, 182), true, false, 7, 3, 1},
         // Explanation files
         {"CV_exp(?<lang>_NL|_EN|_ES|_FR)?", false, range(1, 160), false, false, 0, 3, 2},
         {"CV_exp_(v1_[56]|Mai10_[456]|November12_[56])", false, range(1, 139), false, false, 5, 3, 3},

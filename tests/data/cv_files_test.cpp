@@ -6,6 +6,7 @@
 
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/standard_values.h"
+#include "dialogs/automatic_presets.h"
 #include "frame/cv_list_format.h"
 #include "frame/explanation_format.h"
 #include "help/help_files.h"
@@ -77,7 +78,8 @@ const DataFileSet& required_files() {
 
 // Every name the program's choices can give: read-all's explanation and standard-value choice
 // with their companions, secondary and replacement files, the standard-list reload and the
-// explanation chooser of the preset lists and the model standard lists.
+// explanation chooser of the preset lists, the model standard lists, the automatics' preset lists and
+// their fallback explanations.
 QStringList program_file_names() {
     QStringList names = all_chosen_file_names();
     for (bool standard : {false, true})
@@ -103,6 +105,12 @@ QStringList program_file_names() {
     }
     names << help_file_names();
     names << standard_list_file_names();
+    for (const PresetRow& row : preset_rows()) {
+        for (int variant = 1; variant <= 4; ++variant)
+            names << preset_file(row, variant);
+        for (int language = 1; language <= 5; ++language)
+            if (const auto n = fallback_explanation_file(row, language)) names << *n;
+    }
     names.removeDuplicates();
     names.sort();
     return names;

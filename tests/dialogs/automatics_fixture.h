@@ -1,0 +1,60 @@
+#pragma once
+#include "dialogs/automatics_commands.h"
+#include "frame/hauptform.h"
+#include "frame/main_list_lines.h"
+#include "frame/session.h"
+#include "link/link_controls.h"
+#include "link/programmer_link.h"
+#include "platform/com_port.h"
+#include "platform/settings_store.h"
+#include "sim/simulated_unit.h"
+#include "support/scripted_prompts.h"
+
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace velmor::test {
+
+// Message text n reads "m<n>", caption and menu text n "c<n>".
+inline void fill_numbered_texts(Session& s) {
+    for (int n = 1; n <= 1000; ++n) {
+        const QString prefix = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+        s.texts.var_texts.set_entry(n, prefix + QStringLiteral("m%1").arg(n));
+        s.texts.caption_texts.set_entry(n, prefix + QStringLiteral("c%1\ttail").arg(n));
+        if (n <= 500) s.texts.menu_texts.set_entry(n, prefix + QStringLiteral("c%1\ttail").arg(n));
+    }
+}
+
+// The main window with the automatics installed and a VM07 decoder (type 7) behind a simulated
+// unit; the CV table holds what the decoder holds, the main list one line per CV 1..200 after a
+// heading and 28 step lines.
+class AutomaticsTest : public ::testing::Test {
+  protected:
+    AutomaticsTest();
+    ~AutomaticsTest() override;
+
+    int held(int cv) const { return unit.device().cv_value(cv).value_or(-1); }
+    // Puts value into the decoder and the tables, as a read would show it.
+    void hold(int cv, int value);
+    QString line_of(int cv) const;
+    QStringList shown() const { return prompts.messages(); }
+    // The CVs of the frames the unit received, as "cv=value".
+    QStringList frames() const;
+
+    QTemporaryDir dir;
+    SettingsStore store;
+    ScriptedPrompts prompts;
+    Session s;
+    std::unique_ptr<Hauptform> form;
+    sim::SimulatedUnit unit;
+    PortMap map{nullptr, {}};
+    ComPort com{&map};
+    WidgetLinkControls controls;
+    ProgrammerLink link;
+    int reads = 0;
+};
+
+} // namespace velmor::test
