@@ -1,6 +1,7 @@
 #include "automatic_choosers.h"
 
 #include "automatic_record.h"
+#include "form_helpers.h"
 #include "stop_automatic.h"
 
 #include "frame/session.h"
@@ -49,7 +50,8 @@ QLabel* description(QWidget* parent, const QString& name) {
 }
 
 void set_fixed_dialog_flags(QDialog* d) {
-    d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    d->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                      Qt::WindowCloseButtonHint);
 }
 
 void tell(const Session& s, int n) {
@@ -79,7 +81,8 @@ constexpr std::array<std::pair<int, int>, 4> kDescriptionRanges = {{{0, 3}, {4, 
 
 VariantChooser::VariantChooser(Session& session, AutomaticKind kind, QWidget* parent)
     : QDialog(parent), session_(session), kind_(kind), record_(record_of(session, kind)) {
-    setObjectName(kind == AutomaticKind::Bus ? QStringLiteral("V_Busautomatik") : QStringLiteral("V_FWautomatik"));
+    setObjectName(kind == AutomaticKind::Bus ? QStringLiteral("V_Busautomatik")
+                                             : QStringLiteral("V_FWautomatik"));
     set_fixed_dialog_flags(this);
     auto* top = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
@@ -159,7 +162,8 @@ void VariantChooser::reject() {
 
 AutomaticSettingsDialog::AutomaticSettingsDialog(Session& session, AutomaticKind kind, QWidget* parent)
     : QDialog(parent), session_(session), kind_(kind), record_(record_of(session, kind)) {
-    setObjectName(kind == AutomaticKind::Bus ? QStringLiteral("VA_Busautomatik") : QStringLiteral("VA_FWautomatik"));
+    setObjectName(kind == AutomaticKind::Bus ? QStringLiteral("VA_Busautomatik")
+                                             : QStringLiteral("VA_FWautomatik"));
     set_fixed_dialog_flags(this);
     build();
     Form_Load();
@@ -173,6 +177,9 @@ void AutomaticSettingsDialog::build() {
     tbsOptions = new QTabBar(this);
     tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
     tbsOptions->setExpanding(false);
+    // Every tab in sight: the dialog is as wide as the five of them.
+    tbsOptions->setUsesScrollButtons(false);
+    tbsOptions->setElideMode(Qt::ElideNone);
     pages = new QStackedWidget(this);
     top->addWidget(tbsOptions);
     top->addWidget(pages, 1);
@@ -229,19 +236,14 @@ void AutomaticSettingsDialog::build() {
     }
 
     // Pages 3 and 4: the times and the speed steps, each field under its explanation.
-    const auto number = [](QWidget* parent, const char* name) {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-        e->setAlignment(Qt::AlignRight);
-        return e;
-    };
+    const auto number = number_field;
     auto* times = new QGridLayout(fraSample[2]);
     Rechts_Blinken = number(fraSample[2], "Rechts_Blinken");
     Haltezeit = number(fraSample[2], "Haltezeit");
     Links_Blinken_1 = number(fraSample[2], "Links_Blinken_1");
     Links_Blinken_2 = number(fraSample[2], "Links_Blinken_2");
-    const std::array<QLineEdit*, 4> time_fields = {Rechts_Blinken, Haltezeit, Links_Blinken_1, Links_Blinken_2};
+    const std::array<QLineEdit*, 4> time_fields = {Rechts_Blinken, Haltezeit, Links_Blinken_1,
+                                                   Links_Blinken_2};
     for (int i = 0; i < 4; ++i) {
         Text4[i] = new QLabel(fraSample[2]);
         Text4[i]->setObjectName(QStringLiteral("Text4_%1").arg(i));
@@ -306,12 +308,14 @@ void AutomaticSettingsDialog::set_captions() {
     setWindowTitle(cap(bus ? 684 : 753));
     Command1->setText(cap(bus ? 685 : 754));
     cmdOK->setText(cap(bus ? 708 : 755));
-    const std::array<int, 5> tabs = bus ? std::array{709, 710, 711, 690, 686} : std::array{805, 806, 807, 808, 809};
+    const std::array<int, 5> tabs =
+        bus ? std::array{709, 710, 711, 690, 686} : std::array{805, 806, 807, 808, 809};
     for (int i = 0; i < 5; ++i)
         tbsOptions->setTabText(i, cap(tabs[i]));
     // The fire-brigade dialog has no texts of its own for the lighting and times frames and the
     // four lights; the bus dialog's say the same.
-    const std::array<int, 5> frames = bus ? std::array{703, 692, 691, 690, 686} : std::array{756, 692, 691, 765, 766};
+    const std::array<int, 5> frames =
+        bus ? std::array{703, 692, 691, 690, 686} : std::array{756, 692, 691, 765, 766};
     for (int i = 0; i < 5; ++i)
         fraSample[i]->setTitle(cap(frames[i]));
     Frame1->setTitle(cap(693));
@@ -379,6 +383,13 @@ void AutomaticSettingsDialog::Form_Load() {
     show_page(0);
     layout()->activate();
     adjustSize();
+    // The pages out of sight are laid out too, so that each stands ready in the size of the strip.
+    for (QWidget* page : picOptions) {
+        page->resize(pages->size());
+        page->layout()->activate();
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (w->layout()) w->layout()->activate();
+    }
 }
 
 void AutomaticSettingsDialog::show_page(int index) {
@@ -411,7 +422,8 @@ bool AutomaticSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void AutomaticSettingsDialog::cmdOK_Click() {
     Session& s = session_;
-    if (record_.variant == 0 || std::none_of(Option1.begin(), Option1.end(), [](auto* o) { return o->isChecked(); })) {
+    if (record_.variant == 0 ||
+        std::none_of(Option1.begin(), Option1.end(), [](auto* o) { return o->isChecked(); })) {
         tell(s, 291);
         return;
     }

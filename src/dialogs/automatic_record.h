@@ -11,14 +11,14 @@ using AutomaticSettings = std::array<int, 21>;
 
 // Elements of the record (1..19); options hold -1 when chosen, check boxes 1 when ticked.
 enum AutomaticElement {
-    kBrakeStep = 1,     // CV110
-    kStartStep = 2,     // CV105
-    kRightBlink = 3,    // CV109
-    kStopTime = 4,      // CV103
+    kBrakeStep = 1,      // CV110
+    kStartStep = 2,      // CV105
+    kRightBlink = 3,     // CV109
+    kStopTime = 4,       // CV103
     kLeftBlinkFirst = 5, // CV104
     kLeftBlinkAfter = 6, // CV106
-    kLight2Auto = 7,    // CV111: 123 or 1
-    kIndicatorLeft = 8, // CV112 indicator code 1
+    kLight2Auto = 7,     // CV111: 123 or 1
+    kIndicatorLeft = 8,  // CV112 indicator code 1
     kIndicatorRight = 9,
     kHazard = 10,
     kLight2Bit = 11, // always 0

@@ -44,8 +44,10 @@ void install_automatics(Hauptform& form) {
     QPointer<Hauptform> window(&form);
     const auto list = [window]() -> QListView* { return window ? window->List1 : nullptr; };
     DialogRegistry& d = session.dialogs;
-    d.add(QStringLiteral("Busautomatik"), [list](Session& s) { return std::make_unique<Busautomatik>(s, list()); });
-    d.add(QStringLiteral("FW_automatik"), [list](Session& s) { return std::make_unique<FW_automatik>(s, list()); });
+    d.add(QStringLiteral("Busautomatik"),
+          [list](Session& s) { return std::make_unique<Busautomatik>(s, list()); });
+    d.add(QStringLiteral("FW_automatik"),
+          [list](Session& s) { return std::make_unique<FW_automatik>(s, list()); });
     d.add(QStringLiteral("V_Busautomatik"),
           [](Session& s) { return std::make_unique<VariantChooser>(s, AutomaticKind::Bus); });
     d.add(QStringLiteral("V_FWautomatik"),
@@ -66,7 +68,8 @@ void install_automatics(Hauptform& form) {
             QObject::connect(a, &QAction::triggered, &form, [&form, h = handler] { h(form); });
     for (const PresetRow& row : preset_rows())
         if (QAction* a = form.action(QLatin1String(row.menu_entry)))
-            QObject::connect(a, &QAction::triggered, &form, [&form, &row] { load_automatic_preset(form, row); });
+            QObject::connect(a, &QAction::triggered, &form,
+                             [&form, &row] { load_automatic_preset(form, row); });
 }
 
 } // namespace velmor

@@ -1,5 +1,6 @@
 #include "stop_automatic_form.h"
 
+#include "form_helpers.h"
 #include "stop_automatic.h"
 
 #include "frame/session.h"
@@ -35,11 +36,13 @@ struct FormCaptions {
 
 // The fire-brigade form's second-magnet heading has no caption of its own; the bus form's says
 // the same in every language.
-constexpr FormCaptions kBusCaptions = {57,  58, 59, 290, {61, 64, 74, 0}, 62, 63, 65, 66, 76, 67, 68,
-                                       69,  70, 71, 72,  73, 75,  77,  {},  78, 79};
-constexpr FormCaptions kFireCaptions = {
-    287, 288, 289, 290, {291, 64, 303, 307}, 292, 293, 294, 295, 305, 296, 297, 298, 299, 300, 301, 302, 304,
-    306, {{{308, 309, 0}, {310, 311, 312}, {313, 314, 0}}}, 315, 316};
+constexpr FormCaptions kBusCaptions = {
+    57, 58, 59, 290, {61, 64, 74, 0}, 62, 63, 65, 66, 76, 67, 68, 69, 70, 71, 72, 73, 75, 77, {}, 78, 79};
+constexpr FormCaptions kFireCaptions = {287, 288, 289, 290, {291, 64, 303, 307},
+                                        292, 293, 294, 295, 305,
+                                        296, 297, 298, 299, 300,
+                                        301, 302, 304, 306, {{{308, 309, 0}, {310, 311, 312}, {313, 314, 0}}},
+                                        315, 316};
 
 const FormCaptions& captions_of(AutomaticKind kind) {
     return kind == AutomaticKind::Bus ? kBusCaptions : kFireCaptions;
@@ -67,14 +70,6 @@ QLabel* wrapped_label(QWidget* parent, const char* name) {
     l->setObjectName(QLatin1String(name));
     l->setWordWrap(true);
     return l;
-}
-
-QLineEdit* number_field(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    e->setAlignment(Qt::AlignRight);
-    return e;
 }
 
 QCheckBox* check_box(QWidget* parent, const char* name) {
@@ -440,9 +435,9 @@ Busautomatik::Busautomatik(Session& session, QListView* list, QWidget* parent)
       BA15_BL(BL), BA15_BR(BR), BA15_WB(WB), BA15_FL(FL), BA15_L3(L3), BA15_L4(L4) {
     setObjectName(QStringLiteral("Busautomatik"));
     BA_CV100->setObjectName(QStringLiteral("BA_CV100"));
-    for (QWidget* w : std::initializer_list<QWidget*>{BA15_rechts_blinken, BA15_Fahrstufe_abbremsen, BA15_Wartezeit,
-                                                       BA15_Z1, BA15_anfahren_FS, BA15_Z2, BA15_Licht2, BA15_BL,
-                                                       BA15_BR, BA15_WB, BA15_FL, BA15_L3, BA15_L4})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             BA15_rechts_blinken, BA15_Fahrstufe_abbremsen, BA15_Wartezeit, BA15_Z1, BA15_anfahren_FS,
+             BA15_Z2, BA15_Licht2, BA15_BL, BA15_BR, BA15_WB, BA15_FL, BA15_L3, BA15_L4})
         w->setObjectName(QStringLiteral("BA15_") + w->objectName());
     Form_Load();
 }
@@ -455,10 +450,9 @@ FW_automatik::FW_automatik(Session& session, QListView* list, QWidget* parent)
       CV23_1(CV23[1]), CV23_2(CV23[2]) {
     setObjectName(QStringLiteral("FW_automatik"));
     FWE_CV100->setObjectName(QStringLiteral("FWE_CV100"));
-    for (QWidget* w : std::initializer_list<QWidget*>{FWE15_rechts_blinken, FWE15_Fahrstufe_abbremsen,
-                                                       FWE15_Wartezeit, FWE15_Z1, FWE15_anfahren_FS, FWE15_Z2,
-                                                       FWE15_Licht2, FWE15_BL, FWE15_BR, FWE15_WB, FWE15_FL,
-                                                       FWE15_L3, FWE15_L4})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             FWE15_rechts_blinken, FWE15_Fahrstufe_abbremsen, FWE15_Wartezeit, FWE15_Z1, FWE15_anfahren_FS,
+             FWE15_Z2, FWE15_Licht2, FWE15_BL, FWE15_BR, FWE15_WB, FWE15_FL, FWE15_L3, FWE15_L4})
         w->setObjectName(QStringLiteral("FWE15_") + w->objectName());
     Form_Load();
 }

@@ -6,6 +6,7 @@
 
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
+#include "dialogs/automatic_choosers.h"
 #include "dialogs/blaulicht.h"
 #include "dialogs/bremsen.h"
 #include "dialogs/dcc_adresse.h"
@@ -284,6 +285,37 @@ TEST_P(CaptionFit, SearchAndHelpDialogs) {
     expect_fits(unzip, QStringLiteral("Unzip_Dialog"));
     CVHILFE cv_help(session_);
     expect_fits(cv_help, QStringLiteral("CVHILFE"));
+}
+
+TEST_P(CaptionFit, AutomaticDialogs) {
+    for (const auto& [cv, value] : {std::pair{100, "14"},
+                                    {103, "20"},
+                                    {104, "5"},
+                                    {105, "10"},
+                                    {106, "2"},
+                                    {109, "5"},
+                                    {110, "10"},
+                                    {111, "123"},
+                                    {112, "131"},
+                                    {23, "3"},
+                                    {21, "24"}})
+        session_.cv_table.set(cv, 2, QLatin1String(value));
+    Busautomatik bus(session_);
+    expect_fits(bus, QStringLiteral("Busautomatik"));
+    FW_automatik fire(session_);
+    expect_fits(fire, QStringLiteral("FW_automatik"));
+    for (const AutomaticKind kind : {AutomaticKind::Bus, AutomaticKind::Fire}) {
+        VariantChooser chooser(session_, kind);
+        expect_fits(chooser, chooser.objectName());
+        AutomaticSettingsDialog settings(session_, kind);
+        // Every page in turn: the others are out of sight.
+        for (int page = 0; page < 5; ++page) {
+            settings.tbsOptions->setCurrentIndex(page);
+            expect_fits(settings, settings.objectName() + QStringLiteral(" page %1").arg(page + 1));
+        }
+    }
+    V_TSOP source(session_);
+    expect_fits(source, QStringLiteral("V_TSOP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

@@ -13,7 +13,7 @@ constexpr int kCom = 27;
 
 AutomaticsTest::AutomaticsTest()
     : store(dir.path()), form([this] {
-          fill_numbered_texts(s);
+          fill_editing_texts(s);
           s.services.prompts = &prompts;
           s.services.settings = &store;
           s.procedures.end_program = [] {};

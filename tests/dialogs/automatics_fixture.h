@@ -1,5 +1,6 @@
 #pragma once
 #include "dialogs/automatics_commands.h"
+#include "editing/editing_test_support.h"
 #include "frame/hauptform.h"
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
@@ -17,16 +18,6 @@
 #include <memory>
 
 namespace velmor::test {
-
-// Message text n reads "m<n>", caption and menu text n "c<n>".
-inline void fill_numbered_texts(Session& s) {
-    for (int n = 1; n <= 1000; ++n) {
-        const QString prefix = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-        s.texts.var_texts.set_entry(n, prefix + QStringLiteral("m%1").arg(n));
-        s.texts.caption_texts.set_entry(n, prefix + QStringLiteral("c%1\ttail").arg(n));
-        if (n <= 500) s.texts.menu_texts.set_entry(n, prefix + QStringLiteral("c%1\ttail").arg(n));
-    }
-}
 
 // The main window with the automatics installed and a VM07 decoder (type 7) behind a simulated
 // unit; the CV table holds what the decoder holds, the main list one line per CV 1..200 after a

@@ -110,7 +110,8 @@ TEST_F(AutomaticsTest, LightsWithoutBoxSurviveAChangeAndUnchangedLightsAreNotWri
     f.BA15_L3->click();
     prompts.expect_answer(Answer::Yes);
     f.cmdOK->click();
-    EXPECT_TRUE(frames().contains("112=172")) << qPrintable(frames().join(u' ')) << qPrintable(shown().join(u'|'));
+    EXPECT_TRUE(frames().contains("112=172"))
+        << qPrintable(frames().join(u' ')) << qPrintable(shown().join(u'|'));
     EXPECT_EQ(held(112), 172);
 }
 
@@ -219,8 +220,9 @@ TEST_P(FireSound, SoundBoxesLoadAndSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FireSound,
-                         ::testing::Values(SoundCase{0, "100", 0}, SoundCase{1, "010", 1}, SoundCase{2, "001", 2},
-                                           SoundCase{3, "011", 3}, SoundCase{5, "010", 1}));
+                         ::testing::Values(SoundCase{0, "100", 0}, SoundCase{1, "010", 1},
+                                           SoundCase{2, "001", 2}, SoundCase{3, "011", 3},
+                                           SoundCase{5, "010", 1}));
 
 TEST_F(AutomaticsTest, FireSoundRule) {
     hold(111, 1);

@@ -60,7 +60,8 @@ QStringList listed(const std::vector<AutomaticWrite>& writes) {
 
 TEST(AutomaticWrites, OrderAndUnchangedLightsLeftOut) {
     CvTable t;
-    const auto writes = automatic_writes(entries(15, {5, 10, 20, 5, 10, 2}, "00000011", "00000011", false), t);
+    const auto writes =
+        automatic_writes(entries(15, {5, 10, 20, 5, 10, 2}, "00000011", "00000011", false), t);
     EXPECT_EQ(listed(writes),
               QStringList({"100=15", "109=5", "110=10", "103=20", "104=5", "105=10", "106=2", "111=1"}));
 }
@@ -72,8 +73,8 @@ TEST(AutomaticWrites, AnAcceptedZeroIsWrittenWhenTheDecoderHoldsAnotherValue) {
     // Stop time 0, every light cleared: both are values the user chose.
     auto e = entries(11, {5, 10, 0, 5, 10, 2}, "10000001", "00000000", true);
     e.cv23 = 0;
-    EXPECT_EQ(listed(automatic_writes(e, t)), QStringList({"100=11", "109=5", "110=10", "103=0", "104=5", "105=10",
-                                                           "106=2", "112=0", "111=123", "23=0"}));
+    EXPECT_EQ(listed(automatic_writes(e, t)), QStringList({"100=11", "109=5", "110=10", "103=0", "104=5",
+                                                           "105=10", "106=2", "112=0", "111=123", "23=0"}));
     // A 0 the decoder holds already is not sent again.
     t.set(103, 2, "0");
     EXPECT_FALSE(listed(automatic_writes(e, t)).contains("103=0"));
@@ -118,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RecordToTable,
     ::testing::Values(
         // A record never filled.
-        RecordCase{{}, "26", "1", "0", "26"},
-        RecordCase{{{kLight2Auto, 1}}, "0", "123", "0", "0"}, RecordCase{{{kLight2Auto, 2}}, "0", "1", "0", "0"},
+        RecordCase{{}, "26", "1", "0", "26"}, RecordCase{{{kLight2Auto, 1}}, "0", "123", "0", "0"},
+        RecordCase{{{kLight2Auto, 2}}, "0", "1", "0", "0"},
         RecordCase{{{kHazard, kChosen}, {kLight1, 1}, {kBlueLight, 1}}, "0", "1", "163", "0"},
         RecordCase{{{kIndicatorRight, 1}}, "0", "1", "0", "0"}, // an option counts only at -1
         // The source bits are replaced, never added to; the second-address bit stays.

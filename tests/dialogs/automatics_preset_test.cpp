@@ -79,7 +79,8 @@ TEST_P(PresetLoad, EachModelAndVariantLoadsItsListInItsOwnLayout) {
     const QStringList lines = s.main_list.stringList();
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.mid(lines.size() - 3), QStringList({" ", QLatin1String(c.model_line), " "}));
-    EXPECT_TRUE(lines[lines.size() - 4].startsWith(cv_line_prefix(c.last_cv))) << qPrintable(lines[lines.size() - 4]);
+    EXPECT_TRUE(lines[lines.size() - 4].startsWith(cv_line_prefix(c.last_cv)))
+        << qPrintable(lines[lines.size() - 4]);
     EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
     EXPECT_EQ(form->Alle_speichern->text(), "c887");
     EXPECT_EQ(form->windowTitle(), "V07_31xc889");
@@ -88,26 +89,26 @@ TEST_P(PresetLoad, EachModelAndVariantLoadsItsListInItsOwnLayout) {
     EXPECT_TRUE(unit.received().empty()); // a preset is not written
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PresetLoad,
-    ::testing::Values(PresetCase{"mnu_VM04_Bus_08", 1, 0, 15, 1, 3, "m203", 139},
-                      PresetCase{"mnu_VM04_Bus_09", 2, 0, 15, 123, 3, "m204", 139},
-                      PresetCase{"mnu_VM04_FW_08", 3, 0, 10, 1, 35, "m203", 139},
-                      PresetCase{"mnu_VM04_FW_09", 4, 0, 10, 1, 99, "m204", 139},
-                      PresetCase{"mnu_VM05_Bus", 3, 1, 14, 1, 3, "VM05", 139},
-                      PresetCase{"mnu_VM05_FW", 2, 1, 11, 1, 99, "VM05", 139},
-                      PresetCase{"mnu_VM06_Bus", 4, 2, 14, 123, 3, "VM06", 139},
-                      PresetCase{"mnu_VM06_FW", 1, 2, 11, 1, 35, "VM06", 139},
-                      PresetCase{"mnu_VM07_Bus", 2, 7, 15, 123, 3, "VM07", 160},
-                      PresetCase{"mnu_VM07_FW", 3, 7, 10, 1, 35, "VM07", 160},
-                      PresetCase{"mnu_VM08_Bus", 1, 8, 15, 1, 3, "VM08", 160},
-                      PresetCase{"mnu_VM08_FW", 4, 8, 10, 1, 99, "VM08", 160}));
+INSTANTIATE_TEST_SUITE_P(Table, PresetLoad,
+                         ::testing::Values(PresetCase{"mnu_VM04_Bus_08", 1, 0, 15, 1, 3, "m203", 139},
+                                           PresetCase{"mnu_VM04_Bus_09", 2, 0, 15, 123, 3, "m204", 139},
+                                           PresetCase{"mnu_VM04_FW_08", 3, 0, 10, 1, 35, "m203", 139},
+                                           PresetCase{"mnu_VM04_FW_09", 4, 0, 10, 1, 99, "m204", 139},
+                                           PresetCase{"mnu_VM05_Bus", 3, 1, 14, 1, 3, "VM05", 139},
+                                           PresetCase{"mnu_VM05_FW", 2, 1, 11, 1, 99, "VM05", 139},
+                                           PresetCase{"mnu_VM06_Bus", 4, 2, 14, 123, 3, "VM06", 139},
+                                           PresetCase{"mnu_VM06_FW", 1, 2, 11, 1, 35, "VM06", 139},
+                                           PresetCase{"mnu_VM07_Bus", 2, 7, 15, 123, 3, "VM07", 160},
+                                           PresetCase{"mnu_VM07_FW", 3, 7, 10, 1, 35, "VM07", 160},
+                                           PresetCase{"mnu_VM08_Bus", 1, 8, 15, 1, 3, "VM08", 160},
+                                           PresetCase{"mnu_VM08_FW", 4, 8, 10, 1, 99, "VM08", 160}));
 
 TEST_F(PresetTest, TheListFollowsTheLoadedModelNotTheDecoderBefore) {
     s.link.decoder_type = 0;
     load("mnu_VM07_Bus");
     const QStringList lines = s.main_list.stringList();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("CV160 = "); }));
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("CV160 = "); }));
 }
 
 TEST_F(PresetTest, NoVariantChangesNothing) {

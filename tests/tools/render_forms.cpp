@@ -3,6 +3,7 @@
 // ($VELMOR_DATA_DIR, else the repository's data/), with small CV files where the folder has none.
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
+#include "dialogs/automatic_choosers.h"
 #include "dialogs/blaulicht.h"
 #include "dialogs/bremsen.h"
 #include "dialogs/dcc_adresse.h"
@@ -203,6 +204,38 @@ int main(int argc, char** argv) {
             save(lights, name("Lichtfunktion"));
             velmor::Blaulicht blue(session);
             save(blue, name("Blaulicht"));
+
+            // The automatics of a bus with light 1 and hazard lights during the stop.
+            for (const auto& [cv, value] : {std::pair{100, 14},
+                                            {103, 20},
+                                            {104, 5},
+                                            {105, 10},
+                                            {106, 2},
+                                            {109, 5},
+                                            {110, 10},
+                                            {111, 123},
+                                            {112, 131},
+                                            {23, 3},
+                                            {21, 24}})
+                session.cv_table.set(cv, 2, QString::number(value));
+            velmor::Busautomatik bus(session);
+            save(bus, name("Busautomatik"));
+            velmor::FW_automatik fire(session);
+            save(fire, name("FW_automatik"));
+            for (const velmor::AutomaticKind kind :
+                 {velmor::AutomaticKind::Bus, velmor::AutomaticKind::Fire}) {
+                velmor::VariantChooser chooser(session, kind);
+                save(chooser, name(chooser.objectName().toLatin1().constData()));
+                velmor::AutomaticSettingsDialog settings(session, kind);
+                for (int page = 0; page < 5; ++page) {
+                    settings.tbsOptions->setCurrentIndex(page);
+                    const QByteArray form =
+                        settings.objectName().toLatin1() + "_" + QByteArray::number(page + 1);
+                    save(settings, name(form.constData()));
+                }
+            }
+            velmor::V_TSOP chooser(session);
+            save(chooser, name("V_TSOP"));
         }
 
         for (int cv = 1; cv <= 12; ++cv) {
