@@ -425,7 +425,11 @@ void StopAutomaticForm::close_form() {
 }
 
 void StopAutomaticForm::cmdCancel_Click() {
-    if (!writing_) reject();
+    reject();
+}
+
+void StopAutomaticForm::reject() {
+    if (!writing_) QDialog::reject();
 }
 
 Busautomatik::Busautomatik(Session& session, QListView* list, QWidget* parent)

@@ -71,6 +71,8 @@ class StopAutomaticForm : public QDialog {
     void field_Change(int cv);
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Cancel and the window's close box; refused while the writes of OK are under way.
+    void reject() override;
 
   protected:
     // list: the main window's list, whose CV100 line is selected while writing (may be null).
