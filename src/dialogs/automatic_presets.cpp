@@ -4,6 +4,7 @@
 
 #include "cvtable/list_readers.h"
 #include "cvtable/main_list_listings.h"
+#include "cvtable/standard_list_load.h"
 #include "frame/cv_list_format.h"
 #include "frame/hauptform.h"
 #include "frame/session.h"
@@ -115,13 +116,7 @@ void load_automatic_preset(Hauptform& form, const PresetRow& row) {
     s.main_list.setStringList(s.main_list.stringList()
                               << QStringLiteral(" ") << model << QStringLiteral(" "));
 
-    form.setWindowTitle(kVersionText + s.caption_text(889));
-    s.writing.write_all_mode = WriteAllMode::WriteBack;
-    form.Alle_speichern->setText(write_all_caption(s));
-    for (const char* name : {"mnu_save", "mnu_save_as"})
-        if (QAction* a = form.action(QLatin1String(name))) a->setEnabled(true);
-    for (const char* name : {"mnu_suchen", "mnu_index", "mnu_suchen_generell", "mnu_vergleichen"})
-        if (QAction* a = form.action(QLatin1String(name))) a->setVisible(true);
+    show_standard_list_state(form);
 }
 
 } // namespace velmor
