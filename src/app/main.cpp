@@ -1,6 +1,6 @@
 #include "cvtable/cvtable_commands.h"
-#include "dialogs/speed_commands.h"
 #include "dialogs/automatics_commands.h"
+#include "dialogs/speed_commands.h"
 #include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_editor.h"
 #include "frame/form_geometry.h"
