@@ -326,6 +326,10 @@ std::optional<Fault> SimulatedUnit::take_fault(FaultAt at) {
         // A fault that cannot change this answer is kept for one it can.
         if (it->kind == FaultKind::wrong_sum && at != FaultAt::image) continue;
         if (it->kind == FaultKind::refuse && at != FaultAt::command && at != FaultAt::frame) continue;
+        if (it->skip > 0) {
+            --it->skip;
+            continue;
+        }
         const Fault f = *it;
         if (it->times > 0 && --it->times == 0) faults_.erase(it);
         return f;

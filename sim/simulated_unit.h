@@ -42,6 +42,7 @@ struct Fault {
     FaultKind kind = FaultKind::no_answer;
     FaultAt at = FaultAt::any;
     int times = 0;    // replies it hits before it wears off; 0: for good
+    int skip = 0;     // replies it lets pass before it starts to hit
     int delay_ms = 0; // for late
 };
 

@@ -4,9 +4,13 @@
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "platform/prompts.h"
+#include "platform/waits.h"
 #include "platform/whole_number.h"
 
 #include <QListView>
+#include <QPointer>
+#include <QWidget>
 
 namespace velmor {
 
@@ -30,6 +34,43 @@ void record_written_value(Session& s, int cv, int value, QListView* list) {
     if (index < 0) return;
     s.main_list.setData(s.main_list.index(index), cv_line(cv, text));
     if (list) list->setCurrentIndex(s.main_list.index(index));
+}
+
+WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
+                           const WriteSequenceOptions& options) {
+    WriteRun run;
+    if (writes.empty()) return run;
+    const UnitCommand command(s);
+    if (!command) {
+        run.failed_cv = writes.front().cv;
+        return run;
+    }
+    // The dialog may close while a message box of the link is open.
+    const QPointer<QWidget> busy = options.busy_widget;
+    const bool was_enabled = busy && busy->isEnabled();
+    if (busy) busy->setEnabled(false);
+    const bool was_writing = s.flags.dialog_writing;
+    s.flags.dialog_writing = true;
+    for (const CvWrite& w : writes) {
+        if (write_dialog_cv(s, w.cv, w.value) != WriteStatus::Written) {
+            run.failed_cv = w.cv;
+            break;
+        }
+        ++run.written;
+        record_written_value(s, w.cv, w.value, options.list);
+        if (options.pause_seconds > 0) wait_seconds(options.pause_seconds);
+    }
+    s.flags.dialog_writing = was_writing;
+    if (busy && was_enabled) busy->setEnabled(true);
+    return run;
+}
+
+void report_failed_writes(Session& s, const WriteRun& run, const std::vector<CvWrite>& writes) {
+    if (run.complete() || !s.services.prompts) return;
+    std::vector<int> unwritten;
+    for (std::size_t i = static_cast<std::size_t>(run.written); i < writes.size(); ++i)
+        unwritten.push_back(writes[i].cv);
+    s.services.prompts->message(s.message_text(640) + u' ' + cv_names(unwritten));
 }
 
 } // namespace velmor

@@ -2,8 +2,10 @@
 #include "link/programmer_link.h"
 
 #include <optional>
+#include <vector>
 
 class QListView;
+class QWidget;
 
 // Writing CVs from a dialog and keeping the tables in step with what was written.
 namespace velmor {
@@ -20,5 +22,32 @@ WriteStatus write_dialog_cv(Session& s, int cv, int value);
 // After an acknowledged write: the value into columns 2 and 15 of the CV's row and the CV's line
 // of the main list replaced (found by its exact CV number) and selected in list, when given.
 void record_written_value(Session& s, int cv, int value, QListView* list = nullptr);
+
+struct CvWrite {
+    int cv = 0;
+    int value = 0;
+};
+
+struct WriteRun {
+    int written = 0;              // acknowledged writes, from the start of the sequence
+    std::optional<int> failed_cv; // the first write not acknowledged; nothing after it was sent
+    bool complete() const { return !failed_cv; }
+};
+
+struct WriteSequenceOptions {
+    double pause_seconds = 0.1;     // after each acknowledged write
+    QWidget* busy_widget = nullptr; // disabled while the sequence runs
+    QListView* list = nullptr;      // the main list view, to select each written line
+};
+
+// Writes in order without a confirmation per write and records each acknowledged value
+// (record_written_value). Stops at the first write the unit does not acknowledge; the link has
+// told the user why. A sequence asked for while another runs, or while the unit is busy, sends
+// nothing and fails at its first CV.
+WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
+                           const WriteSequenceOptions& options = {});
+
+// Message 640 with the CVs of writes that a stopped run left unwritten; nothing when complete.
+void report_failed_writes(Session& s, const WriteRun& run, const std::vector<CvWrite>& writes);
 
 } // namespace velmor

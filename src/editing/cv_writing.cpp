@@ -32,13 +32,6 @@ bool batch_goes_on(WriteStatus status) {
            status == WriteStatus::NotAllowed;
 }
 
-// The changed CVs a stopped batch leaves unwritten, for the user: "CV30, CV31".
-QString cv_names(const std::vector<int>& cvs) {
-    QStringList names;
-    for (const int cv : cvs)
-        names << QStringLiteral("CV") + QString::number(cv);
-    return names.join(QStringLiteral(", "));
-}
 } // namespace
 
 WriteStatus CvEditor::write(int cv, int value) {

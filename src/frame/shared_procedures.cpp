@@ -47,4 +47,11 @@ std::optional<double> number_value(const QString& text) {
     return v;
 }
 
+QString cv_names(const std::vector<int>& cvs) {
+    QStringList names;
+    for (const int cv : cvs)
+        names << QStringLiteral("CV") + QString::number(cv);
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace velmor

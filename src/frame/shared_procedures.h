@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Small procedures the whole program shares. The timed pause is wait_seconds in platform/waits.h.
 namespace velmor {
@@ -21,6 +22,9 @@ int find_list_entry(Session& session, const QString& key);
 // results.correction_changed and results.cv40_correction / cv41_correction afterwards.
 void show_korrektur40(Session& session);
 void show_korrektur41(Session& session);
+
+// CV numbers for a message: "CV30, CV31".
+QString cv_names(const std::vector<int>& cvs);
 
 // A stored text as a number (blanks around it allowed); nullopt when it is none.
 std::optional<double> number_value(const QString& text);
