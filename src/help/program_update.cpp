@@ -24,8 +24,9 @@
 
 namespace velmor {
 
-QString update_folder() {
-    return map_windows_folder(QStringLiteral("C:\\Velmor_CV\\"));
+QString update_folder(const Session& s) {
+    return s.services.user_folder.isEmpty() ? map_windows_folder(QStringLiteral("C:\\Velmor_CV\\"))
+                                            : s.services.user_folder;
 }
 
 QString update_address(const Session& s) {
@@ -120,7 +121,7 @@ DownloadResult download_to_file(const QUrl& url, const QString& target, const QS
 void run_update_download(Session& s, QWidget* parent) {
     const QString address = update_address(s);
     const auto name = download_file_name(address);
-    const QString folder = update_folder();
+    const QString folder = update_folder(s);
     QDir().mkpath(folder);
     DownloadResult r;
     if (name)
@@ -239,7 +240,7 @@ void Unzip_Dialog::Form_Load() {
     }
     zip_source = *chosen;
     Zip_File->setText(zip_source);
-    zip_destination = update_folder();
+    zip_destination = update_folder(s);
     QDir().mkpath(zip_destination);
     Zip_Ordner->setText(QDir::toNativeSeparators(zip_destination + u'/'));
 }

@@ -15,8 +15,8 @@ namespace velmor {
 
 struct Session;
 
-// The folder updates are downloaded and unpacked into ("C:\Velmor_CV\" in the user's home).
-QString update_folder();
+// The folder updates are downloaded and unpacked into: the user's folder.
+QString update_folder(const Session& s);
 
 // The update address: $VELMOR_UPDATE_URL, else setting [Update] Address, else message text 581.
 QString update_address(const Session& s);

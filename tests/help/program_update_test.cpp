@@ -57,12 +57,14 @@ class UpdateTest : public HelpTest {
         home = dir.path() + QStringLiteral("/home");
         QDir().mkpath(home);
         qputenv("VELMOR_HOME", home.toLocal8Bit());
+        // The user chose another folder than the one in the home folder.
+        s.services.user_folder = dir.path() + QStringLiteral("/chosen");
     }
     ~UpdateTest() override {
         qunsetenv("VELMOR_HOME");
         qunsetenv("VELMOR_UPDATE_URL");
     }
-    QString folder() const { return home + QStringLiteral("/Velmor_CV"); }
+    QString folder() const { return s.services.user_folder; }
     QString home;
 };
 
