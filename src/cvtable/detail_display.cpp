@@ -20,9 +20,11 @@ QString shown(const QString& text) {
 } // namespace
 
 QString joined_explanation(const ExplanationTable& table, int row) {
+    // One panel line per file line: the panel does not wrap, and the file's lines carry no blank
+    // at their ends to join them by.
     QString text = table.line(row, 1);
     for (int i = 2; i < ExplanationTable::kLines && !table.line(row, i).isEmpty(); ++i)
-        text += table.line(row, i);
+        text += QStringLiteral("\r\n") + table.line(row, i);
     return text;
 }
 

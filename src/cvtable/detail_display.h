@@ -17,7 +17,7 @@ struct DetailTexts {
 };
 
 // Explanation line 1 of row, then lines 2, 3, ... up to the first empty one (at most line 70),
-// joined without separators. Line 1 counts even when empty.
+// each on a line of its own. Line 1 counts even when empty.
 QString joined_explanation(const ExplanationTable& table, int row);
 
 // Line 1 alone when line 2 is empty; otherwise line 1, an empty line, then lines 2, 3, ... each

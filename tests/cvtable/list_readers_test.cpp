@@ -74,7 +74,7 @@ TEST_F(ReadersTest, Action2ReadsExplanationsAndShowsTheSelectedCv) {
     EXPECT_EQ(form.CV_Fabrik->text(), "3");
     EXPECT_EQ(form.Grenzwert->text(), "0 - 9");
     EXPECT_EQ(form.Bezeichnung->toPlainText(), "a\nb") << "CR LF shows as a line break";
-    EXPECT_EQ(form.Zusatz_Text->toPlainText(), "Titel a") << "joined without separators up to the empty line";
+    EXPECT_EQ(form.Zusatz_Text->toPlainText(), "Titel \na") << "one line per file line, up to the empty line";
     EXPECT_TRUE(form.Alle_speichern->isEnabled());
     EXPECT_TRUE(form.Einzelne_speichern->isEnabled());
     EXPECT_FALSE(form.CV_Wert->isReadOnly());
@@ -87,7 +87,7 @@ TEST_F(ReadersTest, Action2ShowsAShorterBlockWithoutTheOlderTail) {
     form.CV_Nummer->setCurrentIndex(0);
     action_2(form, QStringLiteral("long.txt"));
     action_2(form, QStringLiteral("short.txt"));
-    EXPECT_EQ(form.Zusatz_Text->toPlainText(), "ABC");
+    EXPECT_EQ(form.Zusatz_Text->toPlainText(), "A\nB\nC");
 }
 
 TEST_F(ReadersTest, Action2ChangesNothingWhenTheFileIsMissing) {

@@ -146,7 +146,7 @@ TEST_F(StandardReloadTest, MenuCommandShowsCv1WithWriteAllDisabled) {
     EXPECT_EQ(form.CV_Fabrik->text(), "91");
     EXPECT_EQ(form.Grenzwert->text(), "0 - 255");
     EXPECT_EQ(form.Bezeichnung->toPlainText(), "Name\n1");
-    EXPECT_EQ(form.Zusatz_Text->toPlainText(), "Titel zwei");
+    EXPECT_EQ(form.Zusatz_Text->toPlainText(), "Titel \nzwei");
     EXPECT_FALSE(form.Alle_speichern->isEnabled());
     EXPECT_TRUE(form.Einzelne_speichern->isEnabled());
     EXPECT_TRUE(form.CV_Nummer->isEnabled());

@@ -400,9 +400,10 @@ TEST_F(ModelListTest, TheUnguardedVm05ListLeavesQuestionEnterButtonCodeAndMenusA
     ASSERT_EQ(l.size(), 137) << "never a CV99 line";
     EXPECT_EQ(l[94], "CV100 = " + s.cv_table.cell(100, 2));
     EXPECT_EQ(l[135], "VM05");
-    EXPECT_EQ(form.Zusatz_Text->toPlainText(), joined_explanation(s.explanation_table, 1))
-        << "the lines joined without breaks";
-    EXPECT_NE(s.explanation_table.line(1, 2), "");
+    ASSERT_NE(s.explanation_table.line(1, 2), "");
+    EXPECT_TRUE(form.Zusatz_Text->toPlainText().startsWith(s.explanation_table.line(1, 1) + u'\n' +
+                                                           s.explanation_table.line(1, 2) + u'\n'))
+        << "one panel line per file line";
     EXPECT_EQ(s.link.decoder_type, 1);
     EXPECT_TRUE(s.preset.decoder_code.isEmpty());
     EXPECT_TRUE(form.Enter_Taste->isVisibleTo(&form));
