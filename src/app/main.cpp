@@ -11,6 +11,7 @@
 #include "link/programmer_link.h"
 #include "lists/model_standard_lists.h"
 #include "lists/saved_lists.h"
+#include "module_lights/module_lights_install.h"
 #include "platform/com_port.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[]) {
     velmor::install_help(window);
     velmor::install_tools(window, session);
     velmor::install_automatics(window);
+    velmor::install_module_lights(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

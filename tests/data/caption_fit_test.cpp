@@ -30,6 +30,10 @@
 #include "help/suchen_text.h"
 #include "help/ueber_uns.h"
 #include "lists/change_cv_listen.h"
+#include "module_lights/information.h"
+#include "module_lights/lane_control.h"
+#include "module_lights/multifunktion.h"
+#include "module_lights/servo.h"
 #include "readall/listing_ui.h"
 #include "tools/eeprom_view.h"
 #include "tools/ram_view.h"
@@ -45,6 +49,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -265,6 +270,31 @@ TEST_P(CaptionFit, VehicleDialogs) {
         session_.cv_table.set(cv, 2, QStringLiteral("100"));
     Blaulicht blue(session_);
     expect_fits(blue, QStringLiteral("Blaulicht"));
+}
+
+TEST_P(CaptionFit, ModuleLightDialogs) {
+    session_.decoder.module_version = 3;
+    session_.decoder.module_byte_477 = 1;
+    session_.cv_table.set(100, 2, QStringLiteral("131"));
+    Servo lights(session_);
+    expect_fits(lights, QStringLiteral("Servo"));
+    // Every line of the information window at once.
+    session_.link.decoder_type = 80;
+    for (const auto& [cv, value] : {std::pair{100, 255}, {39, 4}, {98, 96}, {96, 31}})
+        session_.cv_table.set(cv, 2, QString::number(value));
+    const auto info = Information::load(session_);
+    ASSERT_NE(info, nullptr);
+    expect_fits(*info, QStringLiteral("Information"));
+    LaneControl lanes(session_);
+    expect_fits(lanes, QStringLiteral("LaneControl"));
+    Multifunktion outputs(session_);
+    // A tab's page is laid out once it has been shown; then all of them can be checked at once.
+    outputs.show();
+    for (int tab = 0; tab < 5; ++tab) {
+        outputs.SSTab1->setCurrentIndex(tab);
+        QApplication::processEvents();
+    }
+    expect_fits(outputs, QStringLiteral("Multifunktion"));
 }
 
 TEST_P(CaptionFit, SearchAndHelpDialogs) {

@@ -18,12 +18,13 @@ inline const bool dialog_timer_scale_set = [] {
     return true;
 }();
 
-// A type 7 decoder behind the simulated unit, read: the CV table and the main list hold what it
-// holds. Texts read "m<n>" and "c<n>".
+// A type 7 decoder (or the device of `kind`) behind the simulated unit, read: the CV table and the
+// main list hold what it holds. Texts read "m<n>" and "c<n>".
 class DialogTest : public ::testing::Test {
   protected:
     static constexpr int kCom = 26;
-    DialogTest() : unit(*sim::Device::make("27")), link(s, nullptr) {
+    explicit DialogTest(const char* kind = "27")
+        : unit(*sim::Device::make(QLatin1String(kind))), link(s, nullptr) {
         EXPECT_TRUE(dialog_timer_scale_set);
         fill_editing_texts(s);
         s.services.prompts = &prompts;
@@ -31,8 +32,8 @@ class DialogTest : public ::testing::Test {
         s.services.com = &com;
         s.services.programmer_link = &link;
         s.settings.com_port = kCom;
-        s.link.decoder_type = 7;
-        s.link.current_type_reply = "27";
+        s.link.decoder_type = unit.device().decoder_type;
+        s.link.current_type_reply = QString::fromLatin1(unit.device().type_reply);
         s.decoder.firmware_number = 7;
         s.decoder.firmware_sublevel = 3;
         s.procedures.end_program = [this] { ++ended; };
@@ -83,6 +84,16 @@ class DialogTest : public ::testing::Test {
     Session s;
     ProgrammerLink link;
     int ended = 0;
+};
+
+// A read ZR module of type 80 (version 3) behind the simulated unit.
+class ModuleDialogTest : public DialogTest {
+  protected:
+    ModuleDialogTest() : DialogTest("80") {
+        s.decoder.module_version = unit.device().byte(480);
+        s.decoder.module_byte_477 = unit.device().byte(477);
+        s.flags.decoder_read = true;
+    }
 };
 
 } // namespace velmor::test

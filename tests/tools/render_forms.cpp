@@ -30,6 +30,10 @@
 #include "help/suchen_text.h"
 #include "help/ueber_uns.h"
 #include "lists/change_cv_listen.h"
+#include "module_lights/information.h"
+#include "module_lights/lane_control.h"
+#include "module_lights/multifunktion.h"
+#include "module_lights/servo.h"
 #include "tools/eeprom_view.h"
 #include "tools/ram_view.h"
 #include "tools/upgrade.h"
@@ -49,6 +53,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -281,6 +286,32 @@ int main(int argc, char** argv) {
             session.cv_table.set(cv, 2, QString::number(value));
         velmor::Anzeigen report(session);
         save(report, out + QStringLiteral("/Anzeigen_%1.png").arg(QLatin1String(tag)));
+
+        // The module's light events: both indicators, a continuous command, an extra list entry pair.
+        {
+            const auto name = [&](const char* form) {
+                return out + QStringLiteral("/%1_%2.png").arg(QLatin1String(form), QLatin1String(tag));
+            };
+            for (const auto& [cv, value] : {std::pair{100, 131}, {96, 0}, {99, 2}, {173, 133}, {98, 48}})
+                session.cv_table.set(cv, 2, QString::number(value));
+            session.decoder.module_version = 3;
+            session.decoder.module_byte_477 = 1;
+            velmor::Servo lights(session);
+            save(lights, name("Servo"));
+            session.link.decoder_type = 80;
+            session.cv_table.set(96, 2, QStringLiteral("2"));
+            session.cv_table.set(100, 2, QStringLiteral("98"));
+            if (const auto info = velmor::Information::load(session)) save(*info, name("Information"));
+            session.link.decoder_type = 7;
+            session.decoder.lane_control_on = 1;
+            session.decoder.lane_choice = 2;
+            velmor::LaneControl lanes(session);
+            save(lanes, name("LaneControl"));
+            velmor::Multifunktion outputs(session);
+            save(outputs, name("Multifunktion"));
+            outputs.SSTab1->setCurrentIndex(2);
+            save(outputs, name("Multifunktion_3"));
+        }
 
         // The speed-step editor after an exponential curve, with step 4 chosen.
         session.identity.speed_range_text = session.message_text(299);

@@ -1,0 +1,53 @@
+#pragma once
+#include "dialogs/dialog_writes.h"
+
+#include <QDialog>
+#include <QListView>
+#include <QPointer>
+#include <array>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace velmor {
+
+struct Session;
+
+// The writes of a lane-control save: CV177 on every save, CV176 = lane (1..4) only with a lane chosen.
+std::vector<CvWrite> lane_control_writes(bool on, int lane);
+
+// Switches a vehicle decoder's lane control on or off (CV177) and chooses its lane (CV176).
+class LaneControl : public QDialog {
+    Q_OBJECT
+  public:
+    explicit LaneControl(Session& session, QListView* main_list = nullptr, QWidget* parent = nullptr);
+
+    QCheckBox* Check1 = nullptr;
+    std::array<QRadioButton*, 4> Option1{}; // left, middle, right, extra lane
+    QPushButton* Command1 = nullptr;        // save
+    QPushButton* Command2 = nullptr;        // cancel
+
+    void Form_Load();
+    void Command1_Click();
+    void Command2_Click();
+
+    // The chosen lane, 1 to 4; 0 when none is chosen.
+    int lane() const;
+
+  public slots:
+    void reject() override;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    Session& s_;
+    QPointer<QListView> main_list_;
+    QButtonGroup* group_ = nullptr;
+    bool saving_ = false;
+};
+
+} // namespace velmor
