@@ -298,7 +298,6 @@ void Servo::Command1_Click() {
     const std::vector<CvWrite> writes =
         light_event_writes(e_, stored_byte(s.cv_table.cell(98, 2)).value_or(0));
     saving_ = true;
-    menu_bar->setEnabled(false);
     // The turnout's three CVs go without pauses.
     const std::vector<CvWrite> turnout(writes.begin(), writes.begin() + 3);
     const std::vector<CvWrite> rest(writes.begin() + 3, writes.end());
@@ -308,7 +307,6 @@ void Servo::Command1_Click() {
         run.written += more.written;
         run.failed_cv = more.failed_cv;
     }
-    menu_bar->setEnabled(true);
     saving_ = false;
     if (!run.complete()) {
         report_failed_writes(s, run, writes);
