@@ -70,7 +70,10 @@ std::optional<Fault> parse_fault(const QString& text) {
         f.delay_ms = ok ? parts[2].toInt(&ok) : 0;
         if (!ok || f.delay_ms < 0) return std::nullopt;
     } else if (parts.size() == 3) {
-        return std::nullopt;
+        // A refusal may wait for good acknowledgements first: a write refused in the middle of a run.
+        bool ok = f.kind == FaultKind::refuse;
+        f.skip = ok ? parts[2].toInt(&ok) : 0;
+        if (!ok || f.skip < 0) return std::nullopt;
     }
     return f;
 }
@@ -81,7 +84,7 @@ QStringList fault_descriptions() {
         QStringLiteral("short-answer[:AT]    the answer lacks its last byte"),
         QStringLiteral("extra-byte[:AT]      one byte more follows the answer"),
         QStringLiteral("wrong-sum            the image answer's sum byte is one too high"),
-        QStringLiteral("refuse[:AT]          acknowledgements are 21 instead of 6"),
+        QStringLiteral("refuse[:AT[:N]]      acknowledgements are 21 instead of 6 (after N good ones)"),
         QStringLiteral("garbage[:AT]         meaningless bytes of the answer's length"),
         QStringLiteral("hang-up[:AT]         half of the answer, then silence (mid-image for AT=image)"),
         QStringLiteral("late:AT:MS           the answer comes MS milliseconds late"),

@@ -3,6 +3,7 @@
 #include "dialogs/speed_commands.h"
 #include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_editor.h"
+#include "evaluation/evaluation_commands.h"
 #include "frame/form_geometry.h"
 #include "frame/hauptform.h"
 #include "frame/session.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
     velmor::install_tools(window, session);
     velmor::install_automatics(window);
     velmor::install_module_lights(window);
+    velmor::install_evaluation(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

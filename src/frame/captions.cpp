@@ -140,6 +140,14 @@ constexpr std::pair<const char*, int> kMenuTexts[] = {
     {"mnu_cv_datei", 126},
     {"mnu_about", 127},
 };
+
+// Entries the menu texts do not name: each language's words come from the caption texts.
+constexpr std::pair<const char*, int> kMenuCaptions[] = {
+    {"mnu_CV_clear", 911},
+    {"mnu_Pre_Fahrzeug1", 912},
+    {"mnu_Pre_Fahrzeug2", 913},
+    {"mnu_Pre_Fahrzeug3", 914},
+};
 } // namespace
 
 void Hauptform::apply_captions() {
@@ -171,6 +179,9 @@ void Hauptform::apply_menu_texts() {
     for (const auto& [name, n] : kMenuTexts) {
         if (const auto t = shown_text(m, n)) action(QLatin1String(name))->setText(u' ' + *t);
     }
+    const TextTable& c = session_.texts.caption_texts;
+    for (const auto& [name, n] : kMenuCaptions)
+        if (const auto t = shown_text(c, n)) action(QLatin1String(name))->setText(u' ' + *t);
 }
 
 bool Hauptform::load_language(int code) {

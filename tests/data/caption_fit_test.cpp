@@ -18,6 +18,10 @@
 #include "dialogs/tsop.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_details.h"
+#include "evaluation/akku_test.h"
+#include "evaluation/function_picker.h"
+#include "evaluation/generell.h"
+#include "evaluation/receiver_grid.h"
 #include "frame/aktive_com.h"
 #include "frame/form_geometry.h"
 #include "frame/frm_splash.h"
@@ -346,6 +350,29 @@ TEST_P(CaptionFit, AutomaticDialogs) {
     }
     V_TSOP source(session_);
     expect_fits(source, QStringLiteral("V_TSOP"));
+}
+
+TEST_P(CaptionFit, ModuleEvaluationDialogs) {
+    for (const int version : {1, 3}) {
+        session_.decoder.module_version = version;
+        session_.decoder.module_byte_477 = version == 3 ? 1 : 0;
+        Generell general(session_);
+        expect_fits(general, QStringLiteral("Generell"));
+        session_.cv_table.set(100, 2, QStringLiteral("16"));
+        Generell with_battery_test(session_);
+        expect_fits(with_battery_test, QStringLiteral("Generell with the battery test"));
+        for (const EvaluationKind kind : {EvaluationKind::Class, EvaluationKind::Vehicle}) {
+            Receiver grid(session_, kind);
+            expect_fits(grid, grid.objectName());
+        }
+        Akku_Test battery(session_);
+        expect_fits(battery, QStringLiteral("Akku_Test"));
+        for (const PickerKind kind : {PickerKind::F_Gattung, PickerKind::F_Fahrzeugnummer,
+                                      PickerKind::T_Gattung, PickerKind::T_Funktion}) {
+            FunctionPicker picker(session_, kind, 32, 70);
+            expect_fits(picker, picker.objectName());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

@@ -23,8 +23,8 @@ inline const bool dialog_timer_scale_set = [] {
 class DialogTest : public ::testing::Test {
   protected:
     static constexpr int kCom = 26;
-    explicit DialogTest(const char* kind = "27")
-        : unit(*sim::Device::make(QLatin1String(kind))), link(s, nullptr) {
+    explicit DialogTest(const char* kind = "27", const sim::DeviceOptions& options = {})
+        : unit(*sim::Device::make(QLatin1String(kind), options)), link(s, nullptr) {
         EXPECT_TRUE(dialog_timer_scale_set);
         fill_editing_texts(s);
         s.services.prompts = &prompts;
@@ -76,6 +76,12 @@ class DialogTest : public ::testing::Test {
         return i < 0 ? QString() : lines[i];
     }
     void refuse_next_frame() { unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1}); }
+    // The unit refuses the frame of the write after `good` acknowledged ones, and every later one.
+    void refuse_write_after(int good) {
+        sim::Fault f{sim::FaultKind::refuse, sim::FaultAt::frame, 0};
+        f.skip = good;
+        unit.add_fault(f);
+    }
 
     sim::SimulatedUnit unit;
     PortMap map{nullptr, {}};
@@ -86,14 +92,23 @@ class DialogTest : public ::testing::Test {
     int ended = 0;
 };
 
-// A read ZR module of type 80 (version 3) behind the simulated unit.
+// A read ZR module of type 80 (version 3 unless told otherwise) behind the simulated unit;
+// re-reads are counted.
 class ModuleDialogTest : public DialogTest {
   protected:
-    ModuleDialogTest() : DialogTest("80") {
+    explicit ModuleDialogTest(int module_version = 3) : DialogTest("80", version_option(module_version)) {
         s.decoder.module_version = unit.device().byte(480);
         s.decoder.module_byte_477 = unit.device().byte(477);
         s.flags.decoder_read = true;
+        s.procedures.read_all_cvs = [this] { ++rereads; };
     }
+    static sim::DeviceOptions version_option(int module_version) {
+        sim::DeviceOptions o;
+        o.module_version = module_version;
+        return o;
+    }
+
+    int rereads = 0;
 };
 
 } // namespace velmor::test

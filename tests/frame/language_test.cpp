@@ -120,7 +120,9 @@ TEST_F(LanguageSwitchTest, CaptionsAndMenuTextsChangeAtOnce) {
     EXPECT_EQ(form->action("mnu_exit")->text(), " EN M30");
     // Entries without a menu text keep the designed caption in every language.
     EXPECT_EQ(form->action("mnu_spanisch")->text(), "Spanisch");
-    EXPECT_EQ(form->action("mnu_CV_clear")->text(), QString::fromUtf8("Alle CVs zurücksetzen"));
+    // The receiver entries designed in German take their words from the caption texts.
+    EXPECT_EQ(form->action("mnu_CV_clear")->text(), " EN C911");
+    EXPECT_EQ(form->action("mnu_Pre_Fahrzeug3")->text(), " EN C914");
     EXPECT_EQ(form->action("mnu_version")->text(), "V07_31x");
     EXPECT_EQ(session.message_text(320), "EN V320");
     EXPECT_TRUE(session.main_list.stringList().isEmpty());

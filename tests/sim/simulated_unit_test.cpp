@@ -284,7 +284,8 @@ TEST(FaultText, ParsesEveryFormAndRejectsTheRest) {
     EXPECT_EQ(parse_fault("wrong-sum")->at, FaultAt::image);
     EXPECT_EQ(parse_fault("refuse:frame")->at, FaultAt::frame);
     EXPECT_EQ(parse_fault("garbage")->at, FaultAt::any);
-    for (const char* bad :
-         {"", "nonsense", "refuse:everywhere", "late:image", "late:image:x", "no-answer:image:5"})
+    EXPECT_EQ(parse_fault("refuse:frame:5")->skip, 5);
+    for (const char* bad : {"", "nonsense", "refuse:everywhere", "late:image", "late:image:x",
+                            "no-answer:image:5", "refuse:frame:-1", "refuse:frame:x"})
         EXPECT_FALSE(parse_fault(bad)) << bad;
 }

@@ -15,6 +15,10 @@
 #include "dialogs/tsop.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
+#include "evaluation/akku_test.h"
+#include "evaluation/function_picker.h"
+#include "evaluation/generell.h"
+#include "evaluation/receiver_grid.h"
 #include "frame/aktive_com.h"
 #include "frame/form_geometry.h"
 #include "frame/frm_splash.h"
@@ -288,6 +292,7 @@ int main(int argc, char** argv) {
         save(report, out + QStringLiteral("/Anzeigen_%1.png").arg(QLatin1String(tag)));
 
         // The module's light events: both indicators, a continuous command, an extra list entry pair.
+        // The evaluation of a version-3 module with a three-way turnout starting at position 2.
         {
             const auto name = [&](const char* form) {
                 return out + QStringLiteral("/%1_%2.png").arg(QLatin1String(form), QLatin1String(tag));
@@ -311,6 +316,36 @@ int main(int argc, char** argv) {
             save(outputs, name("Multifunktion"));
             outputs.SSTab1->setCurrentIndex(2);
             save(outputs, name("Multifunktion_3"));
+            session.decoder.module_version = 3;
+            for (const auto& [cv, value] : {std::pair{98, 146},
+                                            {100, 16},
+                                            {39, 3},
+                                            {40, 4},
+                                            {101, 2},
+                                            {102, 14},
+                                            {120, 1},
+                                            {121, 16},
+                                            {122, 68},
+                                            {45, 7},
+                                            {111, 3},
+                                            {143, 65},
+                                            {63, 133},
+                                            {99, 17},
+                                            {176, 130}})
+                session.cv_table.set(cv, 2, QString::number(value));
+            velmor::Generell general(session);
+            save(general, name("Generell"));
+            velmor::Receiver by_class(session, velmor::EvaluationKind::Class);
+            by_class.Platz_Click(1);
+            save(by_class, name("G_Receiver"));
+            velmor::Receiver by_vehicle(session, velmor::EvaluationKind::Vehicle);
+            save(by_vehicle, name("F_Receiver"));
+            velmor::Akku_Test battery(session);
+            save(battery, name("Akku_Test"));
+            velmor::FunctionPicker picker(session, velmor::PickerKind::F_Gattung, 3, 7);
+            save(picker, name("F_Gattung"));
+            velmor::FunctionPicker vehicle_picker(session, velmor::PickerKind::F_Fahrzeugnummer, 32, 12);
+            save(vehicle_picker, name("F_Fahrzeugnummer"));
         }
 
         // The speed-step editor after an exponential curve, with step 4 chosen.
