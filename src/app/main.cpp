@@ -20,6 +20,7 @@
 #include "platform/text_file.h"
 #include "readall/read_all.h"
 #include "tools/tools_install.h"
+#include "turnout/turnout_install.h"
 
 #include <QApplication>
 
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
     velmor::install_automatics(window);
     velmor::install_module_lights(window);
     velmor::install_evaluation(window);
+    velmor::install_turnout(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

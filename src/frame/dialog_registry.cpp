@@ -5,13 +5,16 @@
 namespace velmor {
 
 bool DialogRegistry::show_modal(Session& session, const QString& form) const {
+    return exec_modal(session, form).has_value();
+}
+
+std::optional<int> DialogRegistry::exec_modal(Session& session, const QString& form) const {
     const auto it = factories_.constFind(form);
-    if (it == factories_.cend() || !*it) return false;
+    if (it == factories_.cend() || !*it) return std::nullopt;
     std::unique_ptr<QDialog> dialog = (*it)(session);
-    if (!dialog) return false;
+    if (!dialog) return std::nullopt;
     dialog->setModal(true);
-    dialog->exec();
-    return true;
+    return dialog->exec();
 }
 
 bool DialogRegistry::show_modeless(Session& session, const QString& form) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDialog>
 
@@ -24,6 +25,8 @@ class DialogRegistry {
     // Shows the form modally without an owner and returns when it has closed;
     // false (and nothing shown) when the form is not registered.
     bool show_modal(Session& session, const QString& form) const;
+    // The same, giving the dialog's result (QDialog::Accepted or Rejected); nullopt when nothing was shown.
+    std::optional<int> exec_modal(Session& session, const QString& form) const;
     // Shows the form without blocking and returns at once; a form already open this way is raised
     // instead of opening a second one. False when the form is not registered or did not load.
     bool show_modeless(Session& session, const QString& form);

@@ -4,11 +4,15 @@
 
 #include "platform/prompts.h"
 
+#include <QDialog>
+#include <optional>
+
 namespace velmor {
 
 namespace {
 using B = BeforeDialog;
 using A = AfterDialog;
+constexpr CancelledBy kResult = CancelledBy::Result;
 
 constexpr Launcher kLaunchers[] = {
     {"mnu_about", "Ueber_uns", B::None, A::Nothing},
@@ -31,9 +35,9 @@ constexpr Launcher kLaunchers[] = {
     {"mnu_RCV_anzeigen", "Anzeigen", B::None, A::Nothing},
     {"mnu_RCV_generell", "Generell", B::None, A::EvaluationChain},
     {"mnu_RCV_Servo", "Servo", B::None, A::ReReadUnlessCancelled},
-    {"mnu_RCV_weiche", "Weiche", B::None, A::ServoChain},
+    {"mnu_RCV_weiche", "Weiche", B::None, A::ServoChain, kResult},
     {"mnu_RZeit_setup", "RZeit_Setup", B::None, A::Nothing},
-    {"mnu_servo_setup", "Servo_Setup", B::TurnoutKind, A::ReReadUnlessCancelled},
+    {"mnu_servo_setup", "Servo_Setup", B::TurnoutKind, A::ReReadUnlessCancelled, kResult},
     {"mnu_sonder_fct", "Toggle", B::None, A::Nothing},
     {"mnu_spur", "LaneControl", B::None, A::Nothing},
     {"mnu_suchen_generell", "Suchen_Text", B::None, A::Nothing},
@@ -96,7 +100,11 @@ void run_launcher(Session& s, const QString& menu_entry) {
     if (!form.isEmpty() && !s.dialogs.has(form)) return;
 
     if (reads_cancel_flag(l->after)) s.flags.dialog_cancelled = false;
-    if (!form.isEmpty()) s.dialogs.show_modal(s, form);
+    std::optional<int> result;
+    if (!form.isEmpty()) result = s.dialogs.exec_modal(s, form);
+    // No dialog shown (a turnout kind without a servo dialog) counts as not cancelled.
+    const bool cancelled = l->cancelled_by == CancelledBy::Result ? result && *result != QDialog::Accepted
+                                                                  : s.flags.dialog_cancelled;
 
     switch (l->after) {
     case A::Nothing:
@@ -105,18 +113,18 @@ void run_launcher(Session& s, const QString& menu_entry) {
         s.read_all_cvs();
         break;
     case A::ReReadUnlessCancelled:
-        if (!s.flags.dialog_cancelled) s.read_all_cvs();
+        if (!cancelled) s.read_all_cvs();
         s.flags.dialog_cancelled = false;
         break;
     case A::EvaluationChain:
-        if (!s.flags.dialog_cancelled) s.read_all_cvs();
+        if (!cancelled) s.read_all_cvs();
         s.flags.dialog_cancelled = false;
         // Whether or not the dialog was cancelled, the mode it leaves picks the next dialog.
         if (s.results.evaluation_mode == 2) run_launcher(s, QStringLiteral("mnu_auswerten_G"));
         if (s.results.evaluation_mode == 4) run_launcher(s, QStringLiteral("mnu_auswerten_F"));
         break;
     case A::ServoChain:
-        if (!s.flags.dialog_cancelled) {
+        if (!cancelled) {
             run_launcher(s, QStringLiteral("mnu_servo_setup"));
             s.read_all_cvs();
         }

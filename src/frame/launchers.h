@@ -25,12 +25,19 @@ enum class AfterDialog {
     ShowChosenCv,          // List1_DblClick when chosen_cv > 0
 };
 
+// How the launcher learns that its dialog was cancelled.
+enum class CancelledBy {
+    Flag,   // the dialog set dialog_cancelled
+    Result, // the dialog closed without accepting (Cancel, close box)
+};
+
 // A menu entry that opens a dialog of another part of the program.
 struct Launcher {
     const char* menu_entry;
     const char* form; // for TurnoutKind the stem: "Servo_Setup" + CV39
     BeforeDialog before;
     AfterDialog after;
+    CancelledBy cancelled_by = CancelledBy::Flag;
 };
 
 std::span<const Launcher> launchers();
@@ -38,7 +45,8 @@ const Launcher* launcher_for(const QString& menu_entry);
 
 // Runs the launcher of menu_entry; refused while the unit is busy. A form that is not registered
 // yet is not shown and nothing follows it. Every launcher that reads dialog_cancelled clears it before
-// showing its dialog, so a Cancel left over from an earlier dialog never suppresses its re-read.
+// showing its dialog, so a Cancel left over from an earlier dialog never suppresses its re-read;
+// a dialog cancelled by its result is cancelled by its Cancel button and its close box alike.
 void run_launcher(Session& session, const QString& menu_entry);
 
 } // namespace velmor

@@ -44,6 +44,8 @@
 #include "tools/upgrade.h"
 #include "tools/wartung_read.h"
 #include "tools/wartung_write.h"
+#include "turnout/korrektur.h"
+#include "turnout/weiche.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -371,6 +373,20 @@ TEST_P(CaptionFit, ModuleEvaluationDialogs) {
                                       PickerKind::T_Gattung, PickerKind::T_Funktion}) {
             FunctionPicker picker(session_, kind, 32, 70);
             expect_fits(picker, picker.objectName());
+        }
+    }
+}
+
+TEST_P(CaptionFit, TurnoutDialogs) {
+    Weiche kind(session_);
+    expect_fits(kind, QStringLiteral("Weiche"));
+    for (const char* turnout : {"2", "3", "4"}) {
+        session_.cv_table.set(39, 2, QLatin1String(turnout));
+        session_.cv_table.set(40, 2, QStringLiteral("128"));
+        session_.cv_table.set(41, 2, QStringLiteral("128"));
+        for (const int cv : {40, 41}) {
+            Korrektur correction(session_, cv);
+            expect_fits(correction, correction.objectName() + u' ' + QLatin1String(turnout));
         }
     }
 }

@@ -37,6 +37,10 @@ class DialogTest : public ::testing::Test {
         s.decoder.firmware_number = 7;
         s.decoder.firmware_sublevel = 3;
         s.procedures.end_program = [this] { ++ended; };
+        fill_tables();
+    }
+    // The CV table and the main list as a read leaves them.
+    void fill_tables() {
         QStringList lines;
         for (int cv = 1; cv <= 200; ++cv) {
             const auto v = unit.device().cv_value(cv);

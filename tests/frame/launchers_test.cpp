@@ -12,7 +12,8 @@ using namespace velmor::test;
 namespace {
 
 // Registers fake dialog forms that record their showing and do what the test scripts:
-// cancel (dialog_cancelled := True), leave an evaluation mode, or a chosen CV.
+// cancel (dialog_cancelled := True and not accepted), close by the close box (not accepted, flag
+// untouched), leave an evaluation mode, or a chosen CV.
 class LauncherTest : public FrameFixture {
   protected:
     void SetUp() override {
@@ -22,6 +23,7 @@ class LauncherTest : public FrameFixture {
     }
     struct Script {
         bool cancel = false;
+        bool close_box = false;
         int evaluation_mode = -1;
         int chosen_cv = 0;
     };
@@ -34,7 +36,7 @@ class LauncherTest : public FrameFixture {
                 if (script.cancel) s.flags.dialog_cancelled = true;
                 if (script.evaluation_mode >= 0) s.results.evaluation_mode = script.evaluation_mode;
                 s.results.chosen_cv = script.chosen_cv;
-                raw->done(0);
+                raw->done(script.cancel || script.close_box ? QDialog::Rejected : QDialog::Accepted);
             });
             return d;
         });
@@ -160,6 +162,28 @@ TEST_F(LauncherTest, WeicheLeadsIntoTheServoSetup) {
     run_launcher(session, "mnu_RCV_weiche");
     EXPECT_EQ(events, QStringList{"Weiche"});
     EXPECT_FALSE(session.flags.dialog_cancelled);
+}
+
+TEST_F(LauncherTest, TurnoutDialogsClosedByTheCloseBoxCountAsCancelled) {
+    session.cv_table.set(39, 2, "2");
+    Script close_box;
+    close_box.close_box = true;
+    add("Servo_Setup2");
+    const struct {
+        const char* entry;
+        const char* form;
+        QStringList events;
+    } cases[] = {
+        {"mnu_RCV_weiche", "Weiche", {"Weiche"}},
+        {"mnu_servo_setup", "Servo_Setup2", {"Servo_Setup2"}},
+    };
+    for (const auto& c : cases) {
+        add(c.form, close_box);
+        events.clear();
+        run_launcher(session, c.entry);
+        EXPECT_EQ(events, c.events) << c.entry;
+        EXPECT_FALSE(session.flags.dialog_cancelled);
+    }
 }
 
 TEST_F(LauncherTest, IndexSearchNeedsAReadDecoder) {

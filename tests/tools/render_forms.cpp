@@ -43,6 +43,8 @@
 #include "tools/upgrade.h"
 #include "tools/wartung_read.h"
 #include "tools/wartung_write.h"
+#include "turnout/korrektur.h"
+#include "turnout/weiche.h"
 
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
@@ -290,6 +292,15 @@ int main(int argc, char** argv) {
             session.cv_table.set(cv, 2, QString::number(value));
         velmor::Anzeigen report(session);
         save(report, out + QStringLiteral("/Anzeigen_%1.png").arg(QLatin1String(tag)));
+        // The turnout dialogs of that four-way turnout; the reset position needs correcting.
+        session.cv_table.set(41, 2, QStringLiteral("2"));
+        velmor::Weiche turnout_kind(session);
+        save(turnout_kind, out + QStringLiteral("/Weiche_%1.png").arg(QLatin1String(tag)));
+        for (const int cv : {40, 41}) {
+            velmor::Korrektur correction(session, cv);
+            save(correction,
+                 out + QStringLiteral("/%1_%2.png").arg(correction.objectName(), QLatin1String(tag)));
+        }
 
         // The module's light events: both indicators, a continuous command, an extra list entry pair.
         // The evaluation of a version-3 module with a three-way turnout starting at position 2.

@@ -1,0 +1,37 @@
+#include "turnout_logic.h"
+
+#include "frame/shared_procedures.h"
+#include "platform/whole_number.h"
+
+#include <QLocale>
+
+namespace velmor {
+
+int turnout_kind_preset(const QString& cv39) {
+    const auto value = rounded_value(cv39);
+    if (!value || *value <= 0 || *value > 255) return 0;
+    const QString bits = format_bits(*value);
+    int kind = 0;
+    if (bits[5] == u'1') kind = 4;
+    if (bits.mid(6, 2) == u"11") kind = 3;
+    if (bits.mid(6, 2) == u"10") kind = 2;
+    return kind;
+}
+
+std::optional<int> position_option(int kind, double value) {
+    for (std::size_t i = 0; i < kPositionOptions.size(); ++i)
+        if (kPositionOptions[i].kind == kind && kPositionOptions[i].code == value) return int(i);
+    return std::nullopt;
+}
+
+std::optional<int> rounded_value(const QString& text) {
+    const auto v = number_value(text);
+    if (!v) return std::nullopt;
+    return whole_number<int>(*v, Rounding::Nearest);
+}
+
+QString return_time_text(int cv97) {
+    return QLocale::system().toString(cv97 * 0.07, 'g', 15);
+}
+
+} // namespace velmor

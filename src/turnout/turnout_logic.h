@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <optional>
+
+// What the turnout dialogs compute from CV values, apart from their forms.
+namespace velmor {
+
+// The turnout kind option that a CV39 text preselects: 2, 3 or 4, or 0 for none. The bits decide in
+// order (bit 2 four-way, then bits 1 and 0 "11" three-way, "10" two-way; a later one wins), so 6
+// preselects two-way and 5 nothing. Text that is no whole number from 0 to 255 preselects none.
+int turnout_kind_preset(const QString& cv39);
+
+// The position codes of the correction dialogs' nine options, top to bottom, and the turnout kind
+// (CV39) whose positions they are.
+struct PositionOption {
+    int code;
+    int kind;
+};
+inline constexpr std::array<PositionOption, 9> kPositionOptions{
+    {{0, 2}, {1, 2}, {2, 3}, {4, 3}, {8, 3}, {16, 4}, {32, 4}, {64, 4}, {128, 4}}};
+
+// The option of a kind that a stored position value selects; nullopt when the value is no code of
+// that kind.
+std::optional<int> position_option(int kind, double value);
+
+// A typed or stored text as a whole number, halves to the even neighbour; nullopt for anything
+// that is no number.
+std::optional<int> rounded_value(const QString& text);
+
+// The seconds of a return time (CV97 steps of 0.07 s) in the locale's number format.
+QString return_time_text(int cv97);
+
+} // namespace velmor

@@ -1,0 +1,150 @@
+#include "weiche.h"
+
+#include "turnout_logic.h"
+
+#include "dialogs/dialog_writes.h"
+#include "dialogs/form_helpers.h"
+#include "editing/write_rules.h"
+#include "frame/form_geometry.h"
+#include "frame/session.h"
+#include "frame/shared_procedures.h"
+#include "platform/prompts.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace velmor {
+
+Weiche::Weiche(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
+    setObjectName(QStringLiteral("Weiche"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    Frame1 = new QFrame(this);
+    Frame1->setFrameShape(QFrame::Box);
+    Frame1->setFrameShadow(QFrame::Sunken);
+    place(Frame1, "Frame1", 120, 120, 3600, 1275);
+    group_ = new QButtonGroup(this);
+    for (int k = 2; k <= 4; ++k) {
+        Wert0[k] = new QRadioButton(Frame1);
+        const QByteArray name = "Wert0_" + QByteArray::number(k);
+        place(Wert0[k], name.constData(), 180, 120 + (k - 2) * 375, 3300, 315);
+        group_->addButton(Wert0[k], k);
+    }
+    Wert = new QLabel(this);
+    place(Wert, "Wert", 3900, 270, 1800, 255);
+    CV39 = number_field(this, "CV39");
+    place(CV39, "CV39", 3900, 600, 900, 315);
+    Command1 = new QPushButton(this);
+    place(Command1, "Command1", 120, 1560, 2400, 435);
+    Command2 = new QPushButton(this);
+    place(Command2, "Command2", 3900, 1560, 1800, 435);
+    setFixedSize(twips(5850), twips(2160));
+
+    connect(group_, &QButtonGroup::idClicked, this, &Weiche::Wert0_Click);
+    connect(Command1, &QPushButton::clicked, this, &Weiche::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Weiche::Command2_Click);
+    Form_Load();
+}
+
+void Weiche::Form_Load() {
+    const Session& s = s_;
+    setWindowTitle(s.caption_text(831));
+    Command1->setText(s.caption_text(832));
+    Command2->setText(s.caption_text(833));
+    Wert->setText(s.caption_text(834));
+    for (int k = 2; k <= 4; ++k)
+        Wert0[k]->setText(s.caption_text(833 + k));
+    loading_ = true;
+    const QString stored = s.cv_table.cell(39, 2);
+    CV39->setText(stored.isEmpty() ? QStringLiteral("0") : stored);
+    select_option(group_, turnout_kind_preset(CV39->text()));
+    loading_ = false;
+}
+
+void Weiche::Wert0_Click(int index) {
+    if (loading_) return;
+    CV39->setText(QString::number(index));
+}
+
+void Weiche::message(const QString& text) {
+    if (Prompts* p = s_.services.prompts) p->message(text);
+}
+
+bool Weiche::write(int cv, int value) {
+    return write_dialog_cv(s_, cv, value) == WriteStatus::Written;
+}
+
+void Weiche::Command1_Click() {
+    if (saving_) return;
+    const UnitCommand command(s_);
+    if (!command) return;
+    saving_ = true;
+    setEnabled(false);
+    const SaveEnd end = save();
+    setEnabled(true);
+    saving_ = false;
+    if (end == SaveEnd::Written) accept();
+    if (end == SaveEnd::NothingToWrite) reject();
+}
+
+// Stays open after a typed kind that is no number, or after a write the unit did not acknowledge;
+// then nothing more is written or read.
+Weiche::SaveEnd Weiche::save() {
+    Session& s = s_;
+    for (int k = 2; k <= 4; ++k)
+        if (Wert0[k]->isChecked()) CV39->setText(QString::number(k));
+    if (!s.flags.decoder_read) {
+        if (Prompts* p = s.services.prompts)
+            p->message(s.message_text(180) + QStringLiteral("\r\n") + s.message_text(181), Buttons::Ok,
+                       Icon::Information);
+        return SaveEnd::NothingToWrite;
+    }
+    const auto kind = rounded_value(CV39->text());
+    if (!kind || *kind < 0 || *kind > 255) {
+        CV39->setFocus();
+        CV39->selectAll();
+        return SaveEnd::Stay;
+    }
+    if (!write(39, *kind)) return SaveEnd::Stay;
+    s.read_all_cvs();
+
+    // Both checks use the values of this read; a correction written for CV40 changes nothing here.
+    const auto range = turnout_range(s.cv_table.cell(39, 2));
+    if (!range) return SaveEnd::Written;
+    const double cv40 = number_value(s.cv_table.cell(40, 2)).value_or(0);
+    const double cv41 = number_value(s.cv_table.cell(41, 2)).value_or(0);
+    if (!correct(40, cv40, range->low, range->high) || !correct(41, cv41, range->low, range->high))
+        return SaveEnd::Stay;
+    s.read_all_cvs();
+    return SaveEnd::Written;
+}
+
+bool Weiche::correct(int cv, double value, int low, int high) {
+    Session& s = s_;
+    if (value >= low && value <= high) return true;
+    message(s.message_text(cv == 40 ? 178 : 179));
+    if (cv == 40)
+        show_korrektur40(s);
+    else
+        show_korrektur41(s);
+    if (!s.results.correction_changed) return true;
+    s.results.correction_changed = false;
+    if (!s.flags.decoder_read) return true;
+    return write(cv, cv == 40 ? s.results.cv40_correction : s.results.cv41_correction);
+}
+
+void Weiche::Command2_Click() {
+    reject();
+}
+
+void Weiche::reject() {
+    // Not while the save sequence runs: it ends the dialog itself.
+    if (saving_) return;
+    QDialog::reject();
+}
+
+} // namespace velmor
