@@ -45,6 +45,7 @@
 #include "tools/wartung_read.h"
 #include "tools/wartung_write.h"
 #include "turnout/korrektur.h"
+#include "turnout/servo_setup.h"
 #include "turnout/weiche.h"
 
 #include <QApplication>
@@ -389,6 +390,12 @@ TEST_P(CaptionFit, TurnoutDialogs) {
             expect_fits(correction, correction.objectName() + u' ' + QLatin1String(turnout));
         }
     }
+    for (const int positions : {2, 3, 4}) {
+        Servo_Setup servo(session_, positions);
+        expect_fits(servo, servo.objectName());
+    }
+    RZeit_Setup return_time(session_);
+    expect_fits(return_time, QStringLiteral("RZeit_Setup"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

@@ -44,6 +44,7 @@
 #include "tools/wartung_read.h"
 #include "tools/wartung_write.h"
 #include "turnout/korrektur.h"
+#include "turnout/servo_setup.h"
 #include "turnout/weiche.h"
 
 #include "platform/settings_store.h"
@@ -301,6 +302,13 @@ int main(int argc, char** argv) {
             save(correction,
                  out + QStringLiteral("/%1_%2.png").arg(correction.objectName(), QLatin1String(tag)));
         }
+        session.cv_table.set(97, 2, QStringLiteral("15"));
+        for (const int positions : {2, 3, 4}) {
+            velmor::Servo_Setup servo(session, positions);
+            save(servo, out + QStringLiteral("/%1_%2.png").arg(servo.objectName(), QLatin1String(tag)));
+        }
+        velmor::RZeit_Setup return_time(session);
+        save(return_time, out + QStringLiteral("/RZeit_Setup_%1.png").arg(QLatin1String(tag)));
 
         // The module's light events: both indicators, a continuous command, an extra list entry pair.
         // The evaluation of a version-3 module with a three-way turnout starting at position 2.

@@ -25,10 +25,11 @@ TEST(TurnoutKind, PresetFollowsTheBitsInOrder) {
 }
 
 TEST(TurnoutKind, ReturnTimeInSeconds) {
-    QLocale::setDefault(QLocale::c());
     const std::pair<int, const char*> cases[] = {{100, "7"}, {15, "1.05"}, {255, "17.85"}, {1, "0.07"}};
     for (const auto& [cv97, text] : cases)
-        EXPECT_EQ(return_time_text(cv97), QString::fromLatin1(text)) << cv97;
+        EXPECT_EQ(return_time_text(cv97),
+                  QString::fromLatin1(text).replace(u'.', QLocale::system().decimalPoint()))
+            << cv97;
 }
 
 // The module answers; the correction dialogs are stand-ins that record their showing, check that the

@@ -1,0 +1,131 @@
+#include "live_setup.h"
+
+#include "turnout_logic.h"
+
+#include "frame/session.h"
+#include "link/programmer_link.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace velmor {
+
+LiveSetup::LiveSetup(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    Command1 = new QPushButton(this);
+    Command2 = new QPushButton(this);
+    // Enter belongs to the text boxes: it takes a typed value, it does not press a button.
+    for (QPushButton* b : {Command1, Command2})
+        b->setAutoDefault(false);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(333);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &LiveSetup::Timer1_Timer);
+    connect(Command1, &QPushButton::clicked, this, &LiveSetup::Command1_Click);
+}
+
+LiveSetup::Position& LiveSetup::add_position(int slider_min, int slider_max, int move_min, int move_max) {
+    const int k = int(positions_.size()) + 1;
+    Position p;
+    p.slider = new QSlider(Qt::Horizontal, this);
+    p.slider->setRange(slider_min, slider_max);
+    p.slider->setSingleStep(1);
+    p.slider->setPageStep(5);
+    p.box = new QLineEdit(this);
+    p.option = new QRadioButton(this);
+    p.label = new QLabel(this);
+    // A user's move comes as an action; a value set from code raises none.
+    connect(p.slider, &QSlider::actionTriggered, this, [this, k] { Slider_Scroll(k); });
+    connect(p.option, &QRadioButton::clicked, this, [this, k] { Option_Click(k); });
+    connect(p.box, &QLineEdit::returnPressed, this, [this, k] { Box_Enter(k); });
+    positions_.push_back(p);
+    move_spans_.push_back({move_min, move_max});
+    return positions_.back();
+}
+
+void LiveSetup::load_position(int k, int cv) {
+    const Position& p = positions_[k - 1];
+    const QString stored = s_.cv_table.cell(cv, 2);
+    // A cell without a number (no module data) leaves the slider where it is.
+    if (const auto v = rounded_value(stored)) p.slider->setValue(*v);
+    p.box->setText(stored);
+}
+
+void LiveSetup::send_first_value() {
+    send(1, positions_.front().box);
+    selected_position = 0;
+}
+
+// The box's value as a byte; nothing is sent for text that is none.
+void LiveSetup::send(int selector, const QLineEdit* box) {
+    const auto v = rounded_value(box->text());
+    ProgrammerLink* link = s_.services.programmer_link;
+    if (!v || *v < 0 || *v > 255 || !link) return;
+    link->send_live_value(selector, *v);
+}
+
+void LiveSetup::Option_Click(int k) {
+    selected_position = k;
+    if (!Timer1->isActive()) Timer1->start();
+    positions_[k - 1].slider->setFocus();
+}
+
+void LiveSetup::Slider_Scroll(int k) {
+    QSlider* slider = positions_[k - 1].slider;
+    const Span span = move_spans_[k - 1];
+    if (slider->sliderPosition() < span.low) slider->setSliderPosition(span.low);
+    if (slider->sliderPosition() > span.high) slider->setSliderPosition(span.high);
+    selected_position = k;
+    if (!Timer1->isActive()) Timer1->start();
+}
+
+void LiveSetup::Box_Enter(int k) {
+    const Position& p = positions_[k - 1];
+    const auto v = rounded_value(p.box->text());
+    if (!v) return;
+    // The typed value is not held to the moving span; the slider holds what its range allows.
+    p.slider->setValue(*v);
+    selected_position = k;
+    if (!Timer1->isActive()) Timer1->start();
+    if (!p.option->isChecked()) {
+        p.option->setChecked(true);
+        Option_Click(k);
+    }
+}
+
+void LiveSetup::Timer1_Timer() {
+    Timer1->stop();
+    const int k = selected_position;
+    if (k < 1 || k > int(positions_.size()) || saving_) return;
+    const Position& p = positions_[k - 1];
+    p.box->setText(QString::number(p.slider->value()));
+    copied(k);
+    send(k == 1 ? 2 : 3, p.box);
+}
+
+void LiveSetup::Command1_Click() {
+    reject();
+}
+
+void LiveSetup::begin_save() {
+    Timer1->stop();
+    saving_ = true;
+}
+
+void LiveSetup::end_save() {
+    saving_ = false;
+}
+
+void LiveSetup::reject() {
+    // Not while the save sequence runs: it ends the dialog itself.
+    if (saving_) return;
+    QDialog::reject();
+}
+
+} // namespace velmor

@@ -1,0 +1,252 @@
+#include "support/module_fixture.h"
+
+#include "turnout/servo_setup.h"
+#include "turnout/turnout_logic.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+using namespace velmor;
+using namespace velmor::test;
+
+namespace {
+
+// The live values the module received: "selector:value".
+class LiveSetupTest : public ModuleTest {
+  protected:
+    QStringList live() const {
+        QStringList out;
+        for (const auto& v : unit.device().live_values)
+            out << QStringLiteral("%1:%2").arg(v.selector).arg(v.value);
+        return out;
+    }
+    void hold_positions(std::initializer_list<int> values) {
+        int cv = 31;
+        for (const int v : values)
+            hold(cv++, v);
+    }
+    // A drag of the slider to value, as the user's mouse makes it.
+    static void drag(QSlider* slider, int value) {
+        slider->setSliderDown(true);
+        slider->setSliderPosition(value);
+        slider->setSliderDown(false);
+    }
+    int deferred_reads = 0;
+    std::function<void()> deferred_read() {
+        return [this] { ++deferred_reads; };
+    }
+};
+
+TEST_F(LiveSetupTest, OpeningSendsTheFirstPositionOnce) {
+    hold_positions({90, 120, 150});
+    Servo_Setup d(s, 3, deferred_read());
+    EXPECT_EQ(d.objectName(), QStringLiteral("Servo_Setup3"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("c552"));
+    EXPECT_EQ(d.positions()[2].label->text(), QStringLiteral("c555"));
+    EXPECT_EQ(d.Command1->text(), QStringLiteral("c556"));
+    EXPECT_EQ(d.Command2->text(), QStringLiteral("c557"));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(d.positions()[k].slider->value(), 90 + 30 * k);
+        EXPECT_EQ(d.positions()[k].box->text(), QString::number(90 + 30 * k));
+    }
+    QTest::qWait(500);
+    EXPECT_EQ(live(), QStringList{"1:90"});
+}
+
+TEST_F(LiveSetupTest, AMovedSliderIsHeldToItsSpanAndSentAtTheTick) {
+    const struct {
+        int positions;
+        int slider; // from 1
+        int to;
+        int held;
+        QString sent;
+    } cases[] = {
+        {2, 2, 20, 44, "3:44"},    {2, 1, 230, 200, "2:200"}, {4, 4, 120, 120, "3:120"},
+        {3, 1, 100, 100, "2:100"}, {4, 2, 0, 44, "3:44"},
+    };
+    for (const auto& c : cases) {
+        const QString name =
+            QStringLiteral("%1 positions, slider %2 to %3").arg(c.positions).arg(c.slider).arg(c.to);
+        hold_positions({90, 90, 90, 90});
+        unit.device().live_values.clear();
+        Servo_Setup d(s, c.positions, deferred_read());
+        QSlider* slider = d.positions()[c.slider - 1].slider;
+        drag(slider, c.to);
+        EXPECT_EQ(slider->value(), c.held) << name;
+        // Nothing goes out before the tick.
+        EXPECT_EQ(live(), QStringList{"1:90"}) << name;
+        QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+        EXPECT_EQ(live().last(), c.sent) << name;
+        EXPECT_EQ(d.positions()[c.slider - 1].box->text(), QString::number(c.held)) << name;
+    }
+}
+
+TEST_F(LiveSetupTest, ChoosingAPositionSendsItsSlider) {
+    hold_positions({60, 70, 80, 90});
+    Servo_Setup d(s, 4, deferred_read());
+    d.positions()[2].box->setText(QStringLiteral("33"));
+    d.positions()[2].option->click();
+    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    EXPECT_EQ(live(), (QStringList{"1:60", "3:80"}));
+    EXPECT_EQ(d.positions()[2].box->text(), QStringLiteral("80"));
+}
+
+TEST_F(LiveSetupTest, EnterTakesATypedValueUnheld) {
+    hold_positions({60, 70});
+    Servo_Setup d(s, 2, deferred_read());
+    d.show();
+    QLineEdit* box = d.positions()[1].box;
+    box->setText(QStringLiteral("250"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(d.positions()[1].slider->value(), 250);
+    EXPECT_TRUE(d.positions()[1].option->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    EXPECT_EQ(live().last(), QStringLiteral("3:250"));
+    // Enter pressed no button.
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(writes().isEmpty());
+    d.Command2->click();
+    EXPECT_EQ(writes(), (QStringList{"31=60", "32=250", "42=1"}));
+}
+
+TEST_F(LiveSetupTest, WhileAValueIsUnderWayOnlyTheNewestWaits) {
+    hold_positions({60, 70});
+    Servo_Setup d(s, 2, deferred_read());
+    QSlider* slider = d.positions()[0].slider;
+    bool moved = false;
+    std::vector<LiveStatus> meanwhile;
+    // While the module takes the first moved value, the user moves on twice and two ticks come.
+    QObject::connect(&unit, &sim::SimulatedUnit::got, &d, [&](const sim::Received& r) {
+        if (moved || r.what != u"frame EWM" || quint8(r.bytes[0]) != 2) return;
+        moved = true;
+        for (const int v : {120, 130}) {
+            drag(slider, v);
+            d.Timer1_Timer();
+        }
+    });
+    drag(slider, 100);
+    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 3, 3000);
+    QTest::qWait(500);
+    EXPECT_EQ(live(), (QStringList{"1:60", "2:100", "2:130"}));
+    EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("130"));
+}
+
+TEST_F(LiveSetupTest, SaveWritesThePositionsThenCv42) {
+    hold_positions({60, 70, 80, 90});
+    Servo_Setup d(s, 4, deferred_read());
+    d.show();
+    // Typed without Enter: written all the same, never sent.
+    d.positions()[0].box->setText(QStringLiteral("61"));
+    d.Command2->click();
+    EXPECT_EQ(writes(), (QStringList{"31=61", "32=70", "33=80", "34=90", "42=1"}));
+    EXPECT_EQ(s.cv_table.cell(31, 2), QStringLiteral("61"));
+    EXPECT_EQ(line_of(42), cv_line(42, 1));
+    EXPECT_EQ(deferred_reads, 1);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(live(), QStringList{"1:60"});
+}
+
+TEST_F(LiveSetupTest, SaveRefusesABoxThatHoldsNoByte) {
+    for (const char* text : {"x", "256", "-1", ""}) {
+        hold_positions({60, 70});
+        Servo_Setup d(s, 2, deferred_read());
+        d.show();
+        d.positions()[1].box->setText(QLatin1String(text));
+        d.Command2->click();
+        EXPECT_TRUE(writes().isEmpty()) << text;
+        EXPECT_TRUE(d.isVisible()) << text;
+    }
+}
+
+TEST_F(LiveSetupTest, ARefusedWriteStopsTheSaveAndNamesWhatWasLeft) {
+    hold_positions({60, 70, 80});
+    Servo_Setup d(s, 3, deferred_read());
+    d.show();
+    bool locked = true;
+    int frames = 0;
+    QObject::connect(&unit, &sim::SimulatedUnit::got, &d, [&](const sim::Received& r) {
+        if (r.what != u"frame EWS") return;
+        locked = locked && !d.isEnabled();
+        // A second Save while the first runs starts nothing.
+        d.Command2_Click();
+        if (++frames == 1) refuse_next_frame();
+    });
+    prompts.expect_answer(Answer::Ok); // the link's refusal
+    prompts.expect_answer(Answer::Ok); // what was left
+    d.Command2->click();
+    EXPECT_EQ(writes(), QStringList{"31=60"});
+    EXPECT_EQ(frames, 2);
+    EXPECT_TRUE(locked);
+    EXPECT_TRUE(prompts.messages().last().startsWith(u"m640")) << prompts.messages().last();
+    EXPECT_TRUE(prompts.messages().last().contains(u"32")) << prompts.messages().last();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.isEnabled());
+    EXPECT_EQ(deferred_reads, 0);
+}
+
+TEST_F(LiveSetupTest, CancelAndTheCloseBoxWriteAndSendNothing) {
+    for (const bool close_box : {false, true}) {
+        hold_positions({60, 70});
+        unit.device().live_values.clear();
+        Servo_Setup d(s, 2, deferred_read());
+        d.show();
+        d.positions()[0].box->setText(QStringLiteral("99"));
+        if (close_box)
+            d.close();
+        else
+            d.Command1->click();
+        QTest::qWait(400);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_TRUE(writes().isEmpty());
+        EXPECT_EQ(live(), QStringList{"1:60"});
+        EXPECT_EQ(deferred_reads, 0);
+    }
+}
+
+TEST_F(LiveSetupTest, ReturnTimeShowsSecondsAndSendsLive) {
+    hold(97, 100);
+    RZeit_Setup d(s, deferred_read());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("c488"));
+    EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("100"));
+    EXPECT_EQ(d.R_Zeit->text(), QStringLiteral("7"));
+    drag(d.positions()[0].slider, 15);
+    // Typing does not change the seconds; the tick does.
+    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    EXPECT_EQ(live(), (QStringList{"1:100", "2:15"}));
+    EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("15"));
+    EXPECT_EQ(d.R_Zeit->text(),
+              QStringLiteral("1") + QLocale::system().decimalPoint() + QStringLiteral("05"));
+    d.positions()[0].box->setText(QStringLiteral("30"));
+    EXPECT_EQ(d.R_Zeit->text(),
+              QStringLiteral("1") + QLocale::system().decimalPoint() + QStringLiteral("05"));
+}
+
+TEST_F(LiveSetupTest, ReturnTimeSaveTakesOneTo255) {
+    const struct {
+        const char* typed;
+        QStringList writes;
+    } cases[] = {{"0", {}}, {"300", {}}, {"x", {}}, {"255", {"97=255"}}, {"1", {"97=1"}}};
+    for (const auto& c : cases) {
+        hold(97, 100);
+        deferred_reads = 0;
+        RZeit_Setup d(s, deferred_read());
+        d.show();
+        d.positions()[0].box->setText(QLatin1String(c.typed));
+        if (c.writes.isEmpty()) prompts.expect_answer(Answer::Ok);
+        d.Command2->click();
+        EXPECT_EQ(writes(), c.writes) << c.typed;
+        EXPECT_EQ(d.isVisible(), c.writes.isEmpty()) << c.typed;
+        EXPECT_EQ(deferred_reads, c.writes.isEmpty() ? 0 : 1) << c.typed;
+        if (c.writes.isEmpty()) {
+            EXPECT_EQ(prompts.messages().last(), QStringLiteral("m185"));
+        }
+        unit.device().written_cvs.clear();
+    }
+}
+
+} // namespace
