@@ -86,10 +86,12 @@ void generate_cv_files(const QString& dir, Generated& out) {
     }
 }
 
-// Every help/<name>.hlp becomes the data file <name>.hlp, unchanged apart from the encoding.
+// Every help/<name>.hlp (and .txt) becomes the data file of that name, unchanged apart from the
+// encoding.
 void generate_help_files(const QString& dir, Generated& out) {
     const QDir help(dir + QStringLiteral("/help"));
-    for (const QString& name : help.entryList({QStringLiteral("*.hlp")}, QDir::Files, QDir::Name)) {
+    for (const QString& name :
+         help.entryList({QStringLiteral("*.hlp"), QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
         const auto lines = read_source(dir, QStringLiteral("help/") + name, out, name);
         if (lines) out.files.push_back({name, encode_data_lines(*lines)});
     }

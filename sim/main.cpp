@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTime>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
         {QStringLiteral("lane"), QStringLiteral("Lane control on.")},
         {QStringLiteral("byte80"), QStringLiteral("Image byte 80 set.")},
         {QStringLiteral("fault"), QStringLiteral("Misbehave as F (see above)."), QStringLiteral("F")},
+        {QStringLiteral("then-device"),
+         QStringLiteral("A second after the first image read, KIND answers in place of the device (one "
+                        "decoder unplugged and another plugged in)."),
+         QStringLiteral("KIND")},
         {QStringLiteral("pace"), QStringLiteral("Send at real 4800-baud speed (about 2 ms a byte).")},
         {QStringLiteral("com"), QStringLiteral("COM number to name in the start hint (default 1)."),
          QStringLiteral("N"), QStringLiteral("1")},
@@ -142,6 +147,22 @@ int main(int argc, char** argv) {
         unit.add_fault(*fault);
     }
     unit.set_paced(paced);
+    std::optional<Device> then_device;
+    if (parser.isSet(QStringLiteral("then-device"))) {
+        const QString then_kind = parser.value(QStringLiteral("then-device"));
+        then_device = Device::make(then_kind);
+        if (!then_device) return fail(QStringLiteral("unknown device kind \"%1\"").arg(then_kind));
+        QObject::connect(&unit, &SimulatedUnit::got, &unit, [&unit, &then_device](const Received& r) {
+            if (r.what != QLatin1String("ER") || !then_device) return;
+            // Once the image has gone out.
+            QTimer::singleShot(1000, &unit, [&unit, &then_device] {
+                if (!then_device) return;
+                print(QStringLiteral("velmor-sim: %1 answers from now on").arg(then_device->kind));
+                unit.set_device(*then_device);
+                then_device.reset();
+            });
+        });
+    }
     unit.set_log([](const QString& line) {
         print(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + line);
     });

@@ -1,6 +1,8 @@
 #include "evaluation_commands.h"
 
+#include "combined_grids.h"
 #include "generell.h"
+#include "help_gattung.h"
 #include "module_presets.h"
 #include "receiver_grid.h"
 
@@ -22,6 +24,11 @@ void install_evaluation(Hauptform& form) {
           [list](Session& s) { return std::make_unique<Receiver>(s, EvaluationKind::Class, list()); });
     d.add(QStringLiteral("F_Receiver"),
           [list](Session& s) { return std::make_unique<Receiver>(s, EvaluationKind::Vehicle, list()); });
+    d.add(QStringLiteral("GF_Receiver"),
+          [](Session& s) { return std::make_unique<CombinedReceiver>(s, CombinedKind::GF); });
+    d.add(QStringLiteral("GPF_Receiver"),
+          [](Session& s) { return std::make_unique<CombinedReceiver>(s, CombinedKind::GPF); });
+    d.add(QStringLiteral("Help_Gattung01"), [](Session& s) { return std::make_unique<Help_Gattung01>(s); });
     for (const ModulePreset& p : module_presets())
         if (QAction* a = form.action(QLatin1String(p.menu_entry)))
             QObject::connect(a, &QAction::triggered, &form,

@@ -8,7 +8,7 @@
 namespace velmor {
 
 QStringList help_file_names() {
-    return {kCvHelpFile, kGeneralHelpFile, kModuleHelpFile, kServoHelpFile};
+    return {kCvHelpFile, kGeneralHelpFile, kModuleHelpFile, kServoHelpFile, kClassHelpFile};
 }
 
 HelpFileRead read_help_file(const Session& s, const QString& name) {

@@ -11,6 +11,7 @@ inline const QString kCvHelpFile = QStringLiteral("CV_Hilfe.txt");
 inline const QString kGeneralHelpFile = QStringLiteral("Generell_Hilfe.hlp");
 inline const QString kModuleHelpFile = QStringLiteral("Velmor-ZR_Hilfe.hlp");
 inline const QString kServoHelpFile = QStringLiteral("Servo_Hilfe.hlp");
+inline const QString kClassHelpFile = QStringLiteral("Hilfe_Gattung01.txt");
 QStringList help_file_names();
 
 struct HelpFileRead {

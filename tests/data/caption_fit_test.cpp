@@ -19,6 +19,7 @@
 #include "editing/cv_abfrage.h"
 #include "editing/cv_details.h"
 #include "evaluation/akku_test.h"
+#include "evaluation/combined_grids.h"
 #include "evaluation/function_picker.h"
 #include "evaluation/generell.h"
 #include "evaluation/receiver_grid.h"
@@ -374,6 +375,10 @@ TEST_P(CaptionFit, ModuleEvaluationDialogs) {
                                       PickerKind::T_Gattung, PickerKind::T_Funktion}) {
             FunctionPicker picker(session_, kind, 32, 70);
             expect_fits(picker, picker.objectName());
+        }
+        for (const CombinedKind kind : {CombinedKind::GF, CombinedKind::GPF}) {
+            CombinedReceiver combined(session_, kind);
+            expect_fits(combined, combined.objectName());
         }
     }
 }

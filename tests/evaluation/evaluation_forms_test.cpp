@@ -1,18 +1,23 @@
 #include "evaluation/akku_test.h"
+#include "evaluation/combined_grids.h"
 #include "evaluation/function_picker.h"
 #include "evaluation/generell.h"
+#include "evaluation/help_gattung.h"
 #include "evaluation/receiver_grid.h"
 
 #include "dialogs/dialog_fixture.h"
+#include "platform/text_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -241,6 +246,69 @@ TEST_F(VehicleGrid, HeadersNameTheFunctionBytesAndRow8IsFixedAtVersion3) {
     g.Grid1_DblClick(8, 1);
     EXPECT_EQ(g.cell(8, 1), QStringLiteral("         1"));
     EXPECT_EQ(g.Platz[1]->count(), 32);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CombinedGrids, DoubleClicksMarkOrNumberTheCell) {
+    const QString no = QStringLiteral("none");
+    const struct {
+        CombinedKind kind;
+        int r, c;
+        std::optional<QString> text;
+    } table[] = {
+        {CombinedKind::GPF, 1, 1, QStringLiteral("    # 1")},
+        {CombinedKind::GPF, 2, 1, QStringLiteral("    # 17")},
+        {CombinedKind::GPF, 32, 15, QStringLiteral("    # 511")},
+        {CombinedKind::GPF, 32, 16, QStringLiteral("none!")},
+        {CombinedKind::GPF, 33, 1, std::nullopt}, // the dashes
+        {CombinedKind::GPF, 38, 4, std::nullopt}, // a function row
+        {CombinedKind::GF, 17, 3, QStringLiteral("         X")},
+        {CombinedKind::GF, 1, 1, QStringLiteral("         X")},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(combined_double_click(row.kind, row.r, row.c, no), row.text) << row.r << "," << row.c;
+}
+
+TEST(CombinedGrids, ButtonsMarkAndClearTheCurrentCellAndCancelSaysSo) {
+    Session s;
+    test::fill_editing_texts(s);
+    CombinedReceiver grid(s, CombinedKind::GPF);
+    EXPECT_EQ(grid.Grid1->rowCount(), 41);
+    EXPECT_EQ(grid.Grid1->verticalHeaderItem(32)->text(), QString(16, u'-'));
+    EXPECT_EQ(grid.Grid1->verticalHeaderItem(1)->text(), QStringLiteral("c958 # 1"));
+    grid.Grid1->setCurrentCell(4, 2);
+    grid.Command1->click();
+    EXPECT_EQ(grid.cell(5, 3), QStringLiteral("      X"));
+    grid.Command2->click();
+    EXPECT_EQ(grid.cell(5, 3), QStringLiteral(" "));
+    grid.Command3->click();
+    EXPECT_TRUE(s.flags.dialog_cancelled);
+}
+
+TEST(ClassHelpWindow, ShowsTheFileLineByLineOrSaysItIsMissing) {
+    QTemporaryDir folder;
+    Session s;
+    test::fill_editing_texts(s);
+    test::ScriptedPrompts prompts;
+    s.services.prompts = &prompts;
+    s.services.program_folder = folder.path();
+    {
+        prompts.expect_answer(Answer::Ok);
+        Help_Gattung01 missing(s);
+        EXPECT_TRUE(missing.Text1->toPlainText().isEmpty());
+        EXPECT_EQ(prompts.messages(), QStringList({"m1 Hilfe_Gattung01.txt m2"}));
+    }
+    write_text_lines(folder.filePath(QStringLiteral("Hilfe_Gattung01.txt")), {"A", "B", "C"});
+    Help_Gattung01 help(s);
+    EXPECT_EQ(help.Text1->toPlainText(), QStringLiteral("A\nB\nC\n"));
+    EXPECT_FALSE(help.Picture1->pixmap().isNull());
+    write_text_lines(folder.filePath(QStringLiteral("Hilfe_Gattung01.txt")), {});
+    Help_Gattung01 empty(s);
+    EXPECT_TRUE(empty.Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(prompts.all_answered());
 }
 
 } // namespace

@@ -16,8 +16,10 @@
 #include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
 #include "evaluation/akku_test.h"
+#include "evaluation/combined_grids.h"
 #include "evaluation/function_picker.h"
 #include "evaluation/generell.h"
+#include "evaluation/help_gattung.h"
 #include "evaluation/receiver_grid.h"
 #include "frame/aktive_com.h"
 #include "frame/form_geometry.h"
@@ -365,6 +367,14 @@ int main(int argc, char** argv) {
             save(picker, name("F_Gattung"));
             velmor::FunctionPicker vehicle_picker(session, velmor::PickerKind::F_Fahrzeugnummer, 32, 12);
             save(vehicle_picker, name("F_Fahrzeugnummer"));
+            for (const auto kind : {velmor::CombinedKind::GF, velmor::CombinedKind::GPF}) {
+                velmor::CombinedReceiver combined(session, kind);
+                combined.Grid1_DblClick(2, 3);
+                combined.Grid1_DblClick(32, 16);
+                save(combined, name(combined.objectName().toLatin1().constData()));
+            }
+            velmor::Help_Gattung01 class_help(session);
+            save(class_help, name("Help_Gattung01"));
         }
 
         // The speed-step editor after an exponential curve, with step 4 chosen.
