@@ -312,3 +312,98 @@ TEST(ClassHelpWindow, ShowsTheFileLineByLineOrSaysItIsMissing) {
 }
 
 } // namespace
+
+namespace {
+
+class BatteryDialog : public ModuleDialogTest {};
+
+TEST_F(BatteryDialog, LoadTakesTheBatteryBitsAndTheCommand) {
+    const struct {
+        int cv100, cv99;
+        const char* cv176;
+        int value, bit4;
+        bool warning, transistor, continuous;
+        int command;
+    } table[] = {
+        {16, 0, "0", 16, 0, true, false, false, 0},
+        {159, 17, "130", 144, 17, true, true, true, 2},
+        {0, 1, "", 0, 1, false, false, false, 0},
+        {128, 16, "75", 128, 16, false, true, false, 75}, // a command the list does not hold
+    };
+    for (const auto& row : table) {
+        hold(100, row.cv100);
+        hold(99, row.cv99);
+        s.cv_table.set(176, 2, QLatin1String(row.cv176));
+        Akku_Test a(s);
+        EXPECT_EQ(a.battery_test_value(), row.value) << row.cv100;
+        EXPECT_EQ(a.battery_test_bit4(), row.bit4) << row.cv99;
+        EXPECT_EQ(a.Wert0_5->isChecked(), row.warning);
+        EXPECT_EQ(a.Check5->isChecked(), row.transistor);
+        EXPECT_EQ(a.CV176_128->isChecked(), row.continuous);
+        EXPECT_EQ(a.CV176->text(), QString::number(row.command));
+        EXPECT_EQ(a.Combo1->currentIndex(), row.command <= 68 ? row.command : -1);
+        EXPECT_EQ(a.cv176(), (row.continuous ? 128 : 0) + row.command);
+        EXPECT_FALSE(s.cv_table.cell(176, 2).isEmpty());
+    }
+    // Unticking the warning keeps bit 7; Cancel says so.
+    hold(100, 159);
+    Akku_Test a(s);
+    a.Wert0_5->click();
+    EXPECT_EQ(a.battery_test_value(), 128);
+    a.Command2->click();
+    EXPECT_TRUE(a.cancelled());
+}
+
+TEST_F(BatteryDialog, PickerReturnsTheChosenEntryOrKeepsWhatItWasGiven) {
+    const struct {
+        int command;
+        std::function<void(FunctionPicker&)> act;
+        int result;
+    } table[] = {
+        {7, [](FunctionPicker& p) { p.Command2->click(); }, 7},
+        {7,
+         [](FunctionPicker& p) {
+             p.Combo1->setCurrentIndex(12);
+             p.Command2->click();
+         },
+         12},
+        {7,
+         [](FunctionPicker& p) {
+             p.Combo1->setCurrentIndex(12);
+             p.Command1->click();
+         },
+         7},
+        {7,
+         [](FunctionPicker& p) {
+             p.Combo1->setEditText(QStringLiteral("stop"));
+             p.Command2->click();
+         },
+         -1},
+        {75, [](FunctionPicker& p) { p.Command2->click(); }, -1}, // no such entry
+    };
+    for (const auto& row : table) {
+        FunctionPicker p(s, PickerKind::F_Gattung, 1, row.command);
+        row.act(p);
+        EXPECT_EQ(p.command(), row.result) << row.command;
+    }
+    FunctionPicker none(s, PickerKind::F_Fahrzeugnummer, 0, 0);
+    EXPECT_EQ(none.Label1->text(), QStringLiteral("c131 -1"));
+    EXPECT_EQ(none.Label2->text(), QStringLiteral("c132 59"));
+    FunctionPicker transistor(s, PickerKind::T_Funktion, 3, 12);
+    EXPECT_EQ(transistor.Combo1->currentIndex(), 0);
+    transistor.Combo1->setCurrentIndex(5);
+    transistor.Command2->click();
+    EXPECT_EQ(transistor.command(), 12);
+}
+
+TEST_F(ClassGrid, APickThatNamesNoCommandKeepsTheNumber) {
+    Receiver g(s, EvaluationKind::Class);
+    when_shown<FunctionPicker>([](FunctionPicker& p) {
+        p.Combo1->setEditText(QStringLiteral("x"));
+        p.Command2->click();
+    });
+    g.Grid1_DblClick(7, 1);
+    EXPECT_EQ(g.cell(7, 1).trimmed(), QStringLiteral("5"));
+}
+
+} // namespace

@@ -53,6 +53,11 @@ TEST_F(ModulePresets, EachBatchWritesItsListAfterTheAnswersAndReadsAgain) {
         if (row.battery == Answer::Yes && row.cv39 == 2) prompts.expect_answer(Answer::Ok); // turnout notice
         run(row.entry);
         EXPECT_EQ(writes(), row.writes) << row.entry;
+        // The module holds the last value written to each CV.
+        for (const QString& w : row.writes) {
+            const QStringList cv_value = w.split(u'=');
+            EXPECT_EQ(held(cv_value[0].toInt()), cv_value[1].toInt()) << row.entry << " " << w.toStdString();
+        }
         EXPECT_EQ(rereads, 1) << row.entry;
         unit.device().written_cvs.clear();
     }
