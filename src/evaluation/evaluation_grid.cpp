@@ -1,7 +1,5 @@
 #include "evaluation_grid.h"
 
-#include "platform/whole_number.h"
-
 namespace velmor {
 
 const GridLayout& grid_layout(EvaluationKind kind) {

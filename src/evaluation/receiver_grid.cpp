@@ -355,8 +355,7 @@ GridContent Receiver::content() const {
     return content;
 }
 
-std::optional<BatteryAnswer> Receiver::ask_battery(bool& stop) {
-    stop = false;
+std::optional<BatteryAnswer> Receiver::ask_battery() {
     Prompts* p = s_.services.prompts;
     if (!p || p->message(s_.message_text(480) + QStringLiteral("\r\n"), Buttons::YesNo, Icon::None,
                          s_.message_text(481), 2) != Answer::Yes)
@@ -376,9 +375,7 @@ void Receiver::Command1_Click() {
     // The write sequences take the unit themselves.
     if (s.unit_busy()) return;
     Prompts* p = s.services.prompts;
-    bool stop = false;
-    const std::optional<BatteryAnswer> battery = ask_battery(stop);
-    if (stop) return;
+    const std::optional<BatteryAnswer> battery = ask_battery();
     if (kind_ == EvaluationKind::Class && p) {
         const QString kind = s.cv_table.cell(39, 2);
         QString notice;

@@ -61,7 +61,8 @@ class Receiver : public QDialog {
   private:
     void colour_header(int c, bool chosen);
     int pick_command(int c, int command);
-    std::optional<BatteryAnswer> ask_battery(bool& stop);
+    // The battery question and, on Yes, the battery-warning dialog; nullopt after No.
+    std::optional<BatteryAnswer> ask_battery();
 
     Session& s_;
     EvaluationKind kind_;

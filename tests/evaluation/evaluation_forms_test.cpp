@@ -407,3 +407,17 @@ TEST_F(ClassGrid, APickThatNamesNoCommandKeepsTheNumber) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClassGrid, TurnoutNoticeOfAnUnknownKindHasNoKindLine) {
+    hold(39, 5);
+    Receiver g(s, EvaluationKind::Class);
+    prompts.expect_answer(Answer::No); // battery question
+    prompts.expect_answer(Answer::Ok); // turnout notice
+    prompts.expect_answer(Answer::Ok); // closing message
+    g.Command1->click();
+    EXPECT_EQ(prompts.messages()[1], QStringLiteral("m614\r\nm615\r\nm616\r\n"));
+}
+
+} // namespace
