@@ -2,6 +2,7 @@
 
 #include "korrektur.h"
 #include "servo_setup.h"
+#include "toggle.h"
 #include "weiche.h"
 
 #include "frame/hauptform.h"
@@ -31,6 +32,7 @@ void install_turnout(Hauptform& form) {
     d.add(QStringLiteral("RZeit_Setup"), [list, deferred_read](Session& s) {
         return std::make_unique<RZeit_Setup>(s, deferred_read, list());
     });
+    d.add(QStringLiteral("Toggle"), [list](Session& s) { return std::make_unique<Toggle>(s, list()); });
 }
 
 } // namespace velmor

@@ -30,6 +30,20 @@ std::optional<int> rounded_value(const QString& text) {
     return whole_number<int>(*v, Rounding::Nearest);
 }
 
+int toggle_preset(const QString& cv100) {
+    const auto value = rounded_value(cv100);
+    if (!value || *value < 0 || *value > 255) return 0;
+    const QString bits = format_bits(*value);
+    int option = bits[1] == u'1' ? 2 : 0;
+    if (bits[2] == u'1') option = 1;
+    return option;
+}
+
+std::vector<CvWrite> toggle_writes(int option) {
+    const int mode = option == 1 ? 32 : option == 2 ? 64 : 0;
+    return {{39, 2}, {40, 0}, {41, 0}, {42, 1}, {98, mode ? 32 : 0}, {99, 0}, {100, mode}};
+}
+
 QString return_time_text(int cv97) {
     return QLocale::system().toString(cv97 * 0.07, 'g', 15);
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include "dialogs/dialog_writes.h"
+
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 // What the turnout dialogs compute from CV values, apart from their forms.
 namespace velmor {
@@ -27,6 +30,15 @@ std::optional<int> position_option(int kind, double value);
 // A typed or stored text as a whole number, halves to the even neighbour; nullopt for anything
 // that is no number.
 std::optional<int> rounded_value(const QString& text);
+
+// The toggle mode option that CV100 preselects: 1 change over at every pass (bit 5), 2 at random
+// (bit 6), 0 none; with both bits the every-pass option wins. Text that is no whole number from 0 to
+// 255 preselects none.
+int toggle_preset(const QString& cv100);
+
+// The writes of the toggle mode: a two-way turnout in start and reset position 1, then the mode
+// (option 1 every pass, 2 at random, 0 none) in CV98 to CV100.
+std::vector<CvWrite> toggle_writes(int option);
 
 // The seconds of a return time (CV97 steps of 0.07 s) in the locale's number format.
 QString return_time_text(int cv97);

@@ -47,6 +47,7 @@
 #include "tools/wartung_write.h"
 #include "turnout/korrektur.h"
 #include "turnout/servo_setup.h"
+#include "turnout/toggle.h"
 #include "turnout/weiche.h"
 
 #include <QApplication>
@@ -401,6 +402,8 @@ TEST_P(CaptionFit, TurnoutDialogs) {
     }
     RZeit_Setup return_time(session_);
     expect_fits(return_time, QStringLiteral("RZeit_Setup"));
+    Toggle toggle(session_);
+    expect_fits(toggle, QStringLiteral("Toggle"));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::ValuesIn(datagen::languages()),

@@ -1,6 +1,9 @@
 #pragma once
 #include "dialogs/dialog_fixture.h"
 
+#include <functional>
+#include <memory>
+
 namespace velmor::test {
 
 // A ZR module (type 80) behind the simulated unit, read. read_all_cvs fills the CV table and the
@@ -13,6 +16,13 @@ class ModuleTest : public DialogTest {
             ++reads;
             fill_tables();
         };
+    }
+    // Runs f(n) while the program waits for the module's answer to its n-th CV write (from 1).
+    void during_writes(QObject* context, std::function<void(int)> f) {
+        auto n = std::make_shared<int>(0);
+        QObject::connect(&unit, &sim::SimulatedUnit::got, context, [n, f](const sim::Received& r) {
+            if (r.what == u"frame EWS") f(++*n);
+        });
     }
     int reads = 0;
 };

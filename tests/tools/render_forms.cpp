@@ -47,6 +47,7 @@
 #include "tools/wartung_write.h"
 #include "turnout/korrektur.h"
 #include "turnout/servo_setup.h"
+#include "turnout/toggle.h"
 #include "turnout/weiche.h"
 
 #include "platform/settings_store.h"
@@ -311,6 +312,9 @@ int main(int argc, char** argv) {
         }
         velmor::RZeit_Setup return_time(session);
         save(return_time, out + QStringLiteral("/RZeit_Setup_%1.png").arg(QLatin1String(tag)));
+        session.cv_table.set(100, 2, QStringLiteral("64"));
+        velmor::Toggle toggle(session);
+        save(toggle, out + QStringLiteral("/Toggle_%1.png").arg(QLatin1String(tag)));
 
         // The module's light events: both indicators, a continuous command, an extra list entry pair.
         // The evaluation of a version-3 module with a three-way turnout starting at position 2.

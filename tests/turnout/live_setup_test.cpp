@@ -169,12 +169,11 @@ TEST_F(LiveSetupTest, ARefusedWriteStopsTheSaveAndNamesWhatWasLeft) {
     d.show();
     bool locked = true;
     int frames = 0;
-    QObject::connect(&unit, &sim::SimulatedUnit::got, &d, [&](const sim::Received& r) {
-        if (r.what != u"frame EWS") return;
+    during_writes(&d, [&](int n) {
+        frames = n;
         locked = locked && !d.isEnabled();
-        // A second Save while the first runs starts nothing.
-        d.Command2_Click();
-        if (++frames == 1) refuse_next_frame();
+        d.Command2_Click(); // a second Save while the first runs starts nothing
+        if (n == 1) refuse_next_frame();
     });
     prompts.expect_answer(Answer::Ok); // the link's refusal
     prompts.expect_answer(Answer::Ok); // what was left
