@@ -1,3 +1,4 @@
+#include "compare/vergleichen.h"
 #include "cvtable/cvtable_commands.h"
 #include "dialogs/automatics_commands.h"
 #include "dialogs/speed_commands.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
     velmor::install_module_lights(window);
     velmor::install_evaluation(window);
     velmor::install_turnout(window);
+    velmor::install_compare(window);
     if (!window.Form_Initialize()) return 0;
     prompts.set_parent(&window);
     window.show();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringListModel>
 #include <array>
 #include <functional>
@@ -263,6 +264,16 @@ struct LinkState {
     QString reply_model_name;         // generation text of the decoder the check identified
 };
 
+// The comparison against the main window's values: the file the last comparison read. Every
+// comparison starts from an empty state; the Start button empties it too.
+struct CompareState {
+    QString compare_file_path;
+    QStringList compare_lines; // line k of the file at index k - 1
+    int compare_line_count = 0;
+    CvTable compare_cv_table;
+    int compare_decoder_type = 0; // the list type the listing follows
+};
+
 struct TextTables {
     TextTable var_texts{1000};
     TextTable menu_texts{500};
@@ -303,6 +314,7 @@ struct Session {
     SpeedStepState speed;
     AutomaticsState automatics;
     DialogResults results;
+    CompareState compare;
     int found_index = 0;
     int unit_commands = 0; // commands under way that talk to the unit (UnitCommand)
     Procedures procedures;

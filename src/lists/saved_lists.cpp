@@ -43,6 +43,19 @@ QString list_caption_title(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+std::optional<VehicleList> read_saved_list(const Session& s, const QString& path) {
+    auto refuse = [&s](const QString& text) {
+        if (Prompts* p = s.services.prompts) p->message(text);
+        return std::nullopt;
+    };
+    const TextReadResult file =
+        read_text_lines(find_file_ci(QFileInfo(path).absolutePath(), QFileInfo(path).fileName()));
+    if (!file.ok) return refuse(cannot_open_text(s.texts.var_texts, path));
+    VehicleListRead read = parse_vehicle_list(file.lines);
+    if (!read.ok()) return refuse(damaged_file_text(s.texts.var_texts, path, read.line));
+    return std::move(read.list);
+}
+
 SavedLists::SavedLists(Hauptform& form) : QObject(&form), form_(form), s_(form.session()) {}
 
 void SavedLists::message(const QString& text) {
@@ -116,28 +129,19 @@ void SavedLists::mnu_open_Click() {
         message(s.message_text(223));
         return;
     }
-    const TextReadResult file =
-        read_text_lines(find_file_ci(QFileInfo(*path).absolutePath(), QFileInfo(*path).fileName()));
-    if (!file.ok) {
-        message(cannot_open_text(s.texts.var_texts, *path));
-        return;
-    }
-    const VehicleListRead read = parse_vehicle_list(file.lines);
-    if (!read.ok()) {
-        message(damaged_file_text(s.texts.var_texts, *path, read.line));
-        return;
-    }
-    if (s.link.decoder_type == 80 && !holds_module_mark(file.lines)) {
+    const std::optional<VehicleList> list = read_saved_list(s, *path);
+    if (!list) return;
+    if (s.link.decoder_type == 80 && !holds_module_mark(list->lines)) {
         message(*path + kCrLf + kCrLf + s.message_text(36));
         return;
     }
-    if (read.list.footer && !declined && read.list.row_count != s.files.line_count) {
+    if (list->footer && !declined && list->row_count != s.files.line_count) {
         if (p->message(s.message_text(37) + kCrLf + s.message_text(38), Buttons::YesNo) == Answer::Yes)
             return;
     }
 
     // Nothing of the list is taken before it was read whole and accepted.
-    commit_vehicle_list(s, read.list);
+    commit_vehicle_list(s, *list);
     s.files.list_file_path = *path;
     form_.setWindowTitle(QStringLiteral(" [ ") + list_caption_title(*path) + QStringLiteral(" ]"));
     show_explanations();

@@ -1,6 +1,9 @@
 #pragma once
+#include "lists/vehicle_list_file.h"
+
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace velmor {
 
@@ -13,6 +16,10 @@ QString vehicle_list_folder();
 
 // The caption title of a list path: its file name.
 QString list_caption_title(const QString& path);
+
+// Reads a saved list whole; a file that cannot be opened or is malformed is told (its path, and
+// the line of the fault) and gives none.
+std::optional<VehicleList> read_saved_list(const Session& s, const QString& path);
 
 // File > Open, Save and Save as of the main window for saved vehicle lists.
 class SavedLists : public QObject {

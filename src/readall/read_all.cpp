@@ -73,6 +73,8 @@ void ReadAll::Start_Click() {
     for (int i = 0; i <= 500; ++i)
         s_.files.line_buffer[i].clear();
     s_.cv_table.clear();
+    s_.compare.compare_lines.clear();
+    s_.compare.compare_cv_table.clear();
     for (QString& v : s_.link.decoder_values)
         v.clear();
     for (QString& v : s_.writing.writeback_values)

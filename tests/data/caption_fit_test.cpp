@@ -4,6 +4,7 @@
 #include "data_files.h"
 #include "language_files.h"
 
+#include "compare/vergleichen.h"
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
 #include "dialogs/automatic_choosers.h"
@@ -262,6 +263,11 @@ TEST_P(CaptionFit, Dialogs) {
     expect_fits(log_writer, QStringLiteral("WartungWrite"));
     Upgrade programming(session_);
     expect_fits(programming, QStringLiteral("Upgrade"));
+    Vergleichen compare(session_);
+    // The headings of a comparison of two lists.
+    compare.Label1[0]->setText(QStringLiteral("Bus_Linie_7.vmr"));
+    compare.Label1[1]->setText(QStringLiteral("Bus_Linie_7_Werkstatt_2021.vmr"));
+    expect_fits(compare, QStringLiteral("Vergleichen"));
 }
 
 TEST_P(CaptionFit, VehicleDialogs) {

@@ -1,6 +1,7 @@
 // Renders forms offscreen to PNG files, to look at them: render_forms OUTDIR
 // The main window is started in each of the five languages from the language files of the data folder
 // ($VELMOR_DATA_DIR, else the repository's data/), with small CV files where the folder has none.
+#include "compare/vergleichen.h"
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
 #include "dialogs/automatic_choosers.h"
@@ -61,10 +62,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <tuple>
 
 namespace {
 
@@ -434,6 +437,40 @@ int main(int argc, char** argv) {
         programming.ProgressBar1->setRange(0, 265);
         programming.ProgressBar1->setValue(120);
         save(programming, out + QStringLiteral("/Upgrade_%1.png").arg(QLatin1String(tag)));
+
+        // The comparison window with a few differences and the closing lines, and its menus.
+        {
+            velmor::Vergleichen compare(session);
+            velmor::CvTable left, right;
+            for (const auto& [cv, a, b] : {std::tuple{97, "40", "45"},
+                                           {84, "120", "118"},
+                                           {1, "3", "12"},
+                                           {29, "6", "2"},
+                                           {150, "", "17"}}) {
+                left.set(cv, 2, QLatin1String(a));
+                right.set(cv, 2, QLatin1String(b));
+            }
+            velmor::IdentitySide id{QStringLiteral("VM07 Bus 7"),
+                                    QStringLiteral("Firmware 3.04"),
+                                    QStringLiteral("Kunde"),
+                                    QStringLiteral("VM07-0815"),
+                                    QStringLiteral("C 15.März.2021 #12  34"),
+                                    true,
+                                    QStringLiteral("VM07")};
+            compare.List1->addItems(
+                velmor::difference_lines(velmor::DifferenceLayout::B, left, right, session.message_text(301),
+                                         compare.measure()) +
+                velmor::closing_lines(session.message_text(834), id, id, compare.measure()));
+            compare.Label1[1]->setText(QStringLiteral("Bus_Linie_7.vmr"));
+            save(compare, out + QStringLiteral("/Vergleichen_%1.png").arg(QLatin1String(tag)));
+            for (QMenu* menu : {compare.mnu_datei, compare.mnu_expert}) {
+                menu->adjustSize();
+                save(
+                    *menu,
+                    out +
+                        QStringLiteral("/Vergleichen_%1_%2.png").arg(menu->objectName(), QLatin1String(tag)));
+            }
+        }
     }
 
     velmor::Session session;
