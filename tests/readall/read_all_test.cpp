@@ -409,3 +409,13 @@ TEST_F(ReadAllTest, MainWindowAfterARead) {
         EXPECT_TRUE(shot.save(out + "/Hauptform_after_read.png"));
     }
 }
+
+TEST_F(ReadAllTest, StartEmptiesTheComparedList) {
+    connect_device("27");
+    s.compare.compare_lines = QStringList{"CV", "1;3;3"};
+    s.compare.compare_cv_table.set(1, 2, "3");
+    start();
+    EXPECT_TRUE(s.flags.decoder_read);
+    EXPECT_TRUE(s.compare.compare_lines.isEmpty());
+    EXPECT_TRUE(s.compare.compare_cv_table.cell(1, 2).isEmpty());
+}
