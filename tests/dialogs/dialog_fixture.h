@@ -8,7 +8,9 @@
 #include "support/scripted_prompts.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace velmor::test {
 
@@ -96,20 +98,31 @@ class DialogTest : public ::testing::Test {
     int ended = 0;
 };
 
-// A read ZR module of type 80 (version 3 unless told otherwise) behind the simulated unit;
-// re-reads are counted.
+// A read ZR module of type 80 (version 3 unless told otherwise) behind the simulated unit.
+// read_all_cvs fills the CV table and the main list again from what the module holds and counts
+// the re-reads.
 class ModuleDialogTest : public DialogTest {
   protected:
     explicit ModuleDialogTest(int module_version = 3) : DialogTest("80", version_option(module_version)) {
         s.decoder.module_version = unit.device().byte(480);
         s.decoder.module_byte_477 = unit.device().byte(477);
         s.flags.decoder_read = true;
-        s.procedures.read_all_cvs = [this] { ++rereads; };
+        s.procedures.read_all_cvs = [this] {
+            ++rereads;
+            fill_tables();
+        };
     }
     static sim::DeviceOptions version_option(int module_version) {
         sim::DeviceOptions o;
         o.module_version = module_version;
         return o;
+    }
+    // Runs f(n) while the program waits for the module's answer to its n-th CV write (from 1).
+    void during_writes(QObject* context, std::function<void(int)> f) {
+        auto n = std::make_shared<int>(0);
+        QObject::connect(&unit, &sim::SimulatedUnit::got, context, [n, f](const sim::Received& r) {
+            if (r.what == u"frame EWS") f(++*n);
+        });
     }
 
     int rereads = 0;

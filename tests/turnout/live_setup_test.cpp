@@ -1,4 +1,4 @@
-#include "support/module_fixture.h"
+#include "dialogs/dialog_fixture.h"
 
 #include "turnout/servo_setup.h"
 #include "turnout/turnout_logic.h"
@@ -17,7 +17,7 @@ using namespace velmor::test;
 namespace {
 
 // The live values the module received: "selector:value".
-class LiveSetupTest : public ModuleTest {
+class LiveSetupTest : public ModuleDialogTest {
   protected:
     QStringList live() const {
         QStringList out;

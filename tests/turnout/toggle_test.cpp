@@ -1,4 +1,4 @@
-#include "support/module_fixture.h"
+#include "dialogs/dialog_fixture.h"
 
 #include "turnout/toggle.h"
 #include "turnout/turnout_logic.h"
@@ -21,7 +21,7 @@ TEST(ToggleMode, PresetFromCv100) {
         EXPECT_EQ(toggle_preset(QString::fromLatin1(text)), option) << text;
 }
 
-class ToggleTest : public ModuleTest {};
+class ToggleTest : public ModuleDialogTest {};
 
 TEST_F(ToggleTest, SaveWritesTheSevenCvsThenReadsOnce) {
     const struct {
@@ -39,13 +39,13 @@ TEST_F(ToggleTest, SaveWritesTheSevenCvsThenReadsOnce) {
         hold(100, c.cv100);
         hold(39, 4);
         hold(98, 7);
-        reads = 0;
+        rereads = 0;
         Toggle d(s);
         d.show();
         if (c.choose) d.Option1[c.choose]->click();
         d.Command1->click();
         EXPECT_EQ(writes(), c.writes) << c.cv100 << " " << c.choose;
-        EXPECT_EQ(reads, 1) << c.cv100 << " " << c.choose;
+        EXPECT_EQ(rereads, 1) << c.cv100 << " " << c.choose;
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_FALSE(d.isVisible());
         unit.device().written_cvs.clear();
@@ -76,7 +76,7 @@ TEST_F(ToggleTest, ARefusedWriteStopsTheSaveOnceAndNamesWhatWasLeft) {
     EXPECT_EQ(writes(), (QStringList{"39=2", "40=0", "41=0", "42=1"}));
     EXPECT_TRUE(locked);
     EXPECT_EQ(prompts.messages().last(), QStringLiteral("m640 CV98, CV99, CV100"));
-    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(rereads, 0);
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.isEnabled());
     // What was written stands in the tables.
@@ -96,7 +96,7 @@ TEST_F(ToggleTest, PortProblemEndsTheSaveNotTheProgram) {
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_EQ(prompts.messages().last(), QStringLiteral("m640 CV39, CV40, CV41, CV42, CV98, CV99, CV100"));
     EXPECT_EQ(ended, 0);
-    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(rereads, 0);
     EXPECT_TRUE(d.isVisible());
 }
 
@@ -111,7 +111,7 @@ TEST_F(ToggleTest, CancelWritesNothingAndReadsNothing) {
             d.Command2->click();
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_TRUE(writes().isEmpty());
-        EXPECT_EQ(reads, 0);
+        EXPECT_EQ(rereads, 0);
     }
 }
 

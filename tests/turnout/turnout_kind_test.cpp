@@ -1,4 +1,4 @@
-#include "support/module_fixture.h"
+#include "dialogs/dialog_fixture.h"
 
 #include "turnout/korrektur.h"
 #include "turnout/turnout_logic.h"
@@ -34,7 +34,7 @@ TEST(TurnoutKind, ReturnTimeInSeconds) {
 
 // The module answers; the correction dialogs are stand-ins that record their showing, check that the
 // turnout dialog is locked meanwhile, and choose the code the test gives (or cancel).
-class WeicheTest : public ModuleTest {
+class WeicheTest : public ModuleDialogTest {
   protected:
     void correction_answers(std::optional<int> cv40, std::optional<int> cv41) {
         for (const auto& [cv, code] : {std::pair{40, cv40}, std::pair{41, cv41}}) {
@@ -90,7 +90,7 @@ TEST_F(WeicheTest, SaveWritesTheKindAndCorrectsPositionsThatDoNotFit) {
         hold(39, c.stored);
         hold(40, c.cv40);
         hold(41, c.cv41);
-        reads = 0;
+        rereads = 0;
         shown.clear();
         correction_answers(c.correction40, c.correction41);
         Weiche w(s);
@@ -103,7 +103,7 @@ TEST_F(WeicheTest, SaveWritesTheKindAndCorrectsPositionsThatDoNotFit) {
             prompts.expect_answer(Answer::Ok);
         w.Command1->click();
         EXPECT_EQ(writes(), c.writes) << name;
-        EXPECT_EQ(reads, c.reads) << name;
+        EXPECT_EQ(rereads, c.reads) << name;
         EXPECT_EQ(shown, c.corrections) << name;
         QStringList notices;
         for (const QString& m : prompts.messages())
@@ -144,7 +144,7 @@ TEST_F(WeicheTest, AWriteTheModuleRefusesEndsTheSequence) {
         int reads;
     } cases[] = {{true, 1, {}, 0}, {false, 3, {"39=3"}, 1}};
     for (const auto& c : cases) {
-        reads = 0;
+        rereads = 0;
         s.dialogs.add(QStringLiteral("Korrektur40"), [this](Session& session) {
             auto d = std::make_unique<QDialog>();
             QTimer::singleShot(0, d.get(), [this, &session, raw = d.get()] {
@@ -163,7 +163,7 @@ TEST_F(WeicheTest, AWriteTheModuleRefusesEndsTheSequence) {
             prompts.expect_answer(Answer::Ok);
         w.Command1->click();
         EXPECT_TRUE(w.isVisible()) << c.refuse_kind;
-        EXPECT_EQ(reads, c.reads) << c.refuse_kind;
+        EXPECT_EQ(rereads, c.reads) << c.refuse_kind;
         EXPECT_EQ(writes(), c.writes) << c.refuse_kind;
         EXPECT_EQ(held(40), 0);
         EXPECT_FALSE(s.results.correction_changed);
@@ -198,7 +198,7 @@ TEST_F(WeicheTest, TheCloseBoxCancels) {
 }
 
 // The correction dialogs against the CV table and the main list.
-class KorrekturTest : public ModuleTest {};
+class KorrekturTest : public ModuleDialogTest {};
 
 TEST_F(KorrekturTest, OffersThePositionsOfTheKindAndPreselectsTheStoredOne) {
     const struct {
