@@ -10,11 +10,11 @@ namespace velmor {
 
 namespace {
 constexpr LanguageInfo kLanguages[] = {
-    {German, "Deutsch", "mnu_german", "CV_exp.txt", "CV_Standart180.txt"},
-    {Dutch, "Dutch", "mnu_dutch", "CV_exp_NL.txt", "CV_Standart180_NL.txt"},
-    {English, "English", "mnu_english", "CV_exp_EN.txt", "CV_Standart180_EN.txt"},
-    {Spanish, "Spanisch", "mnu_spanisch", "CV_exp_ES.txt", "CV_Standart180_ES.txt"},
-    {French, "Franz", "mnu_franz", "CV_exp_FR.txt", "CV_Standart180_FR.txt"},
+    {German, "Deutsch", "mnu_german", "CV_exp.txt", "CV_Standart180.txt", ""},
+    {Dutch, "Dutch", "mnu_dutch", "CV_exp_NL.txt", "CV_Standart180_NL.txt", "_NL"},
+    {English, "English", "mnu_english", "CV_exp_EN.txt", "CV_Standart180_EN.txt", "_EN"},
+    {Spanish, "Spanisch", "mnu_spanisch", "CV_exp_ES.txt", "CV_Standart180_ES.txt", "_ES"},
+    {French, "Franz", "mnu_franz", "CV_exp_FR.txt", "CV_Standart180_FR.txt", "_FR"},
 };
 } // namespace
 
@@ -24,6 +24,14 @@ const LanguageInfo* language_info(int code) {
 
 const LanguageInfo* language_infos() {
     return kLanguages;
+}
+
+QString language_variant(const QString& name, int code) {
+    const LanguageInfo* info = language_info(code);
+    if (!info) return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype at = dot < 0 ? name.size() : dot;
+    return QString(name).insert(at, QLatin1String(info->file_suffix));
 }
 
 QString missing_language_file_message(const QString& file_name) {

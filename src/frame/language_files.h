@@ -15,11 +15,16 @@ struct LanguageInfo {
     const char* menu_entry;       // "mnu_german"
     const char* explanation_file; // "CV_exp.txt"
     const char* standard_file;    // "CV_Standart180.txt"
+    const char* file_suffix;      // "_EN": put before the extension of a data file's variant
 };
 
 // nullptr for a code outside 1 to 5.
 const LanguageInfo* language_info(int code);
 const LanguageInfo* language_infos(); // the five, in code order
+
+// The name of a data file's variant for a language ("Servo_Hilfe_EN.hlp"); the name itself for
+// German and for a code outside 1 to 5.
+QString language_variant(const QString& name, int code);
 
 // A language file the loader refused: line 0 when it could not be opened.
 struct LanguageFileFault {

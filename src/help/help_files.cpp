@@ -1,19 +1,28 @@
 #include "help_files.h"
 
+#include "frame/language_files.h"
 #include "frame/session.h"
 #include "platform/text_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace velmor {
 
 QStringList help_file_names() {
-    return {kCvHelpFile, kGeneralHelpFile, kModuleHelpFile, kServoHelpFile, kClassHelpFile};
+    QStringList names = {kCvHelpFile};
+    for (const QString& name : {kGeneralHelpFile, kModuleHelpFile, kServoHelpFile, kClassHelpFile})
+        for (int language = German; language <= French; ++language)
+            names << language_variant(name, language);
+    return names;
 }
 
 HelpFileRead read_help_file(const Session& s, const QString& name) {
     HelpFileRead r;
-    const QString path = find_file_ci(s.services.program_folder, name);
+    const QString& folder = s.services.program_folder;
+    // The language's own file where the installation has it, else the German one.
+    QString path = find_file_ci(folder, language_variant(name, s.settings.language));
+    if (!QFileInfo::exists(path)) path = find_file_ci(folder, name);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         r.error_number = static_cast<int>(f.error());

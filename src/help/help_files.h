@@ -12,6 +12,7 @@ inline const QString kGeneralHelpFile = QStringLiteral("Generell_Hilfe.hlp");
 inline const QString kModuleHelpFile = QStringLiteral("Velmor-ZR_Hilfe.hlp");
 inline const QString kServoHelpFile = QStringLiteral("Servo_Hilfe.hlp");
 inline const QString kClassHelpFile = QStringLiteral("Hilfe_Gattung01.txt");
+// Every help file name, the language variants of the help windows' files included.
 QStringList help_file_names();
 
 struct HelpFileRead {
@@ -20,7 +21,8 @@ struct HelpFileRead {
     int error_number = 0; // the file layer's error code when !ok
     QString error;        // and its description
 };
-// Reads a help file of the program folder (found whatever its letter case).
+// Reads a help file of the program folder (found whatever its letter case): the variant of the
+// session's language when there is one, else the German file of that name.
 HelpFileRead read_help_file(const Session& s, const QString& name);
 
 // Message text 1, the name, message text 2 and two line breaks: a help file that cannot be read.

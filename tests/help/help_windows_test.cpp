@@ -59,6 +59,34 @@ TEST_F(HelpWindowTest, AMissingFileIsToldAndNoWindowOpens) {
     }
 }
 
+TEST_F(HelpWindowTest, ShowsTheFileOfTheChosenLanguageElseTheGermanOne) {
+    struct Case {
+        int language;
+        QStringList present; // files of the program folder besides the German one
+        QString shown;
+    };
+    const Case cases[] = {
+        {German, {"Servo_Hilfe_EN.hlp"}, "Servo_Hilfe.hlp"},
+        {Dutch, {"Servo_Hilfe_NL.hlp", "Servo_Hilfe_EN.hlp"}, "Servo_Hilfe_NL.hlp"},
+        {English, {"Servo_Hilfe_NL.hlp", "Servo_Hilfe_EN.hlp"}, "Servo_Hilfe_EN.hlp"},
+        {Spanish, {"Servo_Hilfe_ES.hlp"}, "Servo_Hilfe_ES.hlp"},
+        {French, {"servo_hilfe_fr.HLP"}, "servo_hilfe_fr.HLP"},
+        {French, {"Servo_Hilfe_EN.hlp"}, "Servo_Hilfe.hlp"},
+        {English, {}, "Servo_Hilfe.hlp"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        s.services.program_folder = folder.path();
+        s.settings.language = c.language;
+        for (const QString& name : c.present + QStringList{"Servo_Hilfe.hlp"})
+            ASSERT_TRUE(write_text_lines(folder.filePath(name), {"Hilfe", name}).ok);
+        HelpTextWindow w(s, kServoHilfe);
+        ASSERT_TRUE(w.Form_Load()) << c.language;
+        EXPECT_EQ(w.Text1->toPlainText().split(u'\n').value(1), c.shown)
+            << "language " << c.language << ", files " << qPrintable(c.present.join(u' '));
+    }
+}
+
 TEST_F(HelpWindowTest, EachPrintIsAJobOfItsOwn) {
     write_file(kModuleHelpFile, {"Hilfe zum Modul", "", "CV98 generelle Funktion"});
     HelpTextWindow w(s, kVelmorZrHilfe);
