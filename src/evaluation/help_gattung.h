@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 class QPlainTextEdit;
@@ -7,6 +8,10 @@ class QPlainTextEdit;
 namespace velmor {
 
 struct Session;
+
+// The class grid as the help text walks through it, with the grid's own captions: class 2 chosen
+// in CV101, an arrow to its column, whose heading is marked.
+QPixmap class_grid_picture(const Session& s);
 
 // Help on the evaluation by vehicle class: a picture of the class grid beside the text of
 // "Hilfe_Gattung01.txt" from the program folder.

@@ -28,18 +28,13 @@
 
 namespace velmor {
 
-namespace {
-struct GridTexts {
-    int window, heading_slots, heading_grid, line1, line2, line4, save, clear, cancel, clear_slots, rows;
-    int closing_title;
-};
-
 GridTexts grid_texts(EvaluationKind kind) {
     if (kind == EvaluationKind::Class) return {319, 320, 321, 322, 324, 326, 328, 329, 330, 331, 332, 147};
     return {213, 214, 215, 217, 219, 221, 223, 224, 225, 226, 227, 149};
 }
 
-const QColor kChosen(0, 255, 0);
+namespace {
+const QColor kChosen = chosen_heading_colour();
 
 // Column headings that show the background their item gives, whatever the style draws.
 class ColouredHeader : public QHeaderView {

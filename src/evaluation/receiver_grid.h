@@ -1,6 +1,7 @@
 #pragma once
 #include "evaluation_grid.h"
 
+#include <QColor>
 #include <QDialog>
 #include <array>
 #include <vector>
@@ -16,6 +17,17 @@ class QTableWidget;
 namespace velmor {
 
 struct Session;
+
+// Caption texts of a grid; rows: caption of row 1, the others follow it.
+struct GridTexts {
+    int window, heading_slots, heading_grid, line1, line2, line4, save, clear, cancel, clear_slots, rows;
+    int closing_title;
+};
+GridTexts grid_texts(EvaluationKind kind);
+// The heading of the column a slot chooses.
+inline QColor chosen_heading_colour() {
+    return {0, 255, 0};
+}
 
 // The notice that row 8 was taken away from the other columns (column c named).
 void show_number_notice(Session& s, int column);

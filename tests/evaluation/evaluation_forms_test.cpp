@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -418,6 +420,23 @@ TEST_F(ClassGrid, TurnoutNoticeOfAnUnknownKindHasNoKindLine) {
     prompts.expect_answer(Answer::Ok); // closing message
     g.Command1->click();
     EXPECT_EQ(prompts.messages()[1], QStringLiteral("m614\r\nm615\r\nm616\r\n"));
+}
+
+TEST(ClassHelpWindow, ThePictureTakesTheGridsCaptionsAndMakesRoomForThem) {
+    Session s;
+    test::fill_editing_texts(s);
+    const QImage plain = class_grid_picture(s).toImage();
+    const QString long_text = QStringLiteral("Ein sehr langer Text ").repeated(6);
+    // Slot heading, grid heading, rows 1 and 8.
+    for (const int caption : {320, 321, 332, 339}) {
+        Session other;
+        test::fill_editing_texts(other);
+        other.texts.caption_texts.set_entry(caption, long_text + u'\t');
+        const QPixmap picture = class_grid_picture(other);
+        EXPECT_NE(picture.toImage(), plain) << caption;
+        EXPECT_GT(picture.width(), QFontMetrics(QApplication::font()).horizontalAdvance(long_text))
+            << caption;
+    }
 }
 
 } // namespace
