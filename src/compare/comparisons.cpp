@@ -34,9 +34,8 @@ QString joined(const Session& s, std::initializer_list<int> texts) {
 }
 
 std::optional<int> type_reply_code(const QString& reply) {
-    const auto v = number_value(reply);
-    if (!v) return std::nullopt;
-    return whole_number<std::int16_t>(*v);
+    if (const auto n = whole_value<std::int16_t>(reply)) return *n;
+    return std::nullopt;
 }
 
 std::optional<bool> main_chip(const DecoderIdentity& id) {

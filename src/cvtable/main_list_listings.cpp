@@ -80,9 +80,7 @@ void fill_list1(Hauptform& form) {
 }
 
 int speed_step_value(const QString& cell) {
-    const auto v = number_value(cell);
-    if (!v) return 0;
-    return whole_number<std::int16_t>(*v, Rounding::Nearest).value_or(0);
+    return whole_value<std::int16_t>(cell, Rounding::Nearest).value_or(0);
 }
 
 void list_standard_values(Session& s) {

@@ -22,12 +22,6 @@ namespace velmor {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The number at the start of a text, as the lists write it (a dot for fractions).
-std::optional<int> whole_part(const QString& text) {
-    const auto v = number_value(text);
-    return v ? whole_number<int>(*v) : std::nullopt;
-}
-
 bool has_data(const Session& s) {
     return !s.cv_table.cell(1, 1).isEmpty();
 }
@@ -107,7 +101,7 @@ ListRead read_list(ListKind kind, const QStringList& lines) {
     for (int k = 1; k <= std::min<qsizetype>(data_lines, processed); ++k) {
         const QString& line = lines[k];
         if (line.trimmed().isEmpty()) continue;
-        const auto cv = whole_part(line.left(2));
+        const auto cv = whole_value<int>(line.left(2));
         if (!cv) {
             read.bad_line = k + 1;
             return read;
@@ -122,7 +116,7 @@ ListRead read_list(ListKind kind, const QStringList& lines) {
             const qsizetype before = last > 0 ? line.lastIndexOf(u';', last - 1) : -1;
             if (before >= 0) text = line.mid(before + 1, last - before - 1);
         }
-        const auto value = whole_part(text);
+        const auto value = whole_value<int>(text);
         if (!value) {
             read.bad_line = k + 1;
             return read;

@@ -53,9 +53,7 @@ constexpr std::array<const char*, 6> kDefaults = {"5", "10", "20", "5", "10", "2
 
 // A stored byte; text that is no number from 0 to 255 counts as 0.
 int byte_value(const QString& text) {
-    const std::optional<double> v = number_value(text);
-    const std::optional<int> n = v ? whole_number<int>(*v, Rounding::Nearest) : std::nullopt;
-    return n && *n >= 0 && *n <= 255 ? *n : 0;
+    return stored_byte(text).value_or(0);
 }
 
 void set_back_color(QWidget* w, const QColor& c, QPalette::ColorRole role) {

@@ -9,8 +9,7 @@ namespace {
 // A text as a whole number from low to high; fractions and other text are none.
 std::optional<int> whole_in(const QString& text, int low, int high) {
     const auto v = number_value(text);
-    if (!v) return std::nullopt;
-    const auto n = whole_number<int>(*v);
+    const auto n = whole_value<int>(text);
     if (!n || *n != *v || *n < low || *n > high) return std::nullopt;
     return n;
 }

@@ -47,6 +47,12 @@ std::optional<double> number_value(const QString& text) {
     return v;
 }
 
+std::optional<int> stored_byte(const QString& text) {
+    const std::optional<int> n = whole_value<int>(text, Rounding::Nearest);
+    if (!n || *n < 0 || *n > 255) return std::nullopt;
+    return n;
+}
+
 QString cv_names(const std::vector<int>& cvs) {
     QStringList names;
     for (const int cv : cvs)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/whole_number.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,5 +30,16 @@ QString cv_names(const std::vector<int>& cvs);
 
 // A stored text as a number (blanks around it allowed); nullopt when it is none.
 std::optional<double> number_value(const QString& text);
+
+// A stored or typed text as a whole number of type T, rounded as asked; nullopt when it is no
+// number or lies outside T.
+template <std::integral T>
+std::optional<T> whole_value(const QString& text, Rounding rounding = Rounding::Down) {
+    const std::optional<double> v = number_value(text);
+    return v ? whole_number<T>(*v, rounding) : std::nullopt;
+}
+
+// A stored CV value: a number from 0 to 255 (rounded to the nearest); nullopt for anything else.
+std::optional<int> stored_byte(const QString& text);
 
 } // namespace velmor

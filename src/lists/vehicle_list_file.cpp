@@ -14,9 +14,8 @@ namespace velmor {
 namespace {
 
 std::optional<int> list_number(const QString& text) {
-    const auto v = number_value(text);
-    if (!v) return std::nullopt;
-    return whole_number<std::int16_t>(*v);
+    if (const auto n = whole_value<std::int16_t>(text)) return *n;
+    return std::nullopt;
 }
 
 // Footer numbers are written with a blank before (or "-") and one after: " 7 ", "-1 ".

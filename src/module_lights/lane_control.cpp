@@ -6,7 +6,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,7 +22,7 @@ std::vector<CvWrite> lane_control_writes(bool on, int lane) {
 }
 
 LaneControl::LaneControl(Session& session, QListView* main_list, QWidget* parent)
-    : QDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("LaneControl"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);
@@ -75,11 +74,9 @@ int LaneControl::lane() const {
 
 void LaneControl::Command1_Click() {
     Session& s = s_;
-    if (saving_ || s.unit_busy()) return;
+    if (saving() || s.unit_busy()) return;
     const std::vector<CvWrite> writes = lane_control_writes(Check1->isChecked(), lane());
-    saving_ = true;
-    const WriteRun run = write_cv_sequence(s, writes, {0.1, this, main_list_});
-    saving_ = false;
+    const WriteRun run = save_writes(s, writes, 0.1, main_list_);
     if (run.complete()) {
         if (Prompts* p = s.services.prompts) p->message(s.message_text(198));
     } else {
@@ -92,18 +89,6 @@ void LaneControl::Command1_Click() {
 
 void LaneControl::Command2_Click() {
     reject();
-}
-
-void LaneControl::reject() {
-    if (!saving_) QDialog::reject();
-}
-
-void LaneControl::closeEvent(QCloseEvent* event) {
-    if (saving_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace velmor

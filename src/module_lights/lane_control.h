@@ -1,6 +1,8 @@
 #pragma once
 #include "dialogs/dialog_writes.h"
 
+#include "dialogs/writing_dialog.h"
+
 #include <QDialog>
 #include <QListView>
 #include <QPointer>
@@ -20,7 +22,7 @@ struct Session;
 std::vector<CvWrite> lane_control_writes(bool on, int lane);
 
 // Switches a vehicle decoder's lane control on or off (CV177) and chooses its lane (CV176).
-class LaneControl : public QDialog {
+class LaneControl : public WritingDialog {
     Q_OBJECT
   public:
     explicit LaneControl(Session& session, QListView* main_list = nullptr, QWidget* parent = nullptr);
@@ -37,17 +39,10 @@ class LaneControl : public QDialog {
     // The chosen lane, 1 to 4; 0 when none is chosen.
     int lane() const;
 
-  public slots:
-    void reject() override;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
-
   private:
     Session& s_;
     QPointer<QListView> main_list_;
     QButtonGroup* group_ = nullptr;
-    bool saving_ = false;
 };
 
 } // namespace velmor

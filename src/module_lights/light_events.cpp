@@ -6,14 +6,6 @@
 
 namespace velmor {
 
-std::optional<int> stored_byte(const QString& text) {
-    const std::optional<double> v = number_value(text);
-    if (!v) return std::nullopt;
-    const std::optional<int> n = whole_number<int>(*v, Rounding::Nearest);
-    if (!n || *n < 0 || *n > 255) return std::nullopt;
-    return n;
-}
-
 LightEvents LightEvents::loaded(const CvTable& table, std::vector<int>* rows_reported) {
     LightEvents e;
     for (std::size_t k = 0; k < kLightEventRows.size(); ++k) {

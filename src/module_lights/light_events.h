@@ -1,5 +1,6 @@
 #pragma once
 #include "dialogs/dialog_writes.h"
+#include "frame/shared_procedures.h"
 
 #include <QString>
 #include <array>
@@ -25,9 +26,6 @@ inline constexpr std::array<LightEventRow, 5> kLightEventRows{{
     {16, 176, 160}, // battery warning
 }};
 inline constexpr int kContinuousBit = 128;
-
-// A stored CV value as a byte (halves to the even number); nullopt for no number or one beyond 0..255.
-std::optional<int> stored_byte(const QString& text);
 
 // What the light-event dialog shows and edits: its boxes, the IR commands and the three running
 // value fields. The rules are those of the dialog's controls; the form mirrors this state.

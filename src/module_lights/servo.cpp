@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -43,7 +42,7 @@ QLineEdit* value_field(QWidget* parent, const QString& name) {
 } // namespace
 
 Servo::Servo(Session& session, QListView* main_list, QWidget* parent)
-    : QDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("Servo"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
@@ -282,7 +281,7 @@ void Servo::CV17x_128_Click(int row) {
 void Servo::Command1_Click() {
     Session& s = s_;
     // A click that arrives while the writes wait must not start a second run of them.
-    if (saving_ || s.unit_busy()) return;
+    if (saving() || s.unit_busy()) return;
     e_.recompute();
     show_state();
     Prompts* p = s.services.prompts;
@@ -297,17 +296,19 @@ void Servo::Command1_Click() {
     }
     const std::vector<CvWrite> writes =
         light_event_writes(e_, stored_byte(s.cv_table.cell(98, 2)).value_or(0));
-    saving_ = true;
     // The turnout's three CVs go without pauses.
     const std::vector<CvWrite> turnout(writes.begin(), writes.begin() + 3);
     const std::vector<CvWrite> rest(writes.begin() + 3, writes.end());
-    WriteRun run = write_cv_sequence(s, turnout, {0, this, main_list_});
-    if (run.complete()) {
-        const WriteRun more = write_cv_sequence(s, rest, {0.1, this, main_list_});
-        run.written += more.written;
-        run.failed_cv = more.failed_cv;
+    WriteRun run;
+    {
+        const Saving during(*this);
+        run = write_cv_sequence(s, turnout, {0, this, main_list_});
+        if (run.complete()) {
+            const WriteRun more = write_cv_sequence(s, rest, {0.1, this, main_list_});
+            run.written += more.written;
+            run.failed_cv = more.failed_cv;
+        }
     }
-    saving_ = false;
     if (!run.complete()) {
         report_failed_writes(s, run, writes);
         // Nothing reached the module: there is nothing to read back.
@@ -317,21 +318,9 @@ void Servo::Command1_Click() {
 }
 
 void Servo::Command2_Click() {
-    if (saving_) return;
+    if (saving()) return;
     s_.flags.dialog_cancelled = true;
     QDialog::reject();
-}
-
-void Servo::reject() {
-    if (!saving_) QDialog::reject();
-}
-
-void Servo::closeEvent(QCloseEvent* event) {
-    if (saving_) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
 }
 
 void Servo::mnu_hilfe_Click() {

@@ -1,6 +1,8 @@
 #pragma once
 #include "light_events.h"
 
+#include "dialogs/writing_dialog.h"
+
 #include <QDialog>
 #include <QListView>
 #include <QPointer>
@@ -24,7 +26,7 @@ struct Session;
 // transistor output and the infrared command sent to the vehicle (continuously for at most one).
 // The save also sets the turnout to three ways and the light function in CV98, and clears the
 // class and vehicle-number evaluations.
-class Servo : public QDialog {
+class Servo : public WritingDialog {
     Q_OBJECT
   public:
     explicit Servo(Session& session, QListView* main_list = nullptr, QWidget* parent = nullptr);
@@ -63,13 +65,6 @@ class Servo : public QDialog {
     void mnu_hilfe_cv100_Click();
 
     const LightEvents& state() const { return e_; }
-    bool saving() const { return saving_; }
-
-  public slots:
-    void reject() override;
-
-  protected:
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     void show_state();
@@ -78,7 +73,6 @@ class Servo : public QDialog {
     Session& s_;
     QPointer<QListView> main_list_;
     LightEvents e_;
-    bool saving_ = false;
     bool showing_ = false; // the boxes are being set to show the state
 };
 

@@ -41,8 +41,7 @@ ImagePlacement place_cv_in_image(DecoderImage& image, int cv, const QString& val
     const int p = cv_image_byte(cv, pending_value);
     const int last = has_complement_byte(cv) ? p + 1 : p;
     if (p == 0 || last > image.bytes.size()) return ImagePlacement::NotPlaced;
-    const auto number = number_value(value_text);
-    const auto value = number ? whole_number<int>(*number, Rounding::Nearest) : std::nullopt;
+    const auto value = whole_value<int>(value_text, Rounding::Nearest);
     const int top = has_complement_byte(cv) ? kStepTotal : 255;
     if (!value || *value < 0 || *value > top) return ImagePlacement::BadValue;
     image.bytes[p - 1] = static_cast<char>(*value);

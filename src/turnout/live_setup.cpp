@@ -3,6 +3,7 @@
 #include "turnout_logic.h"
 
 #include "frame/session.h"
+#include "frame/shared_procedures.h"
 #include "link/programmer_link.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@
 
 namespace velmor {
 
-LiveSetup::LiveSetup(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
+LiveSetup::LiveSetup(Session& session, QWidget* parent) : WritingDialog(parent), s_(session) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     Command1 = new QPushButton(this);
@@ -53,7 +54,7 @@ void LiveSetup::load_position(int k, int cv) {
     const Position& p = positions_[k - 1];
     const QString stored = s_.cv_table.cell(cv, 2);
     // A cell without a number (no module data) leaves the slider where it is.
-    if (const auto v = rounded_value(stored)) p.slider->setValue(*v);
+    if (const auto v = whole_value<int>(stored, Rounding::Nearest)) p.slider->setValue(*v);
     p.box->setText(stored);
 }
 
@@ -64,7 +65,7 @@ void LiveSetup::send_first_value() {
 
 // The box's value as a byte; nothing is sent for text that is none.
 void LiveSetup::send(int selector, const QLineEdit* box) {
-    const auto v = rounded_value(box->text());
+    const auto v = whole_value<int>(box->text(), Rounding::Nearest);
     ProgrammerLink* link = s_.services.programmer_link;
     if (!v || *v < 0 || *v > 255 || !link) return;
     link->send_live_value(selector, *v);
@@ -87,7 +88,7 @@ void LiveSetup::Slider_Scroll(int k) {
 
 void LiveSetup::Box_Enter(int k) {
     const Position& p = positions_[k - 1];
-    const auto v = rounded_value(p.box->text());
+    const auto v = whole_value<int>(p.box->text(), Rounding::Nearest);
     if (!v) return;
     // The typed value is not held to the moving span; the slider holds what its range allows.
     p.slider->setValue(*v);
@@ -102,7 +103,7 @@ void LiveSetup::Box_Enter(int k) {
 void LiveSetup::Timer1_Timer() {
     Timer1->stop();
     const int k = selected_position;
-    if (k < 1 || k > int(positions_.size()) || saving_) return;
+    if (k < 1 || k > int(positions_.size()) || saving()) return;
     const Position& p = positions_[k - 1];
     p.box->setText(QString::number(p.slider->value()));
     copied(k);
@@ -113,19 +114,10 @@ void LiveSetup::Command1_Click() {
     reject();
 }
 
-void LiveSetup::begin_save() {
+WriteRun LiveSetup::save_positions(const std::vector<CvWrite>& writes, double pause_seconds,
+                                   QListView* list) {
     Timer1->stop();
-    saving_ = true;
-}
-
-void LiveSetup::end_save() {
-    saving_ = false;
-}
-
-void LiveSetup::reject() {
-    // Not while the save sequence runs: it ends the dialog itself.
-    if (saving_) return;
-    QDialog::reject();
+    return save_writes(s_, writes, pause_seconds, list);
 }
 
 } // namespace velmor

@@ -1,4 +1,6 @@
 #pragma once
+#include "dialogs/writing_dialog.h"
+
 #include <QDialog>
 #include <functional>
 #include <vector>
@@ -18,7 +20,7 @@ struct Session;
 // option button; moving a slider, choosing a position or pressing Enter in its box has Timer1
 // (333 ms) send the position's value to the module as a live value; no CV is written meanwhile.
 // The first position's tick sends with selector 2, the others with selector 3.
-class LiveSetup : public QDialog {
+class LiveSetup : public WritingDialog {
     Q_OBJECT
   public:
     struct Position {
@@ -44,8 +46,6 @@ class LiveSetup : public QDialog {
     void Timer1_Timer();
     void Command1_Click();
 
-    void reject() override;
-
     const std::vector<Position>& positions() const { return positions_; }
 
   protected:
@@ -56,10 +56,8 @@ class LiveSetup : public QDialog {
     void send_first_value();
     // After a tick copied slider k into its box.
     virtual void copied(int k) { (void)k; }
-    // Stops the timer and locks the dialog for a save; unlocked by end_save.
-    void begin_save();
-    void end_save();
-    bool saving() const { return saving_; }
+    // Stops the timer, then writes as the dialog's save.
+    WriteRun save_positions(const std::vector<CvWrite>& writes, double pause_seconds, QListView* list);
 
     Session& s_;
 
@@ -71,7 +69,6 @@ class LiveSetup : public QDialog {
     };
     std::vector<Position> positions_;
     std::vector<Span> move_spans_;
-    bool saving_ = false;
 };
 
 } // namespace velmor

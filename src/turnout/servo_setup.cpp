@@ -5,6 +5,7 @@
 #include "dialogs/dialog_writes.h"
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "frame/shared_procedures.h"
 #include "platform/prompts.h"
 
 #include <QLabel>
@@ -77,7 +78,7 @@ void Servo_Setup::Command2_Click() {
     std::vector<CvWrite> writes;
     for (int k = 1; k <= n_; ++k) {
         QLineEdit* box = positions()[k - 1].box;
-        const auto v = rounded_value(box->text());
+        const auto v = whole_value<int>(box->text(), Rounding::Nearest);
         if (!v || *v < 0 || *v > 255) {
             box->setFocus();
             box->selectAll();
@@ -87,9 +88,7 @@ void Servo_Setup::Command2_Click() {
     }
     writes.push_back({42, 1});
     Session& s = s_;
-    begin_save();
-    const WriteRun run = write_cv_sequence(s, writes, {0.1, this, main_list_});
-    end_save();
+    const WriteRun run = save_positions(writes, 0.1, main_list_);
     if (!run.complete()) {
         report_failed_writes(s, run, writes);
         return;
@@ -130,22 +129,20 @@ void RZeit_Setup::Form_Load() {
 }
 
 void RZeit_Setup::copied(int) {
-    const auto v = rounded_value(positions()[0].box->text());
+    const auto v = whole_value<int>(positions()[0].box->text(), Rounding::Nearest);
     R_Zeit->setText(v ? return_time_text(*v) : QString());
 }
 
 void RZeit_Setup::Command2_Click() {
     if (saving()) return;
     Session& s = s_;
-    const auto v = rounded_value(positions()[0].box->text());
+    const auto v = whole_value<int>(positions()[0].box->text(), Rounding::Nearest);
     if (!v || *v < 1 || *v > 255) {
         if (Prompts* p = s.services.prompts) p->message(s.message_text(185));
         return;
     }
     const std::vector<CvWrite> writes{{97, *v}};
-    begin_save();
-    const WriteRun run = write_cv_sequence(s, writes, {0, this, main_list_});
-    end_save();
+    const WriteRun run = save_positions(writes, 0, main_list_);
     if (!run.complete()) return; // the link has said why
     if (deferred_read_) deferred_read_();
     accept();

@@ -15,7 +15,7 @@
 namespace velmor {
 
 Toggle::Toggle(Session& session, QListView* main_list, QWidget* parent)
-    : QDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("Toggle"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -54,12 +54,10 @@ void Toggle::Form_Load() {
 }
 
 void Toggle::Command1_Click() {
-    if (saving_) return;
+    if (saving()) return;
     Session& s = s_;
     const std::vector<CvWrite> writes = toggle_writes(std::max(group_->checkedId(), 0));
-    saving_ = true;
-    const WriteRun run = write_cv_sequence(s, writes, {0.1, this, main_list_});
-    saving_ = false;
+    const WriteRun run = save_writes(s, writes, 0.1, main_list_);
     if (!run.complete()) {
         report_failed_writes(s, run, writes);
         return;
@@ -70,11 +68,6 @@ void Toggle::Command1_Click() {
 
 void Toggle::Command2_Click() {
     reject();
-}
-
-void Toggle::reject() {
-    // Not while the save sequence runs: it ends the dialog itself.
-    if (!saving_) QDialog::reject();
 }
 
 } // namespace velmor

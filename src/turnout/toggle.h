@@ -1,4 +1,6 @@
 #pragma once
+#include "dialogs/writing_dialog.h"
+
 #include <QDialog>
 #include <array>
 
@@ -14,7 +16,7 @@ struct Session;
 
 // The toggle mode of the ZR module's turnout (CV100 = 32 every pass, 64 at random): saving makes
 // it a two-way turnout changing over between positions 1 and 2, then reads the module again.
-class Toggle : public QDialog {
+class Toggle : public WritingDialog {
     Q_OBJECT
   public:
     explicit Toggle(Session& session, QListView* main_list = nullptr, QWidget* parent = nullptr);
@@ -28,13 +30,10 @@ class Toggle : public QDialog {
     void Command1_Click();
     void Command2_Click();
 
-    void reject() override;
-
   private:
     Session& s_;
     QListView* main_list_;
     QButtonGroup* group_ = nullptr;
-    bool saving_ = false;
 };
 
 } // namespace velmor

@@ -8,7 +8,7 @@
 namespace velmor {
 
 int turnout_kind_preset(const QString& cv39) {
-    const auto value = rounded_value(cv39);
+    const auto value = whole_value<int>(cv39, Rounding::Nearest);
     if (!value || *value <= 0 || *value > 255) return 0;
     const QString bits = format_bits(*value);
     int kind = 0;
@@ -24,14 +24,8 @@ std::optional<int> position_option(int kind, double value) {
     return std::nullopt;
 }
 
-std::optional<int> rounded_value(const QString& text) {
-    const auto v = number_value(text);
-    if (!v) return std::nullopt;
-    return whole_number<int>(*v, Rounding::Nearest);
-}
-
 int toggle_preset(const QString& cv100) {
-    const auto value = rounded_value(cv100);
+    const auto value = whole_value<int>(cv100, Rounding::Nearest);
     if (!value || *value < 0 || *value > 255) return 0;
     const QString bits = format_bits(*value);
     int option = bits[1] == u'1' ? 2 : 0;

@@ -27,10 +27,6 @@ inline constexpr std::array<PositionOption, 9> kPositionOptions{
 // that kind.
 std::optional<int> position_option(int kind, double value);
 
-// A typed or stored text as a whole number, halves to the even neighbour; nullopt for anything
-// that is no number.
-std::optional<int> rounded_value(const QString& text);
-
 // The toggle mode option that CV100 preselects: 1 change over at every pass (bit 5), 2 at random
 // (bit 6), 0 none; with both bits the every-pass option wins. Text that is no whole number from 0 to
 // 255 preselects none.

@@ -19,7 +19,7 @@
 
 namespace velmor {
 
-Weiche::Weiche(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
+Weiche::Weiche(Session& session, QWidget* parent) : WritingDialog(parent), s_(session) {
     setObjectName(QStringLiteral("Weiche"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -79,14 +79,16 @@ bool Weiche::write(int cv, int value) {
 }
 
 void Weiche::Command1_Click() {
-    if (saving_) return;
+    if (saving()) return;
     const UnitCommand command(s_);
     if (!command) return;
-    saving_ = true;
-    setEnabled(false);
-    const SaveEnd end = save();
-    setEnabled(true);
-    saving_ = false;
+    SaveEnd end = SaveEnd::Stay;
+    {
+        const Saving during(*this);
+        setEnabled(false);
+        end = save();
+        setEnabled(true);
+    }
     if (end == SaveEnd::Written) accept();
     if (end == SaveEnd::NothingToWrite) reject();
 }
@@ -103,7 +105,7 @@ Weiche::SaveEnd Weiche::save() {
                        Icon::Information);
         return SaveEnd::NothingToWrite;
     }
-    const auto kind = rounded_value(CV39->text());
+    const auto kind = whole_value<int>(CV39->text(), Rounding::Nearest);
     if (!kind || *kind < 0 || *kind > 255) {
         CV39->setFocus();
         CV39->selectAll();
@@ -139,12 +141,6 @@ bool Weiche::correct(int cv, double value, int low, int high) {
 
 void Weiche::Command2_Click() {
     reject();
-}
-
-void Weiche::reject() {
-    // Not while the save sequence runs: it ends the dialog itself.
-    if (saving_) return;
-    QDialog::reject();
 }
 
 } // namespace velmor

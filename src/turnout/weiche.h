@@ -1,4 +1,6 @@
 #pragma once
+#include "dialogs/writing_dialog.h"
+
 #include <QDialog>
 #include <array>
 
@@ -16,7 +18,7 @@ struct Session;
 // The turnout kind of the ZR module (CV39): written, read back, and the start and reset positions
 // (CV40, CV41) corrected when they do not fit the kind read back. Accepted once the kind has been
 // written; Cancel, the close box and a save without module data leave it rejected.
-class Weiche : public QDialog {
+class Weiche : public WritingDialog {
     Q_OBJECT
   public:
     explicit Weiche(Session& session, QWidget* parent = nullptr);
@@ -33,8 +35,6 @@ class Weiche : public QDialog {
     void Command1_Click();
     void Command2_Click();
 
-    void reject() override;
-
   private:
     enum class SaveEnd { Written, NothingToWrite, Stay };
     SaveEnd save();
@@ -47,7 +47,6 @@ class Weiche : public QDialog {
     Session& s_;
     QButtonGroup* group_ = nullptr;
     bool loading_ = false;
-    bool saving_ = false;
 };
 
 } // namespace velmor
