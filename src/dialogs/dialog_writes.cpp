@@ -58,7 +58,8 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         }
         ++run.written;
         record_written_value(s, w.cv, w.value, options.list);
-        if (options.pause_seconds > 0) wait_seconds(options.pause_seconds);
+        const double pause = w.pause_seconds.value_or(options.pause_seconds);
+        if (pause > 0) wait_seconds(pause);
     }
     s.flags.dialog_writing = was_writing;
     if (busy && was_enabled) busy->setEnabled(true);

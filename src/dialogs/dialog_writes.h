@@ -24,8 +24,11 @@ WriteStatus write_dialog_cv(Session& s, int cv, int value);
 void record_written_value(Session& s, int cv, int value, QListView* list = nullptr);
 
 struct CvWrite {
-    int cv = 0;
-    int value = 0;
+    constexpr CvWrite(int cv_number = 0, int cv_value = 0, std::optional<double> pause = std::nullopt)
+        : cv(cv_number), value(cv_value), pause_seconds(pause) {}
+    int cv;
+    int value;
+    std::optional<double> pause_seconds; // after this write; the sequence's pause when unset
 };
 
 struct WriteRun {
@@ -35,7 +38,7 @@ struct WriteRun {
 };
 
 struct WriteSequenceOptions {
-    double pause_seconds = 0.1;     // after each acknowledged write
+    double pause_seconds = 0.1;     // after each acknowledged write that sets no pause of its own
     QWidget* busy_widget = nullptr; // disabled while the sequence runs
     QListView* list = nullptr;      // the main list view, to select each written line
 };

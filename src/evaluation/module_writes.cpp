@@ -12,19 +12,8 @@ WriteOutcome run_planned_writes(Session& s, const std::vector<PlannedWrite>& pla
                                 QListView* list) {
     std::vector<CvWrite> all;
     for (const PlannedWrite& w : plan)
-        all.push_back({w.cv, w.value});
-    // One sequence per stretch of writes that pause alike.
-    WriteRun run;
-    for (size_t i = 0; i < plan.size() && run.complete();) {
-        size_t end = i;
-        while (end < plan.size() && plan[end].pause == plan[i].pause)
-            ++end;
-        const std::vector<CvWrite> stretch(all.begin() + long(i), all.begin() + long(end));
-        const WriteRun part = write_cv_sequence(s, stretch, {plan[i].pause, busy, list});
-        run.written += part.written;
-        run.failed_cv = part.failed_cv;
-        i = end;
-    }
+        all.push_back({w.cv, w.value, w.pause});
+    const WriteRun run = write_cv_sequence(s, all, {0, busy, list});
     WriteOutcome out;
     out.complete = run.complete();
     for (int i = 0; i < run.written; ++i)

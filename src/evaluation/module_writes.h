@@ -16,7 +16,7 @@ struct WriteOutcome {
     int counted = 0; // acknowledged writes marked as counted
 };
 
-// Writes the plan as dialog write sequences, each write followed by its own pause. Stops at the
+// Writes the plan as one dialog write sequence, each write followed by its own pause. Stops at the
 // first write that was not acknowledged and names the CVs left unwritten. The unit must be free:
 // the sequences take it themselves.
 WriteOutcome run_planned_writes(Session& s, const std::vector<PlannedWrite>& plan, QWidget* busy = nullptr,

@@ -114,7 +114,8 @@ int cv98_with_light_function(int cv98) {
 }
 
 std::vector<CvWrite> light_event_writes(const LightEvents& e, int cv98) {
-    std::vector<CvWrite> w{{39, 3}, {40, 4}, {41, 4}, {96, e.cv96}, {100, e.cv100}};
+    // The turnout's three CVs go without pauses.
+    std::vector<CvWrite> w{{39, 3, 0}, {40, 4, 0}, {41, 4, 0}, {96, e.cv96}, {100, e.cv100}};
     for (std::size_t k = 0; k < kLightEventRows.size(); ++k)
         w.push_back({kLightEventRows[k].command_cv, e.command_value(int(k))});
     w.push_back({99, e.cv99});

@@ -296,19 +296,7 @@ void Servo::Command1_Click() {
     }
     const std::vector<CvWrite> writes =
         light_event_writes(e_, stored_byte(s.cv_table.cell(98, 2)).value_or(0));
-    // The turnout's three CVs go without pauses.
-    const std::vector<CvWrite> turnout(writes.begin(), writes.begin() + 3);
-    const std::vector<CvWrite> rest(writes.begin() + 3, writes.end());
-    WriteRun run;
-    {
-        const Saving during(*this);
-        run = write_cv_sequence(s, turnout, {0, this, main_list_});
-        if (run.complete()) {
-            const WriteRun more = write_cv_sequence(s, rest, {0.1, this, main_list_});
-            run.written += more.written;
-            run.failed_cv = more.failed_cv;
-        }
-    }
+    const WriteRun run = save_writes(s, writes, 0.1, main_list_);
     if (!run.complete()) {
         report_failed_writes(s, run, writes);
         // Nothing reached the module: there is nothing to read back.
