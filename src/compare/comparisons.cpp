@@ -115,19 +115,25 @@ ComparisonView refused(const Session& s, const QString& message) {
     return {ComparisonView::Outcome::Refused, {}, {}, {}};
 }
 
+// The calibration lines of a list compared with the main window's values: the model line names
+// the list's model on both sides.
+QStringList calibration_lines(const Session& s, IdentitySide list_side, int list_type,
+                              const TextWidth& width) {
+    IdentitySide main_side = main_window_side(s);
+    main_side.model = list_side.model = compared_model_name(list_type);
+    return closing_lines(s.message_text(kCalibrationText), main_side, list_side, width);
+}
+
 } // namespace
 
 IdentitySide main_window_side(const Session& s) {
     const DecoderIdentity& id = s.identity;
     // An opened list keeps its stamp line as stored; a read has the stamp's parts.
     const QString stamp = template_is_saved_list(s.files) ? id.identity_stamp : stamp_text(id);
-    return {id.identity_line1,
-            id.identity_line2,
-            id.identity_line3,
-            id.identity_line4,
-            stamp,
-            main_chip(id),
-            compared_model_name(s.link.decoder_type)};
+    return {
+        id.identity_line1, id.identity_line2, id.identity_line3, id.identity_line4, stamp, main_chip(id),
+        std::nullopt, // the model line names the compared list's model
+    };
 }
 
 IdentitySide saved_list_side(const std::optional<VehicleListFooter>& footer) {
@@ -175,8 +181,7 @@ ComparisonView compare_list_with_decoder(Session& s, const QString& path, const 
     c.compare_decoder_type = list_type(s, *list);
     QStringList lines = difference_lines(layout_of_list_type(c.compare_decoder_type), s.cv_table,
                                          c.compare_cv_table, s.message_text(301), width);
-    lines << closing_lines(s.message_text(kCalibrationText), main_window_side(s),
-                           saved_list_side(list->footer), width);
+    lines << calibration_lines(s, saved_list_side(list->footer), c.compare_decoder_type, width);
     return listed(lines, {}, list_caption_title(path));
 }
 
@@ -240,9 +245,8 @@ ComparisonView compare_standard_list(Session& s, StandardEntry entry, const Text
 
     QStringList lines = difference_lines(layout_of_list_type(c.compare_decoder_type), s.cv_table,
                                          c.compare_cv_table, s.message_text(301), width);
-    IdentitySide standard;
-    standard.model = compared_model_name(c.compare_decoder_type);
-    lines << closing_lines(s.message_text(kCalibrationText), main_window_side(s), standard, width);
+    // A standard list has no identity of its own.
+    lines << calibration_lines(s, IdentitySide{}, c.compare_decoder_type, width);
     return listed(lines, {}, list_caption_title(c.compare_file_path));
 }
 

@@ -25,7 +25,8 @@ struct ComparisonView {
     QStringList lines;
 };
 
-// The identity of the data in the main window, as the closing lines show it.
+// The identity of the data in the main window, as the closing lines show it (the model line is
+// the compared list's).
 IdentitySide main_window_side(const Session& s);
 
 // A saved list's side: its footer as stored (none: every part empty).

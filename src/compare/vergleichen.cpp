@@ -182,6 +182,9 @@ void Vergleichen::show_result(const ComparisonView& view) {
     case ComparisonView::Outcome::Listed:
         break;
     }
+    // Two lists name both columns; a comparison against the decoder only the right one.
+    list_names_ = {};
+    if (!view.left_heading.isEmpty()) list_names_ = {view.left_heading, view.right_heading};
     for (int i = 0; i < 2; ++i) {
         const QString& heading = i == 0 ? view.left_heading : view.right_heading;
         if (heading.isEmpty()) continue;
@@ -206,7 +209,8 @@ void Vergleichen::mnu_saved_Click() {
     if (!p) return;
     s.files.list_file_path.clear();
     const auto path = p->open_file({QString(), vehicle_list_folder(), kPattern, kPattern});
-    if (!path || path->isEmpty() || *path == kPattern) {
+    if (!path) return; // cancelled: nothing to say
+    if (path->isEmpty() || *path == kPattern) {
         p->message(s.message_text(223));
         return;
     }
@@ -220,7 +224,8 @@ void Vergleichen::mnu_saved_2_Click() {
     QString paths[2];
     for (int i = 0; i < 2; ++i) {
         const auto path = p->open_file({s.message_text(438 + i), vehicle_list_folder(), kPattern, kPattern});
-        if (!path || path->isEmpty() || *path == kPattern) {
+        if (!path) return; // cancelled: nothing to say
+        if (path->isEmpty() || *path == kPattern) {
             p->message(s.message_text(223));
             return;
         }
@@ -234,12 +239,14 @@ void Vergleichen::standard_entry_Click(StandardEntry entry) {
 }
 
 QStringList comparison_print_lines(const Session& s, const QString& heading, const QStringList& lines,
-                                   const TextWidth& width) {
+                                   const TextWidth& width, const std::array<QString, 2>& list_names) {
+    const bool two_lists = !list_names[0].isEmpty();
     QStringList out{heading,
                     QString(),
                     QString(),
                     QString(),
-                    two_column_line(s.message_text(444), s.caption_text(816), width),
+                    two_lists ? two_column_line(list_names[0], list_names[1], width)
+                              : two_column_line(s.message_text(444), s.caption_text(816), width),
                     QString()};
     if (lines.isEmpty()) out << s.message_text(kNothingCompared);
     return out + lines;
@@ -254,7 +261,8 @@ void Vergleichen::Command2_Click() {
     QStringList lines;
     for (int i = 0; i < List1->count(); ++i)
         lines << List1->item(i)->text();
-    print_lines_or_report(s, comparison_print_lines(s, *heading, lines, measure()), true, List1->font());
+    print_lines_or_report(s, comparison_print_lines(s, *heading, lines, measure(), list_names_), true,
+                          List1->font());
     if (List1->count() > 0) List1->setCurrentRow(0);
 }
 

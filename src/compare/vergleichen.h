@@ -63,12 +63,14 @@ class Vergleichen : public QDialog {
     void show_result(const ComparisonView& view);
     Session& session_;
     Hauptform* main_;
+    std::array<QString, 2> list_names_; // the two lists compared last, as the headings show them
 };
 
 // The printed comparison: the heading, three empty lines, the column header, an empty line and the
-// lines of the window (a line saying that nothing was compared when there are none).
+// lines of the window (a line saying that nothing was compared when there are none). The column
+// header names the two lists compared, or the decoder's and the file's values when none are given.
 QStringList comparison_print_lines(const Session& s, const QString& heading, const QStringList& lines,
-                                   const TextWidth& width);
+                                   const TextWidth& width, const std::array<QString, 2>& list_names = {});
 
 // Registers the window under "Vergleichen".
 void install_compare(Hauptform& form);

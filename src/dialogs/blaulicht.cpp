@@ -40,7 +40,7 @@ int mode_index(BlueMode m) {
 
 } // namespace
 
-Blaulicht::Blaulicht(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
+Blaulicht::Blaulicht(Session& session, QWidget* parent) : WritingDialog(parent), s_(session) {
     setObjectName(QStringLiteral("Blaulicht"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -60,7 +60,7 @@ void Blaulicht::build_light(int n) {
     const BlueLight& b = kBlueLights[n];
     Light& l = lights[n];
     const auto name = [](const QString& text) { return text.toLatin1(); };
-    l.frame = new QGroupBox(QStringLiteral("Blaulicht %1").arg(n + 1), this);
+    l.frame = new QGroupBox(this);
     place(l.frame, name(QStringLiteral("F_Blaulicht%1").arg(n + 1)), 120 + (n % 2) * 5520,
           120 + (n / 2) * 3060, kFrameWidth, kFrameHeight);
 
@@ -150,6 +150,7 @@ void Blaulicht::Form_Load() {
     for (int n = 0; n < 4; ++n) {
         const BlueLight& b = kBlueLights[n];
         Light& l = lights[n];
+        l.frame->setTitle(s.caption_text(45) + u' ' + QString::number(n + 1));
         const QStringList words = heading_columns(s.caption_text(b.header_caption));
         for (int m = 0; m < 3; ++m)
             l.mode_titles[m]->setText(m < words.size() ? words[m] : QString());
@@ -302,44 +303,41 @@ std::optional<std::pair<int, int>> Blaulicht::values_to_write(int light) {
     return std::pair{values[0], values[1]};
 }
 
+bool Blaulicht::write_lights(const std::vector<CvWrite>& writes) {
+    Session& s = s_;
+    WriteRun run;
+    {
+        // The tables are left to the re-read after the dialog; the preview keeps blinking.
+        const Saving during(*this);
+        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this, .record = false});
+    }
+    report_failed_writes(s, run, writes);
+    return run.complete();
+}
+
 void Blaulicht::save_light(int light) {
-    const UnitCommand command(s_);
-    if (!command) return;
+    // A click that arrives while the writes wait must not start them again.
+    if (saving() || s_.unit_busy()) return;
     const auto values = values_to_write(light);
     if (!values) return;
     const BlueLight& b = kBlueLights[light];
-    Session& s = s_;
-    s.flags.dialog_writing = true;
-    bool ok = write_dialog_cv(s, b.first_cv, values->first) == WriteStatus::Written;
-    if (ok) {
-        wait_seconds(0.1);
-        ok = write_dialog_cv(s, b.second_cv, values->second) == WriteStatus::Written;
-    }
-    if (ok && s.services.prompts) s.services.prompts->message(s.message_text(b.saved_message));
-    s.flags.dialog_writing = false;
+    // The first CV, 0.1 s, the second.
+    if (!write_lights({{b.first_cv, values->first}, {b.second_cv, values->second, 0.0}})) return;
+    if (Prompts* p = s_.services.prompts) p->message(s_.message_text(b.saved_message));
 }
 
 void Blaulicht::Speichern_Click() {
-    const UnitCommand command(s_);
-    if (!command) return;
-    std::array<std::pair<int, int>, 4> values{};
+    if (saving() || s_.unit_busy()) return;
+    std::vector<CvWrite> writes;
     for (int n = 0; n < 4; ++n) {
         const auto v = values_to_write(n);
         if (!v) return;
-        values[n] = *v;
+        writes.emplace_back(kBlueLights[n].first_cv, v->first);
+        writes.emplace_back(kBlueLights[n].second_cv, v->second);
     }
-    Session& s = s_;
-    s.flags.dialog_writing = true;
-    bool ok = true;
-    for (int n = 0; n < 4 && ok; ++n) {
-        const BlueLight& b = kBlueLights[n];
-        ok = write_dialog_cv(s, b.first_cv, values[n].first) == WriteStatus::Written;
-        if (ok) wait_seconds(0.1);
-        ok = ok && write_dialog_cv(s, b.second_cv, values[n].second) == WriteStatus::Written;
-        if (ok && n < 3) wait_seconds(0.1);
-    }
-    if (ok && s.services.prompts) s.services.prompts->message(s.message_text(243));
-    s.flags.dialog_writing = false;
+    writes.back().pause_seconds = 0.0; // 0.1 s after each write but the last
+    if (!write_lights(writes)) return;
+    if (Prompts* p = s_.services.prompts) p->message(s_.message_text(243));
 }
 
 void Blaulicht::Abbrechen_Click() {

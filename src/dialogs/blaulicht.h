@@ -1,5 +1,6 @@
 #pragma once
 #include "vehicle_settings.h"
+#include "writing_dialog.h"
 
 #include <QDialog>
 #include <array>
@@ -20,7 +21,7 @@ struct Session;
 
 // The flash timing of the four blue lights (on and off time per light), with a blinking preview,
 // the CV table's and the factory values, and writing one light or all four.
-class Blaulicht : public QDialog {
+class Blaulicht : public WritingDialog {
     Q_OBJECT
   public:
     explicit Blaulicht(Session& session, QWidget* parent = nullptr);
@@ -78,6 +79,8 @@ class Blaulicht : public QDialog {
     // The two values of a light as they would be written; nullopt (and the user told) when a box
     // holds no CV value.
     std::optional<std::pair<int, int>> values_to_write(int light);
+    // Writes as a save of the dialog; false (and the CVs left named) when one was not taken.
+    bool write_lights(const std::vector<CvWrite>& writes);
 
     Session& s_;
     bool setting_slider_ = false;

@@ -8,7 +8,6 @@
 #include "frame/session.h"
 #include "platform/prompts.h"
 #include "platform/text_file.h"
-#include "platform/waits.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <cmath>
 
 namespace velmor {
 
@@ -26,25 +24,25 @@ const char* const kPresetLists[] = {"Tarvo.bcr", "MQ_46.bcr",    "MQ_46_12.bcr",
                                     "MQ_26.bcr", "MQ_26_12.bcr", "MQ_26_24.bcr"};
 } // namespace
 
-const std::array<BrakeField, 4> kBrakeFields = {{{48, 1, 255, 128, 127, "4"},
-                                                 {52, 96, 150, 132, 131, "142"},
-                                                 {53, 1, 255, 128, 129, "100"},
-                                                 {54, 1, 255, 128, 130, "200"}}};
+const std::array<BrakeField, 4> kBrakeFields = {{{48, 1, 255, 128, 127, "4", Rounding::Nearest},
+                                                 {52, 96, 150, 132, 131, "142", Rounding::Down},
+                                                 {53, 1, 255, 128, 129, "100", Rounding::Nearest},
+                                                 {54, 1, 255, 128, 130, "200", Rounding::Nearest}}};
 
 QStringList brake_dialog_preset_lists() {
     return {QStringLiteral("MQ_26.bcr"), QStringLiteral("MQ_46.bcr"), QStringLiteral("Tarvo.bcr")};
 }
 
 std::optional<QString> brake_field_refusal(const Session& s, const BrakeField& f, const QString& text) {
-    const auto v = typed_number(text);
+    const auto v = typed_whole(text, f.rounding);
     const QString own = kCrLf + kCrLf + s.message_text(f.own_text);
     if (!v) return s.message_text(kNotANumberText) + own;
     if (*v == 0) return s.message_text(126) + own;
-    if (*v != std::floor(*v) || *v < f.low || *v > f.high) return s.message_text(f.range_text) + own;
+    if (*v < f.low || *v > f.high) return s.message_text(f.range_text) + own;
     return std::nullopt;
 }
 
-Bremsen::Bremsen(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+Bremsen::Bremsen(Session& session, QWidget* parent) : WritingDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Bremsen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -286,6 +284,8 @@ void Bremsen::save_brake_list(const QString& path) {
 
 void Bremsen::OKButton_Click() {
     Session& s = session_;
+    // A click that arrives while the writes wait must not start them again.
+    if (saving() || s.unit_busy()) return;
     // Only whole numbers in their ranges reach the decoder.
     for (int i = 0; i < 4; ++i)
         if (const auto refusal = brake_field_refusal(s, kBrakeFields[i], field(i)->text())) {
@@ -293,30 +293,28 @@ void Bremsen::OKButton_Click() {
             field(i)->setFocus();
             return;
         }
+    std::vector<CvWrite> writes;
+    for (int i = 0; i < 4; ++i)
+        writes.emplace_back(kBrakeFields[i].cv, *typed_whole(field(i)->text(), kBrakeFields[i].rounding));
+    writes.back().pause_seconds = 0.0; // 0.1 s after each write but the last
+    WriteRun run;
     {
-        const UnitCommand command(s);
-        if (!command) return;
-        // No field or menu may change while the writes wait for the unit.
-        setEnabled(false);
-        menu_bar->setEnabled(false);
-        s.flags.writing_busy = true;
-        QStringList failed;
-        for (int i = 0; i < 4; ++i) {
-            const int cv = kBrakeFields[i].cv;
-            const int value = round_even(*typed_number(field(i)->text()));
-            if (write_dialog_cv(s, cv, value) != WriteStatus::Written)
-                failed << QStringLiteral("CV%1").arg(cv);
-            if (i < 3) wait_seconds(0.1);
-        }
-        s.services.prompts->message(failed.isEmpty()
-                                        ? s.message_text(246)
-                                        : s.message_text(kNotWrittenText) + u' ' + failed.join(u", "));
-        s.flags.writing_busy = false;
+        // No field or menu may change while the writes wait for the unit. The values come back
+        // through the re-read after the dialog.
+        const Saving during(*this);
+        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this, .record = false});
     }
+    // Stopped at a write not taken: what is left is named, and the dialog stays open to try again.
+    if (!run.complete()) {
+        report_failed_writes(s, run, writes);
+        return;
+    }
+    s.services.prompts->message(s.message_text(246));
     accept();
 }
 
 void Bremsen::CancelButton_Click() {
+    if (saving()) return;
     session_.flags.dialog_cancelled = true;
     reject();
 }

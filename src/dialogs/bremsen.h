@@ -1,4 +1,8 @@
 #pragma once
+#include "writing_dialog.h"
+
+#include "platform/whole_number.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -24,6 +28,7 @@ struct BrakeField {
     int range_text; // message text of a value outside the range
     int own_text;   // message text naming the field
     const char* fallback;
+    Rounding rounding; // how the field's text becomes the value written
 };
 // CV48, CV52, CV53, CV54.
 extern const std::array<BrakeField, 4> kBrakeFields;
@@ -31,13 +36,13 @@ extern const std::array<BrakeField, 4> kBrakeFields;
 // The brake lists that the dialog's preset entries load (MQ-26, MQ-46, Tarvo).
 QStringList brake_dialog_preset_lists();
 
-// The message for a field's text, or nothing when the CV may take it: whole numbers in the
-// field's range only (0 refused with message 126).
+// The message for a field's text, or nothing when the CV may take it: the whole number that OK
+// writes must lie in the field's range (0 refused with message 126).
 std::optional<QString> brake_field_refusal(const Session& s, const BrakeField& field, const QString& text);
 
 // The brake and acceleration values CV48, CV52, CV53 and CV54: checked as they are typed, taken
 // from presets and brake lists, saved as a brake list and written by OK.
-class Bremsen : public QDialog {
+class Bremsen : public WritingDialog {
     Q_OBJECT
   public:
     explicit Bremsen(Session& session, QWidget* parent = nullptr);

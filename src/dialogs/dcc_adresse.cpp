@@ -8,6 +8,7 @@
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
 #include "platform/prompts.h"
+#include "readall/read_completion.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,7 +33,7 @@ QString long_address_text(const Session& s, int high_cv, int low_cv) {
 } // namespace
 
 DCC_Adresse::DCC_Adresse(Session& session, QListView* main_list, QWidget* parent)
-    : QDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("DCC_Adresse"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -53,7 +54,7 @@ DCC_Adresse::DCC_Adresse(Session& session, QListView* main_list, QWidget* parent
     place(Zweite_AD[1], "Zweite_AD_1", 240, 690, 1455, 285);
     Zweite_Adresse = new QLineEdit(Frame2);
     place(Zweite_Adresse, "Zweite_Adresse", 1800, 480, 2175, 315);
-    Check2 = new QCheckBox(QStringLiteral("Diese Adresse verwenden."), Frame2);
+    Check2 = new QCheckBox(Frame2);
     place(Check2, "Check2", 240, 1170, 3735, 375);
 
     Text1 = new QPlainTextEdit(this);
@@ -87,6 +88,7 @@ void DCC_Adresse::Form_Load() {
     Command2->setText(s.caption_text(110));
     Frame1->setTitle(s.caption_text(111));
     Frame2->setTitle(s.caption_text(112));
+    Check2->setText(s.caption_text(46));
     Erste_AD[0]->setText(s.caption_text(113));
     Erste_AD[1]->setText(s.caption_text(114));
     Zweite_AD[0]->setText(s.caption_text(115));
@@ -124,33 +126,31 @@ void DCC_Adresse::message(const QString& text) {
     if (Prompts* p = s_.services.prompts) p->message(text);
 }
 
-bool DCC_Adresse::write(int cv, int value) {
-    if (write_dialog_cv(s_, cv, value) != WriteStatus::Written) return false;
-    record_written_value(s_, cv, value, main_list_);
-    return true;
-}
-
 void DCC_Adresse::Command1_Click() {
-    const UnitCommand command(s_);
-    if (!command) return;
     Session& s = s_;
+    // A click that arrives while the writes wait must not start them again.
+    if (saving() || s.unit_busy()) return;
     if (Erste_Adresse->text() == Zweite_Adresse->text()) {
         Prompts* p = s.services.prompts;
         if (!p || p->message(s.message_text(101) + kCrLf + kCrLf + s.message_text(102), Buttons::YesNo,
                              Icon::None, {}, 2) != Answer::Yes)
             return;
     }
-    s.flags.dialog_writing = true;
-    const bool saved = save_addresses();
-    s.flags.dialog_writing = false;
-    if (!saved) return;
+    const auto writes = address_writes();
+    if (!writes) return;
+    // One write after the other, without pauses.
+    const WriteRun run = save_writes(s, *writes, 0, main_list_);
+    if (!run.complete()) {
+        report_failed_writes(s, run, *writes);
+        // The tables hold what the decoder took: a part of an address may give it another one.
+        if (run.written > 0) message(s.message_text(741) + u' ' + decoder_address(s.cv_table).first);
+        return;
+    }
     message(s.message_text(256));
     accept();
 }
 
-// The checks, then the writes; false when an entry was refused or a write failed (the link has
-// said why), and then nothing more is written.
-bool DCC_Adresse::save_addresses() {
+std::optional<std::vector<CvWrite>> DCC_Adresse::address_writes() {
     Session& s = s_;
     const bool long_kind = Erste_AD[1]->isChecked();
     const AddressKind kind = long_kind ? AddressKind::Long : AddressKind::Short;
@@ -159,45 +159,40 @@ bool DCC_Adresse::save_addresses() {
     if (field_empty(Erste_Adresse)) {
         message(s.message_text(254));
         Erste_Adresse->clear();
-        return false;
+        return std::nullopt;
     }
     const auto first = address_value(Erste_Adresse->text(), kind);
     if (!first) {
-        message(long_kind ? QStringLiteral("Erste Adresse ist < 128 oder > 9999 !") : s.message_text(253));
+        message(s.message_text(long_kind ? 435 : 253));
         Erste_Adresse->setText(long_kind ? long_address_text(s, 17, 18) : s.cv_table.cell(1, 2));
-        return false;
+        return std::nullopt;
     }
     if (field_empty(Zweite_Adresse)) {
         message(s.message_text(255));
         Zweite_Adresse->clear();
-        return false;
+        return std::nullopt;
     }
     const auto second = address_value(Zweite_Adresse->text(), kind);
     if (!second) {
-        message(long_kind ? QStringLiteral("Zweite Adresse ist < 128 oder > 9999 !") : s.message_text(253));
+        message(s.message_text(long_kind ? 436 : 253));
         Zweite_Adresse->setText(long_kind ? long_address_text(s, 15, 16) : s.cv_table.cell(3, 2));
-        return false;
+        return std::nullopt;
     }
 
+    std::vector<CvWrite> writes;
     if (long_kind) {
         const auto [high1, low1] = long_address_cvs(*first);
         const auto [high2, low2] = long_address_cvs(*second);
-        if (!write(17, high1) || !write(18, low1) || !write(15, high2) || !write(16, low2) ||
-            !write(29, kLongAddressKind))
-            return false;
+        writes = {{17, high1}, {18, low1}, {15, high2}, {16, low2}, {29, kLongAddressKind}};
     } else {
         // An unchanged short address is not written again.
-        if (Erste_Adresse->text() != s.cv_table.cell(1, 2) && !write(1, *first)) return false;
-        if (Zweite_Adresse->text() != s.cv_table.cell(3, 2) && !write(3, *second)) return false;
-        if (!write(29, kShortAddressKind)) return false;
+        if (Erste_Adresse->text() != s.cv_table.cell(1, 2)) writes.emplace_back(1, *first);
+        if (Zweite_Adresse->text() != s.cv_table.cell(3, 2)) writes.emplace_back(3, *second);
+        writes.emplace_back(29, kShortAddressKind);
     }
-
     // Only the second-address bit is the dialog's; CV21 is written on every save.
-    const int cv21 = with_second_address(current_value(s, 21).value_or(0), Check2->isChecked());
-    if (write_dialog_cv(s, 21, cv21) != WriteStatus::Written) return false;
-    s.cv_table.set(21, 15, QString::number(cv21));
-    s.cv_table.set(21, 2, QString::number(cv21));
-    return true;
+    writes.emplace_back(21, with_second_address(current_value(s, 21).value_or(0), Check2->isChecked()));
+    return writes;
 }
 
 void DCC_Adresse::Command2_Click() {

@@ -1,8 +1,12 @@
 #pragma once
+#include "writing_dialog.h"
+
 #include <QDialog>
 #include <QListView>
 #include <QPointer>
 #include <array>
+#include <optional>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,7 +23,7 @@ struct Session;
 
 // The first and second DCC address, their kind (both short or both long) and whether the
 // decoder answers to the second address; checked, written and mirrored in the tables.
-class DCC_Adresse : public QDialog {
+class DCC_Adresse : public WritingDialog {
     Q_OBJECT
   public:
     // main_list: the main window's list, whose replaced lines are selected (may be null).
@@ -44,8 +48,9 @@ class DCC_Adresse : public QDialog {
 
   private:
     void show_kind(int index); // -1: no kind
-    bool save_addresses();
-    bool write(int cv, int value);
+    // The writes of a save in their order; nullopt when an entry was refused (the user has been
+    // told and the field put back).
+    std::optional<std::vector<CvWrite>> address_writes();
     void message(const QString& text);
 
     Session& s_;

@@ -1,9 +1,11 @@
 #include "dialog_writes.h"
 
 #include "editing/main_list_lines.h"
+#include "frame/image_positions.h"
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/frames.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
 #include "platform/whole_number.h"
@@ -36,6 +38,30 @@ void record_written_value(Session& s, int cv, int value, QListView* list) {
     if (list) list->setCurrentIndex(s.main_list.index(index));
 }
 
+namespace {
+// The type of the decoder the current read belongs to.
+int read_decoder_type(const Session& s) {
+    return s.image.valid() ? s.image.decoder_type : s.link.decoder_type;
+}
+} // namespace
+
+DeviceAnswer identify_target(Session& s, WriteTarget target) {
+    if (target == WriteTarget::Any) return DeviceAnswer::Target;
+    ProgrammerLink* link = s.services.programmer_link;
+    if (!link) return DeviceAnswer::NoAnswer;
+    const ExchangeResult r = link->exchange(ExchangeSpec{});
+    if (!r.ok()) return DeviceAnswer::NoAnswer;
+    const std::optional<int> type = judge_type_reply(r.identify_reply, TypeCheck::ReadAll);
+    const bool module = type && is_zr_module(*type);
+    const bool meant =
+        target == WriteTarget::ZrModule ? module : type && !module && *type == read_decoder_type(s);
+    if (meant) return DeviceAnswer::Target;
+    if (Prompts* p = s.services.prompts)
+        p->message(s.message_text(target == WriteTarget::ZrModule ? 731 : 215), Buttons::Ok,
+                   Icon::Exclamation);
+    return DeviceAnswer::Other;
+}
+
 WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
                            const WriteSequenceOptions& options) {
     WriteRun run;
@@ -43,6 +69,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     const UnitCommand command(s);
     if (!command) {
         run.failed_cv = writes.front().cv;
+        run.stop = WriteStop::Busy;
         return run;
     }
     // The dialog may close while a message box of the link is open.
@@ -51,13 +78,20 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     if (busy) busy->setEnabled(false);
     const bool was_writing = s.flags.dialog_writing;
     s.flags.dialog_writing = true;
-    for (const CvWrite& w : writes) {
+    const DeviceAnswer answer = identify_target(s, options.target);
+    if (answer != DeviceAnswer::Target) {
+        run.failed_cv = writes.front().cv;
+        run.stop = answer == DeviceAnswer::Other ? WriteStop::OtherDevice : WriteStop::NotTaken;
+    }
+    for (std::size_t i = 0; answer == DeviceAnswer::Target && i < writes.size(); ++i) {
+        const CvWrite& w = writes[i];
         if (write_dialog_cv(s, w.cv, w.value) != WriteStatus::Written) {
             run.failed_cv = w.cv;
+            run.stop = WriteStop::NotTaken;
             break;
         }
         ++run.written;
-        record_written_value(s, w.cv, w.value, options.list);
+        if (options.record) record_written_value(s, w.cv, w.value, options.list);
         const double pause = w.pause_seconds.value_or(options.pause_seconds);
         if (pause > 0) wait_seconds(pause);
     }
@@ -67,7 +101,9 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
 }
 
 void report_failed_writes(Session& s, const WriteRun& run, const std::vector<CvWrite>& writes) {
-    if (run.complete() || !s.services.prompts) return;
+    // Nothing to name for a run that never began: the unit was busy, or another device answered.
+    if (run.complete() || run.stop == WriteStop::Busy || run.stop == WriteStop::OtherDevice) return;
+    if (!s.services.prompts) return;
     std::vector<int> unwritten;
     for (std::size_t i = static_cast<std::size_t>(run.written); i < writes.size(); ++i)
         unwritten.push_back(writes[i].cv);

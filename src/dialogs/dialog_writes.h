@@ -31,26 +31,54 @@ struct CvWrite {
     std::optional<double> pause_seconds; // after this write; the sequence's pause when unset
 };
 
+// The device that writes are meant for.
+enum class WriteTarget {
+    Any,         // whatever answers
+    ZrModule,    // a ZR module
+    ReadDecoder, // a vehicle decoder of the type read
+};
+
+enum class DeviceAnswer {
+    Target,   // the device meant answers
+    Other,    // another device answers; the user has been told that nothing is written
+    NoAnswer, // the link has told the user why not
+};
+
+// Identifies what answers at the unit before writes meant for target (Any needs no exchange).
+DeviceAnswer identify_target(Session& s, WriteTarget target);
+
+// Why a sequence stopped.
+enum class WriteStop {
+    None,
+    Busy,        // the unit was busy: nothing was tried
+    OtherDevice, // not the device meant: nothing was written
+    NotTaken,    // a write (or the identification before it) did not go through
+};
+
 struct WriteRun {
     int written = 0;              // acknowledged writes, from the start of the sequence
     std::optional<int> failed_cv; // the first write not acknowledged; nothing after it was sent
+    WriteStop stop = WriteStop::None;
     bool complete() const { return !failed_cv; }
 };
 
 struct WriteSequenceOptions {
-    double pause_seconds = 0.1;     // after each acknowledged write that sets no pause of its own
-    QWidget* busy_widget = nullptr; // disabled while the sequence runs
-    QListView* list = nullptr;      // the main list view, to select each written line
+    double pause_seconds = 0.1;            // after each acknowledged write that sets no pause of its own
+    QWidget* busy_widget = nullptr;        // disabled while the sequence runs
+    QListView* list = nullptr;             // the main list view, to select each written line
+    WriteTarget target = WriteTarget::Any; // checked before the first write
+    bool record = true;                    // false: the tables are left to the re-read after the dialog
 };
 
 // Writes in order without a confirmation per write and records each acknowledged value
-// (record_written_value). Stops at the first write the unit does not acknowledge; the link has
-// told the user why. A sequence asked for while another runs, or while the unit is busy, sends
-// nothing and fails at its first CV.
+// (record_written_value). Writes nothing unless the target answers. Stops at the first write the
+// unit does not acknowledge; the link has told the user why. A sequence asked for while another
+// runs, or while the unit is busy, sends nothing and fails at its first CV.
 WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
                            const WriteSequenceOptions& options = {});
 
-// Message 640 with the CVs of writes that a stopped run left unwritten; nothing when complete.
+// Message 640 with the CVs of writes that the unit did not take; nothing when the run is complete,
+// when it could not start because the unit was busy, or when another device answered.
 void report_failed_writes(Session& s, const WriteRun& run, const std::vector<CvWrite>& writes);
 
 } // namespace velmor

@@ -2,6 +2,7 @@
 
 #include "dialog_text.h"
 #include "dialog_writes.h"
+#include "speed_lists.h"
 #include "speed_table.h"
 
 #include "frame/form_geometry.h"
@@ -197,6 +198,7 @@ void Fahrstufen::Form_Load() {
         {mnu_E_FS_1_14_28, 164}, {mnu_log, 166},   {mnu_expo, 167}};
     for (const auto& [action, n] : entries)
         action->setText(u' ' + s.menu_text(n));
+    mnu_ueberhoeht->setText(u' ' + s.caption_text(47));
     Label1->setText(s.caption_text(238));
     Label2->setText(s.caption_text(239));
     QString help;
@@ -262,7 +264,8 @@ void Fahrstufen::show_value(const QString& text) {
 }
 
 void Fahrstufen::cv_uebernehmen(int step, int value) {
-    rewrite_step_lines(session_, step, value);
+    // Waiting to be written, as a loaded list's value: the CV table keeps what the decoder holds.
+    stage_list_values(session_, ListKind::Speed, {{98 - step, value, 0}}, false);
 }
 
 void Fahrstufen::Combo1_Click() {
@@ -346,7 +349,6 @@ void Fahrstufen::Uebernehmen_Click() {
         s.speed.changed[step] = false;
         read_values()[step] = v;
         current_values()[step] = v;
-        s.cv_table.set(98 - step, 2, QString::number(v));
         s.flags.speed_table_changed = true;
     }
     finish_window();

@@ -48,9 +48,10 @@ class SpeedChart : public QWidget {
     int dragged_ = -1;
 };
 
-// The speed-step table editor: the decoder's 28 steps as squares to drag, type or compute, taken
-// into the CV table and the main list by Accept. The firmware-4 twin ("FahrstufenF5") works on
-// the 16-bit table of that firmware on a fixed scale of 120 and has no compare view.
+// The speed-step table editor: the decoder's 28 steps as squares to drag, type or compute; Accept
+// leaves the changed steps waiting to be written (CV table column 15, marked in the main list).
+// The firmware-4 twin ("FahrstufenF5") works on the 16-bit table of that firmware on a fixed
+// scale of 120 and has no compare view.
 class Fahrstufen : public QDialog {
     Q_OBJECT
   public:
@@ -94,6 +95,7 @@ class Fahrstufen : public QDialog {
     int chart_top() const { return kind_ == Kind::Firmware4 ? 140 : 200; }
 
     void drawbargraph();
+    // The step's value waits to be written; one equal to the decoder's withdraws what waited.
     void cv_uebernehmen(int step, int value);
     void Form_Load();
     void Combo1_Click();

@@ -25,41 +25,38 @@ const QString kCrLf = QStringLiteral("\r\n");
 Lorry::Lorry(Session& session, Hauptform* main_window, QWidget* parent)
     : QDialog(parent), s_(session), main_window_(main_window) {
     setObjectName(QStringLiteral("Lorry"));
-    setWindowTitle(QStringLiteral("Anhänger Test"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    const auto box = [](const QString& text, QWidget* frame, const char* name, int row) {
-        auto* b = new QCheckBox(text, frame);
+    const auto box = [](QWidget* frame, const char* name, int row) {
+        auto* b = new QCheckBox(frame);
         place(b, name, 240, 300 + row * 300, 2250, 285);
         return b;
     };
-    Frame1 = new QGroupBox(QStringLiteral("Beleuchtung 1"), this);
+    Frame1 = new QGroupBox(this);
     place(Frame1, "Frame1", 120, 60, 2610, 2115);
-    Blinker_links = box(QStringLiteral("Blinker links"), Frame1, "Blinker_links", 0);
-    Blinker_rechts = box(QStringLiteral("Blinker rechts"), Frame1, "Blinker_rechts", 1);
-    Fahrlicht = box(QStringLiteral("Fahrlicht"), Frame1, "Fahrlicht", 2);
-    Bremslicht = box(QStringLiteral("Bremslicht"), Frame1, "Bremslicht", 3);
-    Licht2 = box(QStringLiteral("Licht 2"), Frame1, "Licht2", 4);
-    Blaulicht = box(QStringLiteral("Blaulicht"), Frame1, "Blaulicht", 5);
-    Frame2 = new QGroupBox(QStringLiteral("Beleuchtung 2"), this);
+    Blinker_links = box(Frame1, "Blinker_links", 0);
+    Blinker_rechts = box(Frame1, "Blinker_rechts", 1);
+    Fahrlicht = box(Frame1, "Fahrlicht", 2);
+    Bremslicht = box(Frame1, "Bremslicht", 3);
+    Licht2 = box(Frame1, "Licht2", 4);
+    Blaulicht = box(Frame1, "Blaulicht", 5);
+    Frame2 = new QGroupBox(this);
     place(Frame2, "Frame2", 120, 2220, 2610, 1215);
-    Licht3 = box(QStringLiteral("Licht 3"), Frame2, "Licht3", 0);
-    Licht4 = box(QStringLiteral("Licht 4"), Frame2, "Licht4", 1);
-    Frontblitzer = box(QStringLiteral("Frontblitzer"), Frame2, "Frontblitzer", 2);
-    Command1 = new QPushButton(QStringLiteral("Schließen"), this);
+    Licht3 = box(Frame2, "Licht3", 0);
+    Licht4 = box(Frame2, "Licht4", 1);
+    Frontblitzer = box(Frame2, "Frontblitzer", 2);
+    Command1 = new QPushButton(this);
     place(Command1, "Command1", 120, 3510, 2610, 405);
 
     Text1 = new QPlainTextEdit(this);
     place(Text1, "Text1", 2850, 120, 2580, 1575);
     Text1->setReadOnly(true);
-    Text1->setPlainText(QStringLiteral("Achtung!   CV21 =4 \nim Anhänger Decoder\nVor dem ersten Senden\n"
-                                       "\"RESET\" am \nKordax\nbetätigen."));
-    Frame3 = new QGroupBox(QStringLiteral("Fahrstufe"), this);
+    Frame3 = new QGroupBox(this);
     place(Frame3, "Frame3", 2850, 1800, 2580, 855);
     // A list to choose from: every choice is a speed step the frame can carry.
     Combo1 = new QComboBox(Frame3);
     place(Combo1, "Combo1", 240, 360, 2100, 315);
-    Command2 = new QPushButton(QStringLiteral("Senden"), this);
+    Command2 = new QPushButton(this);
     place(Command2, "Command2", 2850, 3510, 2580, 405);
     setFixedSize(twips(5550), twips(4035));
 
@@ -73,6 +70,17 @@ Lorry::~Lorry() {
 }
 
 void Lorry::Form_Load() {
+    setWindowTitle(s_.caption_text(421));
+    const std::pair<QAbstractButton*, int> boxes[] = {
+        {Blinker_links, 423}, {Blinker_rechts, 424}, {Fahrlicht, 425}, {Bremslicht, 426},
+        {Licht2, 427},        {Blaulicht, 428},      {Licht3, 430},    {Licht4, 838},
+        {Frontblitzer, 839},  {Command1, 844},       {Command2, 843}};
+    for (const auto& [control, n] : boxes)
+        control->setText(s_.caption_text(n));
+    for (const auto& [frame, n] : {std::pair{Frame1, 422}, {Frame2, 429}, {Frame3, 840}})
+        frame->setTitle(s_.caption_text(n));
+    // The note: the trailer's decoder needs CV21 = 4, and the unit's RESET comes before the first send.
+    Text1->setPlainText(s_.caption_text(841) + u'\n' + s_.caption_text(842));
     if (ComPort* com = s_.services.com) {
         link_settings_ = com->settings_text();
         com->set_settings(kTrailerPortSettings);

@@ -8,7 +8,6 @@
 #include "frame/session.h"
 #include "platform/prompts.h"
 #include "platform/text_file.h"
-#include "platform/waits.h"
 #include "platform/whole_number.h"
 
 #include <QFileInfo>
@@ -22,10 +21,9 @@ namespace velmor {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The integer part of a field, as the checks take it.
-std::optional<int> field_floor(const QString& text) {
-    const auto v = typed_number(text);
-    return v ? whole_number<int>(*v) : std::nullopt;
+// A field's number: its integer part, for the checks, the Save button and the write alike.
+std::optional<int> step_value(const QString& text) {
+    return typed_whole(text, Rounding::Down);
 }
 } // namespace
 
@@ -42,15 +40,12 @@ std::optional<std::pair<QString, QString>> read_speed_preset(const QStringList& 
 }
 
 bool speed_pair_valid(const QString& step1, const QString& step28) {
-    const auto a = typed_number(step1);
-    const auto b = typed_number(step28);
-    if (!a || !b) return false;
-    const auto s1 = whole_number<int>(*a, Rounding::Nearest);
-    const auto s28 = whole_number<int>(*b, Rounding::Nearest);
+    const auto s1 = step_value(step1);
+    const auto s28 = step_value(step28);
     return s1 && s28 && *s1 >= 3 && *s28 <= 168 && *s28 - *s1 >= 28;
 }
 
-Pre_Fahrstufen::Pre_Fahrstufen(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+Pre_Fahrstufen::Pre_Fahrstufen(Session& session, QWidget* parent) : WritingDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Pre_Fahrstufen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -122,13 +117,13 @@ void Pre_Fahrstufen::update_save() {
 void Pre_Fahrstufen::Fahrstufe1_Change() {
     if (!loading_preset_) {
         Prompts& p = *session_.services.prompts;
-        const auto a = field_floor(Fahrstufe1->text());
+        const auto a = step_value(Fahrstufe1->text());
         if (a && *a < 3) {
             p.message(session_.message_text(133));
             reset(Fahrstufe1, preset_step1);
         }
-        const auto a2 = field_floor(Fahrstufe1->text());
-        const auto b = field_floor(Fahrstufe28->text());
+        const auto a2 = step_value(Fahrstufe1->text());
+        const auto b = step_value(Fahrstufe28->text());
         if (a2 && b && *b - 28 < *a2) {
             p.message(session_.message_text(134));
             reset(Fahrstufe1, preset_step1);
@@ -140,13 +135,13 @@ void Pre_Fahrstufen::Fahrstufe1_Change() {
 void Pre_Fahrstufen::Fahrstufe28_Change() {
     if (!loading_preset_) {
         Prompts& p = *session_.services.prompts;
-        const auto b = field_floor(Fahrstufe28->text());
+        const auto b = step_value(Fahrstufe28->text());
         if (b && *b > 168) {
             p.message(session_.message_text(135));
             reset(Fahrstufe28, preset_step28);
         }
-        const auto a = field_floor(Fahrstufe1->text());
-        const auto b2 = field_floor(Fahrstufe28->text());
+        const auto a = step_value(Fahrstufe1->text());
+        const auto b2 = step_value(Fahrstufe28->text());
         if (a && b2 && *a + 28 > *b2) {
             p.message(session_.message_text(136));
             reset(Fahrstufe28, preset_step28);
@@ -156,14 +151,28 @@ void Pre_Fahrstufen::Fahrstufe28_Change() {
 }
 
 void Pre_Fahrstufen::Command1_Click() {
+    Session& s = session_;
+    // A click that arrives while the writes wait must not start them again.
+    if (saving() || s.unit_busy()) return;
     if (!speed_pair_valid(Fahrstufe1->text(), Fahrstufe28->text())) return;
-    session_.speed.preset_step1 = Fahrstufe1->text();
-    session_.speed.preset_step28 = Fahrstufe28->text();
-    session_.flags.dialog_cancelled = false;
+    s.speed.preset_step1 = Fahrstufe1->text();
+    s.speed.preset_step28 = Fahrstufe28->text();
+    // CV2, 0.1 s, CV5.
+    const std::vector<CvWrite> writes = {{2, *step_value(Fahrstufe1->text())},
+                                         {5, *step_value(Fahrstufe28->text()), 0.0}};
+    const WriteRun run = save_writes(s, writes, 0.1, nullptr);
+    // Stopped at a write not taken: what is left is named, and the dialog stays open to try again.
+    if (!run.complete()) {
+        report_failed_writes(s, run, writes);
+        return;
+    }
+    if (Prompts* p = s.services.prompts) p->message(s.message_text(235));
+    s.flags.dialog_cancelled = false;
     accept();
 }
 
 void Pre_Fahrstufen::Command2_Click() {
+    if (saving()) return;
     session_.flags.dialog_cancelled = true;
     reject();
 }
@@ -171,27 +180,10 @@ void Pre_Fahrstufen::Command2_Click() {
 void speed_preset_entry(Session& s, int motor_kind) {
     if (s.unit_busy()) return;
     s.speed.motor_kind = motor_kind;
-    // Only Save clears this: the close box cancels.
+    // Only a completed Save clears this: the close box cancels.
     s.flags.dialog_cancelled = true;
     s.dialogs.show_modal(s, QStringLiteral("Pre_Fahrstufen"));
     if (s.flags.dialog_cancelled) return;
-    if (!speed_pair_valid(s.speed.preset_step1, s.speed.preset_step28)) return;
-    const int step1 = round_even(*typed_number(s.speed.preset_step1));
-    const int step28 = round_even(*typed_number(s.speed.preset_step28));
-    {
-        const UnitCommand command(s);
-        if (!command) return;
-        s.flags.writing_busy = true;
-        QStringList failed;
-        if (write_dialog_cv(s, 2, step1) != WriteStatus::Written) failed << QStringLiteral("CV2");
-        wait_seconds(0.1);
-        if (write_dialog_cv(s, 5, step28) != WriteStatus::Written) failed << QStringLiteral("CV5");
-        // Confirmed only when both writes were acknowledged.
-        s.services.prompts->message(failed.isEmpty()
-                                        ? s.message_text(235)
-                                        : s.message_text(kNotWrittenText) + u' ' + failed.join(u", "));
-        s.flags.writing_busy = false;
-    }
     s.read_all_cvs();
 }
 

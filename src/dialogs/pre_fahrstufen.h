@@ -1,4 +1,6 @@
 #pragma once
+#include "writing_dialog.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -18,12 +20,12 @@ QString speed_preset_file(int motor_kind);
 // Step 1 and step 28 of a preset file's lines: the values of lines 2 and 3; nullopt when the
 // file holds fewer lines or more than 28 after its header.
 std::optional<std::pair<QString, QString>> read_speed_preset(const QStringList& lines);
-// Whether a pair may be written: whole numbers, step 1 at least 3, step 28 at most 168 and at
-// least 28 above step 1.
+// Whether a pair may be written, each value taken by its integer part (the checks' reading and
+// the value written): step 1 at least 3, step 28 at most 168 and at least 28 above step 1.
 bool speed_pair_valid(const QString& step1, const QString& step28);
 
-// The pair of speed values of one drive: step 1 for CV2 and step 28 for CV5.
-class Pre_Fahrstufen : public QDialog {
+// The pair of speed values of one drive: step 1 for CV2 and step 28 for CV5, written by Save.
+class Pre_Fahrstufen : public WritingDialog {
     Q_OBJECT
   public:
     explicit Pre_Fahrstufen(Session& session, QWidget* parent = nullptr);
@@ -51,7 +53,7 @@ class Pre_Fahrstufen : public QDialog {
     bool loading_preset_ = false;
 };
 
-// The five preset entries: show the dialog and, after Save, write CV2 and CV5 and read again.
+// The five preset entries: show the dialog and read the decoder again after it has been written.
 void speed_preset_entry(Session& s, int motor_kind);
 
 } // namespace velmor

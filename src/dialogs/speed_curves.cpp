@@ -162,4 +162,9 @@ std::optional<double> typed_number(const QString& text) {
     return number_value(text);
 }
 
+std::optional<int> typed_whole(const QString& text, Rounding rounding) {
+    const std::optional<double> v = typed_number(text);
+    return v ? std::optional<int>(clamped_whole<int>(*v, rounding)) : std::nullopt;
+}
+
 } // namespace velmor

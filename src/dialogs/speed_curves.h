@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/whole_number.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -66,5 +68,8 @@ struct CurveChecks {
 
 // A typed number in the user's format (the C format also passes); nullopt when it is none.
 std::optional<double> typed_number(const QString& text);
+// The same as the whole number a field stands for, rounded as asked; a number beyond int keeps
+// its side, so that a range test still refuses it.
+std::optional<int> typed_whole(const QString& text, Rounding rounding);
 
 } // namespace velmor

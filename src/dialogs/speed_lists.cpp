@@ -9,6 +9,7 @@
 #include "frame/shared_procedures.h"
 #include "link/link_controls.h"
 #include "platform/prompts.h"
+#include "platform/text_codec.h"
 #include "platform/text_file.h"
 #include "platform/whole_number.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 namespace velmor {
 
@@ -92,37 +94,43 @@ QString field_after_first(const QString& line, int from) {
 
 ListRead read_list(ListKind kind, const QStringList& lines) {
     ListRead read;
+    const bool brake = kind == ListKind::Brake;
     const qsizetype data_lines = lines.size() - 1;
     if (data_lines > 28) {
         read.bad_line = 30;
         return read;
     }
-    const int processed = kind == ListKind::Brake ? 4 : 28;
-    for (int k = 1; k <= std::min<qsizetype>(data_lines, processed); ++k) {
+    // The header of either writer (the brake dialog's ends with ";").
+    const QString header = lines.value(0);
+    if (lines.isEmpty() || (header != kListHeader && header != kListHeader + u';')) {
+        read.bad_line = 1;
+        return read;
+    }
+    // Each line names its CV in the writers' order: CV97 down to CV70, or CV48, 52, 53 and 54.
+    const int expected = brake ? 4 : 28;
+    for (int k = 1; k <= std::min<qsizetype>(data_lines, expected); ++k) {
         const QString& line = lines[k];
-        if (line.trimmed().isEmpty()) continue;
-        const auto cv = whole_value<int>(line.left(2));
-        if (!cv) {
-            read.bad_line = k + 1;
-            return read;
-        }
-        const bool taken = kind == ListKind::Brake ? *cv >= 48 && *cv <= 54 : *cv >= 10 && *cv <= 99;
-        if (!taken) continue;
+        const int cv = brake ? kBrakeCvs[k - 1] : kSpeedCvs[k - 1];
         QString text;
-        if (kind == ListKind::Brake) {
+        if (brake) {
             text = line.section(u';', 1, 1);
         } else {
             const qsizetype last = line.lastIndexOf(u';');
             const qsizetype before = last > 0 ? line.lastIndexOf(u';', last - 1) : -1;
             if (before >= 0) text = line.mid(before + 1, last - before - 1);
         }
+        const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(),
+                                                           [](QChar c) { return c >= u'0' && c <= u'9'; });
         const auto value = whole_value<int>(text);
-        if (!value) {
+        if (line.section(u';', 0, 0) != QString::number(cv) || !digits || !value ||
+            has_control_character(line)) {
             read.bad_line = k + 1;
             return read;
         }
-        read.entries.push_back({*cv, *value, k + 1});
+        read.entries.push_back({cv, *value, k + 1});
     }
+    // A list that ends early was cut short.
+    if (data_lines < expected) read.bad_line = static_cast<int>(lines.size()) + 1;
     return read;
 }
 
@@ -142,32 +150,33 @@ bool list_value_allowed(const Session& s, int cv, int value) {
     return check_limit(in, field).result == LimitResult::Accepted && field.value() == QString::number(value);
 }
 
-int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& entries) {
-    QStringList copy = s.main_list.stringList();
+int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& entries, bool listed_only) {
+    const QStringList before = s.main_list.stringList();
+    QStringList copy = before;
     int marked = 0;
     for (const ListEntry& e : entries) {
         const int i = cv_line_index(copy, e.cv);
-        if (i < 0) continue;
-        const QString line = without_marker(copy[i]);
-        copy[i] = line;
+        if (i < 0 && listed_only) continue;
         const int current = clamped_whole<int>(typed_number(s.cv_table.cell(e.cv, 2)).value_or(-1));
-        if (e.value == current) continue;
+        // A value equal to the decoder's withdraws whatever waited for the CV.
+        const bool waits = e.value != current;
         const QString v = QString::number(e.value);
-        copy[i] = line.leftJustified(18) + QStringLiteral(" [") + v + u']';
-        s.cv_table.set(e.cv, 15, v);
+        s.cv_table.set(e.cv, 15, waits ? v : QString());
+        if (i >= 0) {
+            const QString line = without_marker(copy[i]);
+            copy[i] = waits ? line.leftJustified(18) + QStringLiteral(" [") + v + u']' : line;
+        }
         if (kind == ListKind::Speed && e.cv >= 70 && e.cv <= 97)
             if (const auto step = step_line_index(s, copy, 98 - e.cv)) {
                 QString& step_line = copy[*step];
                 step_line = without_marker(step_line);
                 const int blanks = step_line.size() == 17 ? 9 : step_line.size() == 18 ? 7 : 6;
-                step_line += QString(blanks, u' ') + u'[' + v + u']';
+                if (waits) step_line += QString(blanks, u' ') + u'[' + v + u']';
             }
-        ++marked;
+        if (waits) ++marked;
     }
-    if (marked > 0) {
-        s.main_list.setStringList(copy);
-        s.writing.write_all_mode = WriteAllMode::PendingValues;
-    }
+    if (copy != before) s.main_list.setStringList(copy);
+    if (marked > 0) s.writing.write_all_mode = WriteAllMode::PendingValues;
     return marked;
 }
 
@@ -223,7 +232,9 @@ bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* con
         p.message(failure_head + s.message_text(1) + u' ' + name + u' ' + s.message_text(2));
         return false;
     }
-    const ListRead read = read_list(kind, file.lines);
+    ListRead read = read_list(kind, file.lines);
+    // A last line without its line end: the file was cut short.
+    if (!file.last_line_ended) read.bad_line = static_cast<int>(file.lines.size());
     if (read.bad_line) {
         p.message(failure_head + s.message_text(1) + u' ' + name + u' ' + s.message_text(650) + u' ' +
                   QString::number(*read.bad_line));

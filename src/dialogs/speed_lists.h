@@ -43,9 +43,11 @@ struct ListRead {
     std::vector<ListEntry> entries;
     std::optional<int> bad_line; // a line that could not be read: nothing may be loaded
 };
-// The lines after the header as the list loaders read them: at most 28; the CV from the first
-// two characters; speed lists take CVs 10..99 and the value between the last two ";", brake
-// lists the first four lines for CVs 48..54 and the second field.
+// The list as the loaders read it: the header, then at most 28 lines, of which a speed list's
+// 28 name CV97 down to CV70 with the value between their last two ";", and a brake list's first
+// four CV48, 52, 53 and 54 with the value in their second field (the lines after them are not
+// read). A value is a whole number. A list with another header, fewer lines, a line naming
+// another CV or a value that is none fails at that line (the loader then takes none of it).
 ListRead read_list(ListKind kind, const QStringList& lines);
 
 // The value between the first ";" and the next ";" found from character `from` (1-based) on; to
@@ -56,8 +58,12 @@ QString field_after_first(const QString& line, int from);
 bool list_value_allowed(const Session& s, int cv, int value);
 
 // Stages the entries as values waiting to be written (column 15) and marks their main-list
-// lines; the speed-step list marks each step's own line too. Returns the number marked.
-int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& entries);
+// lines; speed-step values mark each step's own line too. A value equal to the CV's current
+// value (the decoder's) waits for nothing: it withdraws the CV's waiting value and its marks.
+// listed_only: CVs without a line of their own in the main list are left alone (the list
+// loaders). Returns the number marked.
+int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& entries,
+                      bool listed_only = true);
 
 // The list file of `kind` from the CV table (writer of the main window).
 QStringList list_file_lines(const Session& s, ListKind kind);

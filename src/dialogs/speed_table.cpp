@@ -14,22 +14,6 @@ std::optional<int> step_line_index(const Session& s, const QStringList& lines, i
     return std::nullopt;
 }
 
-void rewrite_step_lines(Session& s, int step, int value) {
-    const QStringList lines = s.main_list.stringList();
-    const QString v = QString::number(value);
-    const auto put = [&s](int i, const QString& text) { s.main_list.setData(s.main_list.index(i), text); };
-    if (const auto i = step_line_index(s, lines, step)) {
-        const QString& line = lines[*i];
-        put(*i, line.left(line.lastIndexOf(u' ') + 1) + v);
-    }
-    const QString key = QStringLiteral("CV%1 = ").arg(98 - step);
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].startsWith(key)) {
-            put(i, key + v);
-            break;
-        }
-}
-
 int speed_scale_top(const Session& s) {
     return s.identity.speed_range_text == s.message_text(299) ? 180 : 168;
 }

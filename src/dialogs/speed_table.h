@@ -11,10 +11,6 @@ struct Session;
 // with a step label (message text 301 or 412) and the step's " k = ", wherever the listing put it.
 std::optional<int> step_line_index(const Session& s, const QStringList& lines, int step);
 
-// Rewrites the step's two lines of the main list to `value`: its step line and the first line
-// "CV(98 - step) = "; a line that is not there is left out.
-void rewrite_step_lines(Session& s, int step, int value);
-
 // The top of the editor's value scale: 180 for the 0..180 generation, otherwise 168.
 int speed_scale_top(const Session& s);
 

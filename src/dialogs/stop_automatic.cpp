@@ -80,23 +80,18 @@ std::vector<AutomaticWrite> automatic_writes(const AutomaticEntries& e, const Cv
     return writes;
 }
 
-bool run_automatic_writes(Session& s, const std::vector<AutomaticWrite>& writes, QListView* list) {
-    if (list) {
-        const int index = cv_line_index(s.main_list.stringList(), 100);
-        if (index >= 0) list->setCurrentIndex(s.main_list.index(index));
+WriteRun run_automatic_writes(Session& s, const std::vector<AutomaticWrite>& writes, QListView* list) {
+    const auto select = [&s, list](int cv) {
+        const int index = cv_line_index(s.main_list.stringList(), cv);
+        if (list && index >= 0) list->setCurrentIndex(s.main_list.index(index));
+    };
+    select(100);
+    const WriteRun run = write_cv_sequence(s, writes, {.pause_seconds = 0});
+    for (int i = 0; i < run.written; ++i) {
+        const int cv = writes[static_cast<std::size_t>(i)].cv;
+        if (cv == 100 || cv == 23) select(cv);
     }
-    s.flags.dialog_writing = true;
-    bool all = true;
-    for (const AutomaticWrite& w : writes) {
-        if (write_dialog_cv(s, w.cv, w.value) != WriteStatus::Written) {
-            // The link has said why; what follows is not sent, and nothing unwritten is recorded.
-            all = false;
-            break;
-        }
-        record_written_value(s, w.cv, w.value, w.cv == 100 || w.cv == 23 ? list : nullptr);
-    }
-    s.flags.dialog_writing = false;
-    return all;
+    return run;
 }
 
 } // namespace velmor

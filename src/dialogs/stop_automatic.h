@@ -1,5 +1,5 @@
 #pragma once
-#include "link/programmer_link.h"
+#include "dialog_writes.h"
 
 #include <QString>
 #include <array>
@@ -60,10 +60,7 @@ IndicatorBoxes indicator_boxes(const QString& bits);
 QString with_indicators(QString bits, const IndicatorBoxes& boxes);
 
 // One CV that OK writes.
-struct AutomaticWrite {
-    int cv;
-    int value;
-};
+using AutomaticWrite = CvWrite;
 
 // What OK has gathered.
 struct AutomaticEntries {
@@ -80,9 +77,9 @@ struct AutomaticEntries {
 // the light string was changed; CV111 (and CV23) always.
 std::vector<AutomaticWrite> automatic_writes(const AutomaticEntries& entries, const CvTable& table);
 
-// Writes one after another with dialog_writing set, each recorded in the tables and the main list
-// only after the unit acknowledged it; stops at the first write that was not acknowledged. The
-// lines of CV100 and CV23 are selected in list. True when every write was acknowledged.
-bool run_automatic_writes(Session& s, const std::vector<AutomaticWrite>& writes, QListView* list);
+// Writes one after another without pauses (write_cv_sequence): each recorded in the tables and
+// the main list only after the unit acknowledged it, and nothing sent after the first write that
+// was not. The lines of CV100 and CV23 are selected in list.
+WriteRun run_automatic_writes(Session& s, const std::vector<AutomaticWrite>& writes, QListView* list);
 
 } // namespace velmor

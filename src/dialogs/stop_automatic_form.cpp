@@ -104,7 +104,7 @@ void StopAutomaticForm::build() {
     buttons->addWidget(Command2);
     top->addLayout(buttons);
 
-    fraSample1 = new QGroupBox(QStringLiteral("CVs"), this);
+    fraSample1 = new QGroupBox(session_.caption_text(265), this);
     fraSample1->setObjectName(QStringLiteral("fraSample1"));
     top->addWidget(fraSample1);
     auto* columns = new QHBoxLayout(fraSample1);
@@ -404,14 +404,19 @@ void StopAutomaticForm::cmdOK_Click() {
     Prompts* p = s.services.prompts;
     const bool yes = p && p->message(s.message_text(257), Buttons::YesNo) == Answer::Yes;
     if (yes) {
-        const UnitCommand command(s);
-        if (!command) return;
+        if (s.unit_busy()) return;
         // Clicks that arrive during the writes' waits must not close or restart the dialog.
         writing_ = true;
         setEnabled(false);
-        run_automatic_writes(s, automatic_writes(e, s.cv_table), list_);
+        const std::vector<AutomaticWrite> writes = automatic_writes(e, s.cv_table);
+        const WriteRun run = run_automatic_writes(s, writes, list_);
         setEnabled(true);
         writing_ = false;
+        // Stopped at a write not taken: what is left is named, and the dialog stays open.
+        if (!run.complete()) {
+            report_failed_writes(s, run, writes);
+            return;
+        }
     }
     close_form();
 }

@@ -10,6 +10,9 @@ namespace velmor {
 class WritingDialog : public QDialog {
   public:
     using QDialog::QDialog;
+    // Saves that write only while target answers at the unit.
+    explicit WritingDialog(WriteTarget target, QWidget* parent = nullptr)
+        : QDialog(parent), target_(target) {}
     bool saving() const { return saving_; }
     void reject() override {
         if (!saving_) QDialog::reject();
@@ -32,11 +35,18 @@ class WritingDialog : public QDialog {
     WriteRun save_writes(Session& s, const std::vector<CvWrite>& writes, double pause_seconds,
                          QListView* list) {
         const Saving during(*this);
-        return write_cv_sequence(s, writes, {pause_seconds, this, list});
+        return write_cv_sequence(s, writes, {pause_seconds, this, list, target_});
+    }
+
+    // One write that the link confirms itself, when the target answers; true once acknowledged.
+    bool write_one(Session& s, int cv, int value) {
+        return identify_target(s, target_) == DeviceAnswer::Target &&
+               write_dialog_cv(s, cv, value) == WriteStatus::Written;
     }
 
   private:
     bool saving_ = false;
+    WriteTarget target_ = WriteTarget::Any;
 };
 
 } // namespace velmor

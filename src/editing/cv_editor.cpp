@@ -205,6 +205,7 @@ void CvEditor::servo_layout(int address) {
     f_.CV_Wert->setVisible(false);
     f_.Label3[0]->setVisible(false);
     f_.Label2->setText(QStringLiteral("Servo"));
+    f_.fit_labels();
     f_.Servo_Addr->setVisible(true);
     f_.Label8->setVisible(true);
     f_.Servo_Addr->setText(QString::number(address));
@@ -393,9 +394,8 @@ void CvEditor::accept_value(bool factory_value) {
     } else {
         const double v = pieces::val(f_.CV_Wert->text());
         if ((n == 174 || n == 175) && v > 0 && pieces::val(t.cell(n == 174 ? 175 : 174, 2)) > 0) {
-            const QString self = QString::number(n), other = QString::number(n == 174 ? 175 : 174);
-            message(QStringLiteral("CV%1 muss 0 sein, wenn CV%2 einen Wert enthält !").arg(self, other) +
-                    kCrLf + kCrLf + QStringLiteral("CV%1 wird auf 0 gesetzt.").arg(self));
+            const int first = n == 174 ? 430 : 432; // the rule, then that the value becomes 0
+            message(s.message_text(first) + kCrLf + kCrLf + s.message_text(first + 1));
             f_.CV_Wert->setText(QStringLiteral("0"));
         }
         t.set(n, 15, f_.CV_Wert->text());

@@ -62,6 +62,8 @@ void CvEditor::Einzelne_speichern_Click() {
         show_selection_refusal(n);
         return;
     }
+    // What this write asks of the read after it; left for that read only once the unit took it.
+    std::optional<WriteNotices> notices;
     if (!s.identity.decoder_id_text.contains(QStringLiteral("ZR"))) {
         const bool battery = pieces::whole(t.cell(22, 2)) & 32;
         if (!battery && n >= 162 && n <= 175) {
@@ -73,13 +75,11 @@ void CvEditor::Einzelne_speichern_Click() {
             if (!p || p->message(s.message_text(478), Buttons::OkCancel, Icon::None,
                                  QStringLiteral("CV162")) == Answer::Cancel)
                 return;
-            s.writing.cv172_notice_due = n == 162;
-            s.writing.cv162_notice_due = n == 172;
         }
         if (n == 22 && !t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32))
             message(s.message_text(626) + kCrLf + s.message_text(627));
         if (n != 172) s.flags.skip_list_warning = true;
-        s.writing.special_cv_written = n == 162 ? 162 : 0;
+        notices = WriteNotices{n == 162 ? 162 : 0, battery && n == 162, battery && n == 172};
     }
 
     if (n == 52) {
@@ -90,7 +90,10 @@ void CvEditor::Einzelne_speichern_Click() {
             f_.Start->setEnabled(true);
             return;
         }
-        if (written(write(52, pieces::whole(stored)))) s.read_all_cvs();
+        if (written(write(52, pieces::whole(stored)))) {
+            if (notices) s.writing.notices = *notices;
+            s.read_all_cvs();
+        }
         f_.Start->setEnabled(true);
         return;
     }
@@ -169,6 +172,7 @@ void CvEditor::Einzelne_speichern_Click() {
         return;
     }
 
+    if (notices) s.writing.notices = *notices;
     if ((n >= 162 && n <= 166) || n == 172) wait(0.5);
     if (!s.read_all.timer4_write_pending) s.read_all_cvs();
     const int cv162_line = cv_line_index(s.main_list.stringList(), 162);
@@ -220,7 +224,7 @@ bool CvEditor::write_all() {
     const DecoderImage& image = s.image;
     if (image.bytes.size() >= 356 && chooser >= 11 && chooser <= 14 &&
         (image.byte(354) != 0 || image.byte(356) != 0))
-        message(QStringLiteral("Diese Funktion ist für die CV11 - CV14 nicht verfügbar !"));
+        message(s.message_text(434));
     if (!chooser_text.isEmpty() && (chooser == 59 || (chooser >= 162 && chooser <= 173))) {
         message(s.message_text(chooser == 59 ? 197 : 524));
         f_.Start->setEnabled(true);
@@ -266,7 +270,9 @@ bool CvEditor::write_all() {
     case BatchEnd::Mismatch:
         break;
     }
-    message(s.message_text(628) + kCrLf + s.message_text(629));
+    // After a mismatch nothing was written (its message says so): only the re-read is told.
+    message(end == BatchEnd::Mismatch ? s.message_text(629)
+                                      : s.message_text(628) + kCrLf + s.message_text(629));
     s.read_all_cvs();
     f_.Start->setEnabled(true);
     return end == BatchEnd::Completed;
@@ -300,7 +306,11 @@ CvEditor::BatchEnd CvEditor::write_pending_values(int& count, std::vector<int>& 
         s.current_cv = i;
         f_.CV_Wert->setText(pending);
         const WriteStatus status = write(i, pieces::whole(f_.CV_Wert->text()));
-        if (written(status)) ++count;
+        if (written(status)) {
+            // The decoder has it: nothing waits, whatever the read after shows.
+            s.cv_table.set(i, 15, QString());
+            ++count;
+        }
         ok = batch_goes_on(status);
         if (!ok) unwritten.push_back(i);
     }

@@ -1,5 +1,7 @@
 #include "evaluation_grid.h"
 
+#include <algorithm>
+
 namespace velmor {
 
 const GridLayout& grid_layout(EvaluationKind kind) {
@@ -128,11 +130,12 @@ std::vector<PlannedWrite> grid_save_plan(EvaluationKind kind, const std::optiona
     const GridLayout& g = grid_layout(kind);
     const bool by_class = kind == EvaluationKind::Class;
     std::vector<PlannedWrite> plan;
-    const auto add = [&](int cv, int value, double pause, bool counted = false) {
-        plan.push_back({cv, value, pause, counted});
+    // A write counts as a change when the table does not hold its value already.
+    const auto add = [&](int cv, int value, double pause) {
+        plan.push_back({cv, value, pause, stored(cv) != value});
     };
     const auto add_if_changed = [&](int cv, int value, double pause) {
-        if (stored(cv) != value) add(cv, value, pause, true);
+        if (stored(cv) != value) add(cv, value, pause);
     };
 
     if (!battery) {
@@ -156,20 +159,24 @@ std::vector<PlannedWrite> grid_save_plan(EvaluationKind kind, const std::optiona
     for (int k = 1; k <= 8; ++k)
         if (grid.slot_values[k]) add_if_changed(g.slot_cv + k - 1, *grid.slot_values[k], g.slot_pause);
     for (int c = 1; c <= g.columns && c <= int(grid.function_bytes.size()); ++c) {
+        const std::size_t before = plan.size();
         add_if_changed(g.function_cv + c - 1, grid.function_bytes[c - 1], g.function_pause);
         add_if_changed(g.command_cv + c - 1, grid.command_bytes[c - 1], g.command_pause);
+        // The pair's pause follows its last write, also when only the function byte was written.
+        if (plan.size() > before) plan.back().pause = std::max(plan.back().pause, g.command_pause);
     }
 
     add(98, (stored(98).value_or(0) & 233) + g.mode_bit, 0);
 
-    // The other evaluation is cleared whole: its slot_values and every function byte.
+    // The other evaluation is cleared in part: the class grid keeps CV171, the vehicle-number grid
+    // CV128 to CV135.
     if (by_class) {
         for (int cv = 111; cv <= 118; ++cv)
             add(cv, 0, 0.1);
-        for (int cv = 140; cv <= 171; ++cv)
+        for (int cv = 140; cv <= 170; ++cv)
             add(cv, 0, 0.1);
     } else {
-        for (int cv = 120; cv <= 135; ++cv)
+        for (int cv = 120; cv <= 127; ++cv)
             add(cv, 0, 0.1);
     }
     if (const auto cv24 = stored(24); cv24 && (*cv24 & 4)) add(24, *cv24 - 4, 0.1);

@@ -75,8 +75,8 @@ int function_byte_to_write(std::optional<int> stored, const ColumnCells& cells, 
 // Bit 7 comes from row 8 when the module has that flag and the cell shows it, else stays as stored.
 int command_byte_to_write(std::optional<int> stored, const ColumnCells& cells, int module_version);
 
-// One write of a save with the pause that follows it; counted writes make the closing message
-// say that something changed.
+// One write of a save with the pause that follows it; counted writes change a value the table
+// holds, and the closing message names them.
 struct PlannedWrite {
     int cv = 0;
     int value = 0;
@@ -102,7 +102,8 @@ struct GridContent {
 using StoredValue = std::function<std::optional<int>(int cv)>;
 
 // Every write of a save in order: the battery CVs, changed slot_values, changed column bytes, CV98 with
-// this evaluation switched on, the other evaluation cleared and the light-2 bit of CV24 cleared.
+// this evaluation switched on, the other evaluation cleared (the class grid CV111 to CV118 and CV140 to
+// CV170, the vehicle-number grid CV120 to CV127) and the light-2 bit of CV24 cleared.
 std::vector<PlannedWrite> grid_save_plan(EvaluationKind kind, const std::optional<BatteryAnswer>& battery,
                                          const GridContent& grid, const StoredValue& stored);
 

@@ -100,6 +100,12 @@ void GeneralFunction::no_function_marked() {
     servo_ = false;
 }
 
+std::vector<PlannedWrite> general_function_plan(int field, bool light) {
+    std::vector<PlannedWrite> plan{{98, field & 255, 0.1, false}};
+    if (!light) plan.push_back({100, 0, 0, false});
+    return plan;
+}
+
 Generell::Generell(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
     setObjectName(QStringLiteral("Generell"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -270,10 +276,8 @@ void Generell::Command1_Click() {
     if (reminder && p) p->message(s.message_text(reminder), Buttons::Ok, Icon::Information);
 
     s.results.evaluation_mode = state_.no_function() ? 0 : kEvaluationValues[state_.marked_evaluation()];
-    std::vector<PlannedWrite> plan{{98, state_.field() & 255, 0.1, false}};
-    if (!light) plan.push_back({100, 0, 0, false});
     // After a write that did not go through the dialog stays open: nothing is confirmed.
-    if (run_planned_writes(s, plan, this).complete) accept();
+    if (run_planned_writes(s, general_function_plan(state_.field(), light), this).complete) accept();
 }
 
 void Generell::Command2_Click() {

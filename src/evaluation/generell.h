@@ -1,4 +1,6 @@
 #pragma once
+#include "evaluation_grid.h"
+
 #include <QDialog>
 #include <QString>
 #include <array>
@@ -46,6 +48,10 @@ class GeneralFunction {
     int marked_reset_ = 0;
     bool servo_ = false;
 };
+
+// The save's writes: CV98 = field, then CV100 = 0 (the light events cleared) unless the light
+// function is chosen.
+std::vector<PlannedWrite> general_function_plan(int field, bool light);
 
 // The general function of the ZR module (CV98), with the battery-test state of CV100.
 class Generell : public QDialog {

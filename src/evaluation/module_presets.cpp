@@ -117,8 +117,8 @@ const ModulePreset* module_preset(const char* menu_entry) {
     return nullptr;
 }
 
-std::vector<std::pair<int, int>> preset_writes(const ModulePreset& p, std::optional<bool> battery,
-                                               std::optional<int> cv39) {
+std::vector<CvWrite> preset_writes(const ModulePreset& p, std::optional<bool> battery,
+                                   std::optional<int> cv39) {
     Writes w;
     if (battery) {
         if (*battery) {
@@ -130,12 +130,15 @@ std::vector<std::pair<int, int>> preset_writes(const ModulePreset& p, std::optio
         }
     }
     w.insert(w.end(), p.writes.begin(), p.writes.end());
-    return w;
+    std::vector<CvWrite> sequence;
+    for (const auto& [cv, value] : w)
+        sequence.push_back({cv, value, 0.1});
+    return sequence;
 }
 
 namespace {
 // The questions of a preset and the check of what answers; nullopt when nothing is to be written.
-std::optional<std::vector<std::pair<int, int>>> confirmed_writes(Session& s, const ModulePreset& p) {
+std::optional<std::vector<CvWrite>> confirmed_writes(Session& s, const ModulePreset& p) {
     const UnitCommand command(s);
     if (!command) return std::nullopt;
     Prompts* prompts = s.services.prompts;
@@ -166,10 +169,7 @@ std::optional<std::vector<std::pair<int, int>>> confirmed_writes(Session& s, con
 void run_module_preset(Session& s, const ModulePreset& p) {
     const auto writes = confirmed_writes(s, p);
     if (!writes) return;
-    std::vector<CvWrite> sequence;
-    for (const auto& [cv, value] : *writes)
-        sequence.push_back({cv, value});
-    report_failed_writes(s, write_cv_sequence(s, sequence, {0.1, nullptr, nullptr}), sequence);
+    report_failed_writes(s, write_cv_sequence(s, *writes, {0, nullptr, nullptr}), *writes);
     wait_seconds(0.1);
     s.read_all_cvs();
 }

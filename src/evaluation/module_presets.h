@@ -1,4 +1,6 @@
 #pragma once
+#include "dialogs/dialog_writes.h"
+
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,9 +28,9 @@ const ModulePreset* module_preset(const char* menu_entry);
 
 // What the answers lead to, before the preset's own list: the battery warning moves the servo
 // (Yes, with a two-way turnout made three-way) or nothing does (No, a two-way turnout).
-// battery is nullopt for presets that do not ask.
-std::vector<std::pair<int, int>> preset_writes(const ModulePreset& p, std::optional<bool> battery,
-                                               std::optional<int> cv39);
+// battery is nullopt for presets that do not ask. Each write is followed by a pause of 0.1 s.
+std::vector<CvWrite> preset_writes(const ModulePreset& p, std::optional<bool> battery,
+                                   std::optional<int> cv39);
 
 // The menu handler: servo check, confirmation, battery question, module check, writes, re-read.
 void run_module_preset(Session& s, const ModulePreset& p);

@@ -13,12 +13,13 @@ struct Session;
 
 struct WriteOutcome {
     bool complete = false;
-    int counted = 0; // acknowledged writes marked as counted
+    int counted = 0;              // acknowledged writes marked as counted
+    std::vector<int> counted_cvs; // their CVs, in the order written
 };
 
-// Writes the plan as one dialog write sequence, each write followed by its own pause. Stops at the
-// first write that was not acknowledged and names the CVs left unwritten. The unit must be free:
-// the sequences take it themselves.
+// Writes the plan into the ZR module as one dialog write sequence, each write followed by its own
+// pause; nothing when no ZR module answers. Stops at the first write that was not acknowledged and
+// names the CVs left unwritten. The unit must be free: the sequences take it themselves.
 WriteOutcome run_planned_writes(Session& s, const std::vector<PlannedWrite>& plan, QWidget* busy = nullptr,
                                 QListView* list = nullptr);
 

@@ -7,6 +7,7 @@
 #include "dialogs/dialog_writes.h"
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "frame/shared_procedures.h"
 #include "platform/prompts.h"
 
 #include <QAction>
@@ -387,9 +388,13 @@ void Receiver::Command1_Click() {
     QApplication::restoreOverrideCursor();
     // After a write that did not go through, the grid stays open as it is.
     if (!out.complete) return;
-    if (p)
-        p->message(s.message_text(out.counted == 0 ? 145 : 146) + QStringLiteral("\r\n"), Buttons::Ok,
-                   Icon::Information, s.message_text(grid_texts(kind_).closing_title));
+    // Names the CVs whose values changed; the rest were written with the values the table held.
+    if (p) {
+        const QString crlf = QStringLiteral("\r\n");
+        const QString closing = out.counted == 0 ? s.message_text(145) + crlf
+                                                 : s.message_text(146) + crlf + cv_names(out.counted_cvs);
+        p->message(closing, Buttons::Ok, Icon::Information, s.message_text(grid_texts(kind_).closing_title));
+    }
     accept();
 }
 

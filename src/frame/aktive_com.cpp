@@ -13,7 +13,7 @@
 
 namespace velmor {
 
-QList<PortSearchLine> search_ports(const PortMap& map, const ComPort* own_port) {
+QList<PortSearchLine> search_ports(const PortMap& map, const ComPort* own_port, const QString& available) {
     QList<PortSearchLine> lines;
     ComPort probe(&map);
     for (int n = kFirstComPort; n <= kLastComPort; ++n) {
@@ -24,7 +24,7 @@ QList<PortSearchLine> search_ports(const PortMap& map, const ComPort* own_port) 
         }
         probe.set_port_number(n);
         if (probe.open()) {
-            lines.append({n, QStringLiteral("COM %1 verfügbar").arg(n), device});
+            lines.append({n, QStringLiteral("COM %1 ").arg(n) + available, device});
             probe.close();
         }
     }
@@ -79,7 +79,8 @@ void Aktive_COM::Command1_Click() {
     const Session& s = main_.session();
     if (!s.services.port_map) return;
     // Each search appends its lines to those already listed.
-    for (const PortSearchLine& line : search_ports(*s.services.port_map, s.services.com)) {
+    for (const PortSearchLine& line :
+         search_ports(*s.services.port_map, s.services.com, s.caption_text(341))) {
         auto* item = new QListWidgetItem(line.text, List1);
         item->setToolTip(line.device);
     }

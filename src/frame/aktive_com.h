@@ -14,14 +14,14 @@ class PortMap;
 
 struct PortSearchLine {
     int port = 0;
-    QString text;   // "COM 3 verfügbar" or "COM 3 Kordax"
+    QString text;   // "COM 3 " + available, or "COM 3 Kordax"
     QString device; // the device the COM number stands for
 };
 
-// Tries ports 1 to 31 by opening them (nothing is sent). A port that opens is listed as available;
-// the programming unit's port, held open by the program (own_port), is listed as "Kordax";
-// a port that does not open is left out.
-QList<PortSearchLine> search_ports(const PortMap& map, const ComPort* own_port);
+// Tries ports 1 to 31 by opening them (nothing is sent). A port that opens is listed with the word
+// available; the programming unit's port, held open by the program (own_port), is listed as
+// "Kordax"; a port that does not open is left out.
+QList<PortSearchLine> search_ports(const PortMap& map, const ComPort* own_port, const QString& available);
 
 // The port number of a result line: the digit at position 5, with the one at position 6 when that
 // is no blank; 0 when there is none.

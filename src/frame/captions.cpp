@@ -142,11 +142,14 @@ constexpr std::pair<const char*, int> kMenuTexts[] = {
 };
 
 // Entries the menu texts do not name: each language's words come from the caption texts.
+// Only the version entry keeps its design caption.
 constexpr std::pair<const char*, int> kMenuCaptions[] = {
-    {"mnu_CV_clear", 911},
-    {"mnu_Pre_Fahrzeug1", 912},
-    {"mnu_Pre_Fahrzeug2", 913},
-    {"mnu_Pre_Fahrzeug3", 914},
+    {"mnu_CV_clear", 911},      {"mnu_Pre_Fahrzeug1", 912}, {"mnu_Pre_Fahrzeug2", 913},
+    {"mnu_Pre_Fahrzeug3", 914}, {"mnu_spur", 917},          {"mnu_servo", 918},
+    {"mnu_servo1", 919},        {"mnu_servo2", 920},        {"mnu_eeprom_show", 921},
+    {"mnu_RAM", 922},           {"mnu_spanisch", 955},      {"mnu_franz", 956},
+    {"mnu_upgrade", 893},       {"mnu_unzip", 894},         {"mnu_download", 895},
+    {"mnu_Lorry", 957},
 };
 } // namespace
 
@@ -171,6 +174,7 @@ void Hauptform::apply_captions() {
     if (left || right)
         Label7->setText(left.value_or(QString()) + QStringLiteral("     ") + right.value_or(QString()));
     set(Start, 884);
+    set(Label8, 263);
     fit_labels();
 }
 

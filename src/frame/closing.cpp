@@ -47,7 +47,7 @@ QString close_warning_text(const Session& session, int n) {
 }
 
 namespace {
-QString model_label(int type) {
+QString model_label(const Session& s, int type) {
     switch (type) {
     case 0:
     case 4:
@@ -63,7 +63,7 @@ QString model_label(int type) {
     case 8:
         return QStringLiteral("Decoder = VM08");
     case 80:
-        return QStringLiteral("ZR-Modul");
+        return s.caption_text(342);
     default:
         return {};
     }
@@ -87,7 +87,7 @@ QString decoder_info_text(const Session& s) {
     QString t;
     t += s.message_text(15) + u' ' + id.firmware_text.left(6) + kCrLf;
     t += s.message_text(16) + QStringLiteral(" = ") + QString::number(s.decoder.firmware_number) + kCrLf;
-    t += model_label(type) + kCrLf;
+    t += model_label(s, type) + kCrLf;
     t += s.message_text(17) +
          (id.chip_is_168 ? QStringLiteral(" = ATmega168") : QStringLiteral(" = ATmega328")) + kCrLf;
     if (type < 80)

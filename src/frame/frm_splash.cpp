@@ -35,7 +35,7 @@ frmSplash::frmSplash(const Session& session, QWidget* parent)
         return lb;
     };
     lblProductName = label("lblProductName", kAppTitle, 2400, 1000, 4620, 720, 24, true);
-    lblPlatform = label("lblPlatform", QStringLiteral("Plattform"), 2400, 1900, 4620, 420, 14, true);
+    lblPlatform = label("lblPlatform", session.caption_text(340), 2400, 1900, 4620, 420, 14, true);
     lblVersion =
         label("lblVersion",
               session.caption_text(279) +

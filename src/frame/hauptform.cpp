@@ -62,6 +62,18 @@ QStringList Hauptform::action_names() const {
     return actions_.keys();
 }
 
+int Hauptform::triggered_receivers(const QAction* a) const {
+    // Reached through a derived class, the count works on any object.
+    const auto receivers = &Hauptform::receivers;
+    return (a->*receivers)(SIGNAL(triggered(bool)));
+}
+
+void Hauptform::disable_entries_without_command() {
+    for (QAction* a : std::as_const(actions_))
+        if (!a->isSeparator() && !a->menu() && triggered_receivers(a) <= menu_receivers_.value(a))
+            a->setEnabled(false);
+}
+
 std::array<QCheckBox*, 8> Hauptform::bit_boxes() const {
     return {Check1, Check2, Check4, Check8, Check16, Check32, Check64, Check128};
 }
@@ -197,7 +209,9 @@ void Hauptform::build_controls() {
     Label6 = label("Label6", QStringLiteral("Mögliche Werte"), 6840, 720, 1155, 435, false);
     Label7 = label("Label7", QStringLiteral("Einzelne Werte         Erklärung zu den einzelnen Werten:"),
                    3240, 2640, 4020, 195, false);
-    Label8 = label("Label8", QStringLiteral("Adresse"), 3200, 1250, 735, 255, true);
+    // Like the address captions, it ends at its field and may take the room up to the list.
+    Label8 = label("Label8", QStringLiteral("Adresse"), 3150, 1250, 785, 255, true);
+    Label8->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label8->setVisible(false);
     var_Text = label("var_Text", QString(), 3840, 1605, 3855, 975, false);
     {
@@ -252,6 +266,7 @@ void Hauptform::build_menu() {
         act->setVisible(!(m.flags & Hidden));
         act->setEnabled(!(m.flags & Disabled));
         actions_.insert(name, act);
+        menu_receivers_.insert(act, triggered_receivers(act));
     }
     for (const char* lang : {"mnu_german", "mnu_dutch", "mnu_english", "mnu_spanisch", "mnu_franz"})
         actions_.value(QString::fromLatin1(lang))->setCheckable(true);

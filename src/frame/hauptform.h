@@ -36,6 +36,8 @@ class Hauptform : public QMainWindow {
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
     QStringList action_names() const;
+    // Greys every entry that opens no submenu and runs no command; its caption stays.
+    void disable_entries_without_command();
 
     // Design positions are in twips; 15 twips make a pixel at 96 dpi.
     int twips(int t) const;
@@ -155,6 +157,9 @@ class Hauptform : public QMainWindow {
     Session& session_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
+    // Receivers of each entry's triggered signal once it is in its menu (the menu's own).
+    QHash<QAction*, int> menu_receivers_;
+    int triggered_receivers(const QAction* a) const;
     QHash<QLabel*, int> design_label_widths_;
     QHash<QWidget*, int> design_widths_;
     QPointer<QWidget> splash_; // the version window while it is open

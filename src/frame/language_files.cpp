@@ -49,7 +49,8 @@ QString language_file_message(const LanguageFileFault& fault) {
         .arg(fault.line);
 }
 
-std::optional<int> language_file_fault(const QStringList& lines, bool tab, std::span<const int> used) {
+std::optional<int> language_file_fault(const QStringList& lines, bool tab, std::span<const int> used,
+                                       int last_entry) {
     if (lines.isEmpty()) return 1;
     auto text_of = [tab](const QString& line) {
         return tab ? line.mid(4, line.indexOf(u'\t', 4) - 4) : line.mid(4);
@@ -57,6 +58,7 @@ std::optional<int> language_file_fault(const QStringList& lines, bool tab, std::
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const int number = static_cast<int>(i) + 1;
+        if (number > last_entry) return number; // a text the table has no entry for
         const bool sound = line.left(4) == QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')) &&
                            (!tab || line.indexOf(u'\t', 4) >= 0) && !has_control_character(line);
         if (!sound) return number;
@@ -90,7 +92,7 @@ std::optional<LanguageFileFault> load_language_tables(TextTables& tables, const 
         const QString name = stem + QLatin1String(f.suffix);
         const TextReadResult read = read_text_lines(find_file_ci(folder, name));
         if (!read.ok) return LanguageFileFault{name, 0};
-        if (const auto line = language_file_fault(read.lines, f.tab, f.used))
+        if (const auto line = language_file_fault(read.lines, f.tab, f.used, f.table->last_entry()))
             return LanguageFileFault{name, *line};
         load_text_table(*f.table, read.lines);
     }

@@ -40,8 +40,10 @@ QString language_file_message(const LanguageFileFault& fault);
 
 // The first line of a language file the program cannot use, nullopt for a sound file. Line k
 // starts with k as four digits; with tab its text ends at a TAB; no control character but TAB;
-// every number in used has a non-empty text. An empty file fails at line 1.
-std::optional<int> language_file_fault(const QStringList& lines, bool tab, std::span<const int> used);
+// every number in used has a non-empty text; no number past last_entry, the last entry of the
+// file's table. An empty file fails at line 1.
+std::optional<int> language_file_fault(const QStringList& lines, bool tab, std::span<const int> used,
+                                       int last_entry);
 
 // Fills entries 1, 2, ... of table from lines; entries past the last line keep their text,
 // lines past the table's last entry are dropped.

@@ -200,6 +200,13 @@ struct AutomaticsState {
     int ir_source_choice = 0; // 1..3 from V_TSOP, 0 = none
 };
 
+// What an acknowledged single write asks of the battery listing of the read that follows it.
+struct WriteNotices {
+    int special_cv_written = 0; // 162 after a single write of CV162, else 0
+    bool cv172_notice_due = false;
+    bool cv162_notice_due = false;
+};
+
 // What a read of the whole decoder leaves behind, and whether one is under way.
 struct ReadAllState {
     int reply_type_code = 0; // the last recognised type reply as a number ("A7" leaves it)
@@ -209,6 +216,7 @@ struct ReadAllState {
     bool timer4_write_pending = false;
     std::array<int, 5> deferred_levels{}; // CV167 to CV171, written by Timer4 while the above is set
     bool battery_repair_read = false;     // the read after a CV162 setting of the battery listing runs
+    WriteNotices notices;                 // this read's, taken from session.writing when it started
     int depth = 0;           // reads under way; a read started from inside a listing counts again
     bool in_listing = false; // the innermost read is running its listing (which may read again)
 };
@@ -222,9 +230,7 @@ struct WriteState {
     WriteAllMode write_all_mode = WriteAllMode::PendingValues;
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
     int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
-    int special_cv_written = 0;                // 162 after a single write of CV162, else 0
-    bool cv172_notice_due = false;
-    bool cv162_notice_due = false;
+    WriteNotices notices;                      // for the next read, which takes them when it starts
 };
 
 // What dialogs leave for the launchers and procedures that showed them.

@@ -53,6 +53,8 @@ void Hauptform::save_setting(const QString& key, const QString& value) {
 bool Hauptform::Form_Initialize() {
     Session& s = session_;
     s.flags.initialising = true;
+    // Every command is connected by now.
+    disable_entries_without_command();
     watch_settings_saves(s);
     if (!startup_settings()) return false;
     Form_Load();

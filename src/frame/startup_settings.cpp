@@ -60,8 +60,13 @@ bool read_startup_settings(ProgramSettings& p, const QString& program_folder,
         const auto language = number_value(access.get(language_key, {}));
         p.language = language ? setting_number(*language) : 0;
         p.atmel_path = access.get(atmel_key, {});
-        if (const auto expert = number_value(access.get(expert_key, {}))) {
+        const QString expert_text = access.get(expert_key, {});
+        if (const auto expert = number_value(expert_text)) {
             p.expert_mode = setting_number(*expert);
+        } else if (expert_text.trimmed().isEmpty()) {
+            // An older settings file without the key: the default, without a word.
+            access.save(expert_key, QStringLiteral("0"));
+            p.expert_mode = 0;
         } else {
             // The text tables are not loaded yet: the notice has a fixed text, and start-up goes on.
             access.save(expert_key, QStringLiteral("0"));

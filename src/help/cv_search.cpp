@@ -13,6 +13,11 @@ std::optional<int> digits_number(const QString& text) {
         if (c < u'0' || c > u'9') return std::nullopt;
     return t.toInt();
 }
+// The CV a row describes, three digits: the row itself, since a companion's record header
+// ("CV16004") does not begin with its number.
+QString row_label(int row) {
+    return QStringLiteral("%1").arg(row, 3, 10, QLatin1Char('0'));
+}
 } // namespace
 
 QStringList index_lines(const ExplanationTable& table, int decoder_type) {
@@ -21,7 +26,7 @@ QStringList index_lines(const ExplanationTable& table, int decoder_type) {
     for (int row = 1; row <= last; ++row) {
         const QString& header = table.line(row, 0);
         if (header.isEmpty()) break;
-        out << header.left(3) + QStringLiteral("  ") + table.line(row, 1);
+        out << row_label(row) + QStringLiteral("  ") + table.line(row, 1);
     }
     return out;
 }
@@ -62,7 +67,7 @@ QStringList explanation_hits(const ExplanationTable& table, const QString& keywo
             if (line.isEmpty()) break;
             if (!line.contains(keyword, Qt::CaseInsensitive)) continue;
             if (pending) {
-                out << QStringLiteral(" ") << QStringLiteral("CV ") + header.left(3);
+                out << QStringLiteral(" ") << QStringLiteral("CV ") + row_label(row);
                 pending = false;
             }
             out << line;

@@ -36,8 +36,9 @@ ShowCvInMainWindow main_window_cv_display(Hauptform& form) {
             window->CV_Nummer->setCurrentIndex(cv - 1);
         }
         if (s.procedures.CV_Nummer_Click) s.procedures.CV_Nummer_Click();
+        // A CV without a line of its own leaves no other line selected.
         const int line = main_list_line_of(s.main_list.stringList(), cv);
-        if (line >= 0) window->List1->setCurrentIndex(s.main_list.index(line));
+        window->List1->setCurrentIndex(line >= 0 ? s.main_list.index(line) : QModelIndex());
     };
 }
 

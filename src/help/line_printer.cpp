@@ -27,6 +27,7 @@ QString expand_tabs(const QString& line) {
 LinePrinter::LinePrinter(const QFont& font) : printer_(std::make_unique<QPrinter>()), font_(font) {
     const QString pdf = qEnvironmentVariable("VELMOR_PRINT_PDF");
     if (!pdf.isEmpty()) {
+        to_named_file_ = true;
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(pdf);
     }
@@ -81,7 +82,8 @@ void LinePrinter::abort_doc() {
 
 PrintOutcome print_lines(Session& s, const QStringList& lines, bool with_dialog, const QFont& font) {
     LinePrinter p(font);
-    if (with_dialog && (!s.services.prompts || !s.services.prompts->print_dialog(p.printer())))
+    if (with_dialog && !p.prints_to_named_file() &&
+        (!s.services.prompts || !s.services.prompts->print_dialog(p.printer())))
         return PrintOutcome::Cancelled;
     if (!p.begin()) {
         p.abort_doc();

@@ -23,6 +23,8 @@ class LinePrinter {
     LinePrinter& operator=(const LinePrinter&) = delete;
 
     QPrinter& printer() { return *printer_; }
+    // True when $VELMOR_PRINT_PDF takes the job: nothing is asked, an earlier file is replaced.
+    bool prints_to_named_file() const { return to_named_file_; }
     // Starts the document; false when the printer refused it.
     bool begin();
     void print(const QString& text);
@@ -37,13 +39,14 @@ class LinePrinter {
     QFont font_;
     int y_ = 0;
     int line_height_ = 0;
+    bool to_named_file_ = false;
 };
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// One whole print job: the print dialog (unless with_dialog is false: the default printer), then
-// the lines, then the end of the document. A cancelled dialog prints nothing; a failure aborts the
-// job, so nothing is left open either way.
+// One whole print job: the print dialog (unless with_dialog is false: the default printer, or the
+// job goes to $VELMOR_PRINT_PDF), then the lines, then the end of the document. A cancelled dialog
+// prints nothing; a failure aborts the job, so nothing is left open either way.
 PrintOutcome print_lines(Session& s, const QStringList& lines, bool with_dialog = true,
                          const QFont& font = QFont());
 

@@ -19,8 +19,12 @@
 #include <QNetworkRequest>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <quazip.h>
 #include <quazipfile.h>
+#include <vector>
 
 namespace velmor {
 
@@ -149,51 +153,123 @@ bool safe_entry(const QString& name) {
 
 } // namespace
 
-UnzipResult unzip_archive(const QString& archive, const QString& folder) {
+UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 max_total) {
     UnzipResult r;
     QuaZip zip(archive);
     if (!zip.open(QuaZip::mdUnzip)) {
         r.error = QStringLiteral("%1: not a readable ZIP archive (%2)").arg(archive).arg(zip.getZipError());
         return r;
     }
-    const QStringList names = zip.getFileNameList();
-    for (const QString& name : names)
-        if (!safe_entry(name)) r.refused << name;
+    const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+    if (zip.getZipError() != UNZ_OK) {
+        r.error = QStringLiteral("%1: damaged archive (%2)").arg(archive).arg(zip.getZipError());
+        return r;
+    }
+    for (const QuaZipFileInfo64& info : infos)
+        if (!safe_entry(info.name)) r.refused << info.name;
     if (!r.refused.isEmpty()) {
         r.kind = UnzipResult::Refused;
         return r;
     }
+    // What the entries say they hold; reading never takes more than that.
+    quint64 total = 0;
+    for (const QuaZipFileInfo64& info : infos) {
+        total += std::min<quint64>(info.uncompressedSize, static_cast<quint64>(max_total) + 1);
+        if (total > static_cast<quint64>(max_total)) {
+            r.error = QStringLiteral("%1: the entries hold more than %2 bytes").arg(archive).arg(max_total);
+            return r;
+        }
+    }
+    QDir().mkpath(folder);
+    const qint64 free = QStorageInfo(folder).bytesAvailable();
+    if (free >= 0 && total > static_cast<quint64>(free)) {
+        r.error = QStringLiteral("%1: the entries hold %2 bytes, the disk has %3 free")
+                      .arg(archive)
+                      .arg(total)
+                      .arg(free);
+        return r;
+    }
+
+    // Unpacked beside the files they replace, so that each is renamed into place at the end.
+    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".unzip-XXXXXX")));
+    if (!staging.isValid()) {
+        r.error = QStringLiteral("%1: %2").arg(folder, staging.errorString());
+        return r;
+    }
     const QDir target(folder);
+    const QDir staged(staging.path());
+    QStringList names, folders;
+    qint64 unpacked = 0;
+    std::vector<char> buffer(64 * 1024);
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString name = zip.getCurrentFileName();
-        const QString path = QDir::cleanPath(target.filePath(QString(name).replace(u'\\', u'/')));
+        const QString relative = QDir::cleanPath(QString(name).replace(u'\\', u'/'));
+        const QString path = staged.filePath(relative);
         if (name.endsWith(u'/') || name.endsWith(u'\\')) {
-            QDir().mkpath(path);
+            folders << relative;
             continue;
         }
         QDir().mkpath(QFileInfo(path).absolutePath());
         QuaZipFile entry(&zip);
+        QFile out(path);
         if (!entry.open(QIODevice::ReadOnly)) {
             r.error = QStringLiteral("%1: %2").arg(name, entry.errorString());
             return r;
         }
-        const QByteArray bytes = entry.readAll();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            r.error = QStringLiteral("%1: %2").arg(path, out.errorString());
+            return r;
+        }
+        for (;;) {
+            const qint64 n = entry.read(buffer.data(), static_cast<qint64>(buffer.size()));
+            if (n < 0) {
+                r.error = QStringLiteral("%1: damaged entry (%2)").arg(name).arg(entry.getZipError());
+                return r;
+            }
+            if (n == 0) break;
+            unpacked += n;
+            if (unpacked > max_total) {
+                r.error =
+                    QStringLiteral("%1: the entries hold more than %2 bytes").arg(archive).arg(max_total);
+                return r;
+            }
+            if (out.write(buffer.data(), n) != n) {
+                r.error = QStringLiteral("%1: %2").arg(path, out.errorString());
+                return r;
+            }
+        }
         entry.close();
         if (entry.getZipError() != UNZ_OK) {
             r.error = QStringLiteral("%1: damaged entry (%2)").arg(name).arg(entry.getZipError());
             return r;
         }
-        const TextWriteResult written = write_bytes_atomic(path, bytes);
-        if (!written.ok) {
-            r.error = QStringLiteral("%1: %2").arg(path, written.error);
+        if (!out.flush()) {
+            r.error = QStringLiteral("%1: %2").arg(path, out.errorString());
             return r;
         }
-        r.written << path;
+        out.close();
+        names << relative;
     }
     if (zip.getZipError() != UNZ_OK) {
         r.error = QStringLiteral("%1: damaged archive (%2)").arg(archive).arg(zip.getZipError());
         return r;
     }
+
+    // The whole archive was read: into place, each file renamed over the one it replaces.
+    for (const QString& relative : names) {
+        const QString path = target.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        std::error_code e;
+        std::filesystem::rename(QFile::encodeName(staged.filePath(relative)).toStdString(),
+                                QFile::encodeName(path).toStdString(), e);
+        if (e) {
+            r.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(e.message()));
+            return r;
+        }
+        r.written << path;
+    }
+    for (const QString& relative : folders)
+        QDir().mkpath(target.filePath(relative));
     r.kind = UnzipResult::Done;
     return r;
 }

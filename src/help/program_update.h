@@ -43,10 +43,16 @@ struct UnzipResult {
     QStringList refused; // entries whose path leaves the folder
     QStringList written; // files written
 };
+// The most an update archive may unpack to.
+constexpr qint64 kMaxUnpackedBytes = 128LL * 1024 * 1024;
+
 // Unpacks every entry of archive into folder, replacing files of the same name. An archive with an
-// absolute entry path or one with ".." is refused whole, before anything is written. Nothing
-// unpacked is made executable or run.
-UnzipResult unzip_archive(const QString& archive, const QString& folder);
+// absolute entry path or one with ".." is refused whole, before anything is written, and so is one
+// whose entries hold more than max_total bytes or more than the folder's disk has free. The entries
+// are streamed into a temporary folder inside folder and moved into place only once the whole
+// archive was read, so a damaged archive replaces nothing. Nothing unpacked is made executable or run.
+UnzipResult unzip_archive(const QString& archive, const QString& folder,
+                          qint64 max_total = kMaxUnpackedBytes);
 
 // Chooses the archive (file dialog in the program folder) and shows it with the target folder.
 // Only OK accepts; Cancel and the close box leave nothing to unpack.

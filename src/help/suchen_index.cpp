@@ -7,6 +7,7 @@
 #include "frame/session.h"
 #include "platform/prompts.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -25,7 +26,9 @@ Suchen_Index::Suchen_Index(Session& session, QWidget* parent) : QDialog(parent),
     Command3 = new QPushButton(this);
     place(Command3, "Command3", 3315, 4710, 3060, 375);
     setFixedSize(twips(6495), twips(5205));
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    // A line counts as chosen once it is selected: by a click or by the arrow keys, not by the
+    // list taking the focus.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Suchen_Index::List1_Click);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     connect(Command1, &QPushButton::clicked, this, &Suchen_Index::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Suchen_Index::Command2_Click);
@@ -40,12 +43,14 @@ void Suchen_Index::Form_Activate() {
     Command2->setText(s.caption_text(571));
     Command3->setText(s.caption_text(572));
     List1->addItems(index_lines(s.explanation_table, s.link.decoder_type));
+    // No line is current yet, so the first arrow key selects the first line.
+    List1->setCurrentIndex(QModelIndex());
 }
 
 void Suchen_Index::List1_Click() {
-    const QListWidgetItem* item = List1->currentItem();
-    if (!item) return;
-    if (const auto cv = index_line_cv(item->text())) session_.results.chosen_cv = *cv;
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    if (selected.isEmpty()) return;
+    if (const auto cv = index_line_cv(selected.first()->text())) session_.results.chosen_cv = *cv;
 }
 
 void Suchen_Index::List1_DblClick() {
@@ -62,12 +67,21 @@ void Suchen_Index::Command1_Click() {
     reject();
 }
 
+// Escape is the cancel button; the close box keeps what was chosen.
+void Suchen_Index::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        Command1_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void Suchen_Index::Command2_Click() {
     if (session_.services.prompts) session_.services.prompts->message(session_.message_text(137));
 }
 
 void Suchen_Index::Command3_Click() {
-    QStringList lines{QString(), QStringLiteral("\r\n")};
+    QStringList lines{QString(), QStringLiteral("\r\n\r\n")};
     for (int i = 0; i < List1->count(); ++i)
         lines << List1->item(i)->text();
     // The lines are selected as they print, so the first one counts as chosen afterwards.

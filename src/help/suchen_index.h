@@ -26,6 +26,9 @@ class Suchen_Index : public QDialog {
     void Command2_Click();
     void Command3_Click();
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     Session& session_;
 };

@@ -94,7 +94,7 @@ void Suchen_Text::Command1_Click() {
 }
 
 void Suchen_Text::Command3_Click() {
-    QStringList lines{QString(), QStringLiteral("\r\n")};
+    QStringList lines{QString(), QStringLiteral("\r\n\r\n")};
     for (int i = 0; i < List1->count(); ++i)
         lines << List1->item(i)->text();
     // Selecting the first line is no click: it would move the main window and close the search.

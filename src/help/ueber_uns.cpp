@@ -19,9 +19,9 @@ QString version_key(const ProgramVersion& v) {
     return QString::number(v.major) + QString::number(v.minor) + QString::number(v.revision);
 }
 
-QString supported_models(const QString& key) {
-    if (key == QStringLiteral("031")) return QStringLiteral("VM04 -> VM08 + VM09, VM10 + ZR Modul.");
-    if (key.toLongLong() >= 478) return QStringLiteral("VM04, VM05, VM06, VM07, VM08 und Velmor ZR.");
+QString supported_models(const Session& s, const QString& key) {
+    if (key == QStringLiteral("031")) return s.caption_text(37);
+    if (key.toLongLong() >= 478) return s.caption_text(38);
     return QStringLiteral("VM04, VM05, VM06.");
 }
 
@@ -52,10 +52,9 @@ Ueber_uns::Ueber_uns(Session& session, QWidget* parent) : QDialog(parent), sessi
     cmdOK->setDefault(true);
     cmdSysInfo = new QPushButton(this);
     place(cmdSysInfo, "cmdSysInfo", 3885, 3675, 2820, 375);
-    // The update buttons keep their design captions.
-    Command2 = new QPushButton(QStringLiteral("Download"), this);
+    Command2 = new QPushButton(session.caption_text(50), this);
     place(Command2, "Command2", 1050, 3195, 1455, 375);
-    Command1 = new QPushButton(QStringLiteral("Unzip File"), this);
+    Command1 = new QPushButton(session.caption_text(51), this);
     place(Command1, "Command1", 1050, 3675, 1455, 375);
     setFixedSize(twips(6945), twips(4650));
     connect(Command2, &QPushButton::clicked, this, &Ueber_uns::Command2_Click);
@@ -71,7 +70,7 @@ void Ueber_uns::Form_Load(const ProgramVersion& version) {
     lblVersion->setText(s.caption_text(607) + QStringLiteral(" : ") + kVersionText);
     lblTitle->setText(kAppTitle);
     Text1->setPlainText(s.caption_text(608) + QStringLiteral("\n\n") + s.caption_text(613) + u'\n' +
-                        supported_models(version_key(version)));
+                        supported_models(s, version_key(version)));
     cmdOK->setText(s.caption_text(609));
     cmdSysInfo->setText(s.caption_text(610));
     Label1->setText(s.message_text(580) + QStringLiteral("  ") + s.message_text(581));

@@ -16,8 +16,8 @@ struct ProgramVersion {
     int major = 0, minor = 3, revision = 1;
 };
 QString version_key(const ProgramVersion& v);
-// The decoders a version key stands for.
-QString supported_models(const QString& key);
+// The decoders a version key stands for, in the session's language.
+QString supported_models(const Session& session, const QString& key);
 
 class Ueber_uns : public QDialog {
     Q_OBJECT

@@ -22,7 +22,7 @@ void mnu_FzCVdrucken_Click(Session& s) {
     const QString heading =
         prompts->input_box(s.message_text(type < 80 ? 274 : 275), kAppTitle, QString()).value_or(QString());
     if (heading.isEmpty()) return;
-    const QStringList lines = QStringList{heading, QStringLiteral("\r\n")} +
+    const QStringList lines = QStringList{heading, QStringLiteral("\r\n\r\n")} +
                               vehicle_cv_print_lines(s.cv_table, type, s.decoder.firmware_number);
     print_lines_or_report(s, lines);
 }

@@ -542,6 +542,13 @@ ImageCheck ProgrammerLink::read_image_values() {
         return ImageCheck::ReadFailed;
     }
 
+    // An identification that names no decoder is no other type: nothing is judged on it.
+    if (!judge_type_reply(r.identify_reply, TypeCheck::ReadAll)) {
+        ui().set_busy_pointer(false);
+        message(msg(234) + kCrLf + msg(572));
+        writeback_button_ready();
+        return ImageCheck::ReadFailed;
+    }
     const int type = s_.link.decoder_type;
     const int n = image_data_length(type);
     const bool sum_ok = n > 0 && image_sum_ok(r.reply, n);

@@ -189,9 +189,9 @@ void install_standard_lists(Hauptform& form) {
         {StandardModel::VM07, mnu_VM07_Click}, {StandardModel::VM08, mnu_VM08_Click},
         {StandardModel::VM04, mnu_VM04_Click}, {StandardModel::VM04_neu, mnu_VM04_neu_Click},
         {StandardModel::VM05, mnu_VM05_Click}, {StandardModel::VM06, mnu_VM06_Click}};
-    for (const auto& [model, click] : commands)
-        if (QAction* a = form.action(QString::fromLatin1(row(model).menu)))
-            QObject::connect(a, &QAction::triggered, &form, [&form, click] { click(form); });
+    for (const auto& command : commands)
+        if (QAction* a = form.action(QString::fromLatin1(row(command.first).menu)))
+            QObject::connect(a, &QAction::triggered, &form, [&form, click = command.second] { click(form); });
 }
 
 } // namespace velmor

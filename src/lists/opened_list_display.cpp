@@ -34,42 +34,44 @@ class CvTableBytes {
     QHash<int, int> cv_at_;
 };
 
-// The firmware-6 listing's source for an opened list; the identity stays the file's.
+// The firmware-6 listing's source for an opened list: shown, not recorded; the identity stays
+// the file's.
 class CvTableSource final : public ListingSource {
   public:
-    CvTableSource(const CvTable& table, const std::vector<CvPosition>& positions)
-        : bytes_(table, positions) {}
+    CvTableSource(const CvTable& table, int sublevel)
+        : bytes_(table, fw6_positions(sublevel)), sublevel_(sublevel) {}
     bool complete() const override { return true; }
     int byte(int p) const override { return bytes_.byte(p); }
     void read_identity(const TextTables&, DecoderIdentity&) const override {}
+    ListingUse use() const override { return ListingUse::Show; }
+    int sublevel(const DecoderState&) const override { return sublevel_; }
 
   private:
-    CvTableBytes bytes_;
-};
-
-// The module lister's rows over the CV table.
-class CvTableWriter final : public ImageListingWriter {
-  public:
-    CvTableWriter(Session& s, const std::vector<CvPosition>& positions)
-        : ImageListingWriter(s, no_image()), bytes_(s.cv_table, positions) {}
-    int byte(int p) const override { return bytes_.byte(p); }
-
-  private:
-    static const DecoderImage& no_image() {
-        static const DecoderImage none;
-        return none;
+    static std::vector<CvPosition> fw6_positions(int sublevel) {
+        std::vector<CvPosition> positions = core_cv_positions();
+        for (int n = 138; n <= 161; ++n)
+            positions.push_back({n, n + 631});
+        if (sublevel == 4)
+            for (int n = 180; n <= 184; ++n)
+                positions.push_back({n, n + 631});
+        return positions;
     }
     CvTableBytes bytes_;
+    int sublevel_;
 };
 
-std::vector<CvPosition> fw6_positions(int sublevel) {
-    std::vector<CvPosition> positions = core_cv_positions();
-    for (int n = 138; n <= 161; ++n)
-        positions.push_back({n, n + 631});
-    if (sublevel == 4)
-        for (int n = 180; n <= 184; ++n)
-            positions.push_back({n, n + 631});
-    return positions;
+// The sublevel of a firmware-6 list: 4 lists CV180 to CV184, which a list of fewer rows lacks.
+int fw6_list_sublevel(const ListFiles& files) {
+    return files.line_count >= 184 ? 4 : 3;
+}
+
+// A module list names neither the module's version nor its hardware: its display shows the CVs
+// of every module lister (the second map at version 3 with hardware code 43 lists them all).
+void show_module_rows(Session& s) {
+    static const DecoderImage none;
+    ImageListingWriter w(s, none, ListingUse::Show);
+    list_module_rows(w, ModuleMap::Map2, 3, 43);
+    w.finish();
 }
 
 void append(Session& s, const QStringList& lines) {
@@ -193,7 +195,7 @@ OpenedListing list_opened_list(Session& s) {
             s.main_list.setStringList(relist_battery_lines(s));
         } else if (fw == 6) {
             const DecoderIdentity file_identity = s.identity;
-            out.ui = list_fw6_cvs(s, CvTableSource(s.cv_table, fw6_positions(s.decoder.firmware_sublevel)));
+            out.ui = list_fw6_cvs(s, CvTableSource(s.cv_table, fw6_list_sublevel(s.files)));
             s.identity = file_identity;
         } else {
             // 182 rows and no builder of their own (firmware 0, 7, ...): the rebuilt rows, so
@@ -204,11 +206,7 @@ OpenedListing list_opened_list(Session& s) {
         append(s, opened_lines_type57(s));
     } else if (type == 80) {
         out.module = true;
-        const int version = s.decoder.module_version;
-        const ModuleMap map = module_map_for(type, version);
-        CvTableWriter w(s, module_cv_positions(map, version, s.decoder.module_hw_code));
-        list_module_rows(w, map, version, s.decoder.module_hw_code);
-        w.finish();
+        show_module_rows(s);
     }
     // Firmware-5 lists end with the file's own lines.
     if (fw != 5 || type == 80) append(s, opened_list_closing_lines(s));

@@ -37,8 +37,8 @@ struct OpenedListing {
 };
 
 // Empties the main list and lists the opened list by its decoder type and firmware, closing
-// lines included. Values come from the CV table; a listing that works on memory images reads
-// the table at the images' positions.
+// lines included. Values come from the CV table, and what a layout depends on from the list:
+// the memory-image listings show the table and write neither it nor the decoder's state.
 OpenedListing list_opened_list(Session& s);
 
 } // namespace velmor

@@ -5,6 +5,7 @@
 #include "vehicle_list_file.h"
 
 #include "cvtable/detail_display.h"
+#include "editing/cv_editor.h"
 #include "editing/write_rules.h"
 #include "frame/cv_list_format.h"
 #include "frame/explanation_format.h"
@@ -51,7 +52,7 @@ std::optional<VehicleList> read_saved_list(const Session& s, const QString& path
     const TextReadResult file =
         read_text_lines(find_file_ci(QFileInfo(path).absolutePath(), QFileInfo(path).fileName()));
     if (!file.ok) return refuse(cannot_open_text(s.texts.var_texts, path));
-    VehicleListRead read = parse_vehicle_list(file.lines);
+    VehicleListRead read = parse_vehicle_list(file.lines, file.last_line_ended);
     if (!read.ok()) return refuse(damaged_file_text(s.texts.var_texts, path, read.line));
     return std::move(read.list);
 }
@@ -70,29 +71,56 @@ bool SavedLists::nothing_to_save() {
 
 void SavedLists::mnu_save_Click() {
     if (nothing_to_save()) return;
-    if (s_.files.list_file_path.isEmpty())
-        mnu_save_as_Click();
+    // Writing the waiting values reads the decoder again, which forgets the list's file.
+    const QString current = s_.files.list_file_path;
+    if (!unwritten_values_settled()) return;
+    if (current.isEmpty())
+        save_as();
     else
-        save_data();
+        save_data(current);
 }
 
 void SavedLists::mnu_save_as_Click() {
-    if (nothing_to_save()) return;
+    if (nothing_to_save() || !unwritten_values_settled()) return;
+    save_as();
+}
+
+void SavedLists::save_as() {
     Prompts* p = s_.services.prompts;
     const auto path = p ? p->save_file({QString(), vehicle_list_folder(), kPattern, kPattern}) : std::nullopt;
-    if (!path || path->isEmpty() || *path == kPattern || QFileInfo(*path).fileName() == kPattern) {
+    if (!path) return; // cancelled: nothing to say
+    if (path->isEmpty() || *path == kPattern || QFileInfo(*path).fileName() == kPattern) {
         message(s_.message_text(223));
         return;
     }
-    s_.files.list_file_path = *path;
-    save_data();
+    save_data(*path);
 }
 
-bool SavedLists::save_data() {
+// The list file holds the decoder's values only: values still waiting are written first, left
+// out knowingly, or the save is cancelled.
+bool SavedLists::unwritten_values_settled() {
     Session& s = s_;
-    const QString path = s.files.list_file_path;
+    if (!has_unwritten_values(s)) return true;
+    Prompts* p = s.services.prompts;
+    if (!p) return false;
+    const QString question =
+        s.message_text(641) + kCrLf + s.message_text(998) + kCrLf + kCrLf + s.message_text(999);
+    switch (p->message(question, Buttons::YesNoCancel, Icon::None, kAppTitle)) {
+    case Answer::Yes: {
+        // Saved only when everything was written; otherwise the values stay for another try.
+        CvEditor* editor = form_.findChild<CvEditor*>();
+        return editor && editor->Alle_speichern_Click() && !has_unwritten_values(s);
+    }
+    case Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SavedLists::save_data(const QString& path) {
+    Session& s = s_;
     if (path.isEmpty()) return false;
-    form_.setWindowTitle(QStringLiteral(" [ ") + list_caption_title(path) + QStringLiteral(" ]"));
     if (QFileInfo::exists(path)) {
         Prompts* p = s.services.prompts;
         const QString question = s.message_text(1) + u' ' + QFileInfo(path).fileName() + u' ' +
@@ -105,6 +133,9 @@ bool SavedLists::save_data() {
         message(s.message_text(688) + kCrLf + path + kCrLf + written.error);
         return false;
     }
+    // Only a file that was written becomes the current one.
+    s.files.list_file_path = path;
+    form_.setWindowTitle(QStringLiteral(" [ ") + list_caption_title(path) + QStringLiteral(" ]"));
     s.files.line_buffer[1] = text.header;
     if (text.stamp) s.identity.identity_stamp = *text.stamp;
     return true;
@@ -125,7 +156,8 @@ void SavedLists::mnu_open_Click() {
     form_.Timer2->stop();
 
     const auto path = p->open_file({QString(), vehicle_list_folder(), kPattern, kPattern});
-    if (!path || path->isEmpty() || *path == kPattern) {
+    if (!path) return; // cancelled: nothing to say
+    if (path->isEmpty() || *path == kPattern) {
         message(s.message_text(223));
         return;
     }

@@ -30,12 +30,14 @@ class SavedLists : public QObject {
     void mnu_open_Click();
     void mnu_save_Click();
     void mnu_save_as_Click();
-    // Writes the current vehicle list to list_file_path after the overwrite question;
-    // true when the file was written.
-    bool save_data();
+    // Writes the current vehicle list to path after the overwrite question; true when the file
+    // was written, which then becomes the current list file.
+    bool save_data(const QString& path);
 
   private:
     bool nothing_to_save();
+    bool unwritten_values_settled();
+    void save_as();
     void message(const QString& text);
     void show_explanations();
     void list_opened();

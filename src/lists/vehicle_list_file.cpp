@@ -4,6 +4,7 @@
 #include "frame/cv_list_format.h"
 #include "frame/main_list_lines.h"
 #include "frame/shared_procedures.h"
+#include "platform/text_codec.h"
 #include "platform/whole_number.h"
 
 #include <algorithm>
@@ -13,9 +14,41 @@ namespace velmor {
 
 namespace {
 
+bool all_digits(QStringView text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A whole number as the writer writes it: digits, "-" before a negative one, blanks around it.
 std::optional<int> list_number(const QString& text) {
-    if (const auto n = whole_value<std::int16_t>(text)) return *n;
+    const QString t = text.trimmed();
+    if (!all_digits(t.startsWith(u'-') ? QStringView(t).mid(1) : QStringView(t))) return std::nullopt;
+    if (const auto n = whole_value<std::int16_t>(t)) return *n;
     return std::nullopt;
+}
+
+// A CV value: digits, "-" before a negative one, and a fraction after "," or "." (CV99 in half
+// steps, written with the decimal point of the locale).
+bool value_text(const QString& text) {
+    QStringView v(text);
+    if (v.startsWith(u'-')) v = v.mid(1);
+    const qsizetype point = std::max(v.indexOf(u','), v.indexOf(u'.'));
+    return point < 0 ? all_digits(v) : all_digits(v.left(point)) && all_digits(v.mid(point + 1));
+}
+
+// What is wrong with the line of CV row `row`, read as the writer writes it.
+VehicleListFault row_fault(const QString& line, int row) {
+    if (has_control_character(line)) return VehicleListFault::Binary;
+    const QStringList f = line.split(u';');
+    if (f.size() > kMaxCvFields) return VehicleListFault::TooManyFields;
+    if (f.size() < 4) return VehicleListFault::BadRow;
+    // A row past the end of the writer's template has a value only.
+    const bool added =
+        f[0].isEmpty() && std::all_of(f.begin() + 2, f.end(), [](const QString& x) { return x.isEmpty(); });
+    if (f[0] != QString::number(row) && !added) return VehicleListFault::WrongCv;
+    if (!f[1].isEmpty() && !value_text(f[1])) return VehicleListFault::BadValue;
+    if (!f[2].isEmpty() && !all_digits(f[2])) return VehicleListFault::BadValue;
+    return VehicleListFault::None;
 }
 
 // Footer numbers are written with a blank before (or "-") and one after: " 7 ", "-1 ".
@@ -87,7 +120,7 @@ std::optional<VehicleListFooter> read_vehicle_list_footer(const QStringList& lin
     return f;
 }
 
-VehicleListRead parse_vehicle_list(const QStringList& lines) {
+VehicleListRead parse_vehicle_list(const QStringList& lines, bool last_line_ended) {
     VehicleListRead r;
     VehicleList& l = r.list;
     auto fail = [&r](VehicleListFault f, int line) {
@@ -99,33 +132,41 @@ VehicleListRead parse_vehicle_list(const QStringList& lines) {
         return fail(VehicleListFault::TooManyLines, ListFiles::kLastLine + 1);
     l.lines = lines;
     const int n = static_cast<int>(lines.size());
+    if (!last_line_ended && n > 0) return fail(VehicleListFault::Cut, n);
+    if (n < 2) return fail(VehicleListFault::Cut, n + 1);
 
-    if (n >= 1) {
-        const QString& header = lines[0];
-        const qsizetype star = header.indexOf(u'*');
-        if (star >= 0) {
-            l.header_firmware = list_number(header.mid(star + 1));
-            if (!l.header_firmware) return fail(VehicleListFault::BadHeaderNumber, 1);
-        }
+    const QString& header = lines[0];
+    if (has_control_character(header)) return fail(VehicleListFault::Binary, 1);
+    const qsizetype star = header.indexOf(u'*');
+    if (star >= 0) {
+        l.header_firmware = list_number(header.mid(star + 1));
+        if (!l.header_firmware) return fail(VehicleListFault::BadHeaderNumber, 1);
     }
 
-    if (n >= kFooterFileLines) {
-        const int e = static_cast<int>(lines.indexOf(kEndCvLine)) + 1;
-        if (e < 2) return fail(VehicleListFault::NoEndCv, e == 1 ? 1 : n);
+    // A long file's first line "Ende CV" (the header too); a short file's after its header.
+    const int e = static_cast<int>(lines.indexOf(kEndCvLine, n >= kFooterFileLines ? 0 : 1)) + 1;
+    if (n >= kFooterFileLines && e < 2) return fail(VehicleListFault::NoEndCv, e == 1 ? 1 : n);
+    if (e >= 2) {
         l.end_cv_line = e;
         l.row_count = e - 2;
         if (l.row_count > kMaxCvRows) return fail(VehicleListFault::TooManyRows, e);
         int bad = 0;
         l.footer = read_vehicle_list_footer(lines, e, &bad);
         if (!l.footer) return fail(VehicleListFault::BadFooterNumber, bad);
+        // The writer ends every file with "Ende FS" (an editor may have added empty lines).
+        qsizetype last = n - 1;
+        while (last > e && lines[last].isEmpty())
+            --last;
+        if (lines[last] != kEndFsLine) return fail(VehicleListFault::Cut, n);
     } else {
         l.row_count = n;
     }
 
-    for (int row = 1; row <= l.row_count; ++row) {
-        if (lines.value(row).count(u';') >= kMaxCvFields)
-            return fail(VehicleListFault::TooManyFields, row + 1);
-    }
+    // Row 1 at least; the last row of a file of rows only may lie past its end.
+    if (l.row_count < 1) return fail(VehicleListFault::Cut, 2);
+    for (int row = 1; row <= l.row_count && row < n; ++row)
+        if (const VehicleListFault f = row_fault(lines[row], row); f != VehicleListFault::None)
+            return fail(f, row + 1);
     return r;
 }
 
@@ -204,12 +245,16 @@ VehicleListText vehicle_list_text(const CvTable& table, const ListFiles& files, 
 
     int next = rows + 2;
     if (entry(next) == kEndCvLine) {
-        // The list's own footer, up to its firmware line; its tail is written anew below.
+        // The list's own footer, up to its firmware line; its tail is written anew below. An
+        // empty line inside it (an identity line left blank) is kept: only the file's end ends it.
         out.footer_copied = true;
+        int last_filled = ListFiles::kLastLine;
+        while (last_filled > next && files.line_buffer[last_filled].isEmpty())
+            --last_filled;
         bool firmware_line = false;
-        for (; next <= ListFiles::kLastLine && !firmware_line; ++next) {
+        for (; next <= last_filled && !firmware_line; ++next) {
             const QString& l = files.line_buffer[next];
-            if (l.isEmpty() || l == kEndFsLine) break;
+            if (l == kEndFsLine) break;
             o << l;
             firmware_line = l.contains(kFirmwareVersionKey);
         }

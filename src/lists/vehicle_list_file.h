@@ -14,7 +14,7 @@ namespace velmor {
 inline const QString kEndCvLine = QStringLiteral("Ende CV");
 inline const QString kEndFsLine = QStringLiteral("Ende FS");
 inline const QString kFirmwareVersionKey = QStringLiteral("Firmware_Version");
-// Files of fewer lines are CV rows only; from this many lines on the footer is read.
+// From this many lines on a file must have a footer; a shorter one may have one, or be CV rows only.
 constexpr int kFooterFileLines = 151;
 
 // The identity a footer carries.
@@ -48,6 +48,12 @@ enum class VehicleListFault {
     TooManyFields,   // a CV line of more than 16 fields
     BadHeaderNumber, // the header's text after "*" is no number
     BadFooterNumber, // the decoder type or chip code line is no number
+    Cut,             // the file ends early: no CV row 1, no "Ende FS" after the footer, or a last
+                     // line without its line end
+    Binary,          // a control character in the header or a CV row
+    BadRow,          // a CV row that is not "CV number;value;factory value;rest"
+    WrongCv,         // a CV row whose CV number is not that of its row
+    BadValue,        // a value or factory value that is no number
 };
 
 struct VehicleListRead {
@@ -62,8 +68,12 @@ struct VehicleListRead {
 std::optional<VehicleListFooter> read_vehicle_list_footer(const QStringList& lines, int end_cv_line,
                                                           int* bad_line = nullptr);
 
-// Reads the lines of a saved list. A malformed file is refused as a whole (fault and line).
-VehicleListRead parse_vehicle_list(const QStringList& lines);
+// Reads the lines of a saved list. A malformed file is refused as a whole (fault and line): every
+// CV row k names CV k (a row the writer added past its template has neither CV number nor factory
+// value nor rest), its value is empty or a decimal number ("," or "." before a fraction) and its
+// factory value empty or a whole number. last_line_ended is false for a file whose last line has
+// no line end, a file cut short.
+VehicleListRead parse_vehicle_list(const QStringList& lines, bool last_line_ended = true);
 
 // Whether some line after the first holds the ZR module's mark "DE05-VU".
 bool holds_module_mark(const QStringList& lines);

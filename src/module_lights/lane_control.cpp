@@ -16,13 +16,13 @@
 namespace velmor {
 
 std::vector<CvWrite> lane_control_writes(bool on, int lane) {
-    std::vector<CvWrite> writes{{177, on ? 1 : 0}};
-    if (lane >= 1 && lane <= 4) writes.push_back({176, lane});
+    std::vector<CvWrite> writes{{177, on ? 1 : 0, 0.1}};
+    if (lane >= 1 && lane <= 4) writes.push_back({176, lane, 0.1});
     return writes;
 }
 
 LaneControl::LaneControl(Session& session, QListView* main_list, QWidget* parent)
-    : WritingDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(WriteTarget::ReadDecoder, parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("LaneControl"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);

@@ -114,15 +114,15 @@ int cv98_with_light_function(int cv98) {
 }
 
 std::vector<CvWrite> light_event_writes(const LightEvents& e, int cv98) {
-    // The turnout's three CVs go without pauses.
-    std::vector<CvWrite> w{{39, 3, 0}, {40, 4, 0}, {41, 4, 0}, {96, e.cv96}, {100, e.cv100}};
+    // The turnout's three CVs go without pauses, the others with 0.1 s after each.
+    std::vector<CvWrite> w{{39, 3, 0}, {40, 4, 0}, {41, 4, 0}, {96, e.cv96, 0.1}, {100, e.cv100, 0.1}};
     for (std::size_t k = 0; k < kLightEventRows.size(); ++k)
-        w.push_back({kLightEventRows[k].command_cv, e.command_value(int(k))});
-    w.push_back({99, e.cv99});
-    w.push_back({98, cv98_with_light_function(cv98)});
+        w.push_back({kLightEventRows[k].command_cv, e.command_value(int(k)), 0.1});
+    w.push_back({99, e.cv99, 0.1});
+    w.push_back({98, cv98_with_light_function(cv98), 0.1});
     for (const auto& [first, last] : {std::pair{111, 118}, {140, 170}, {101, 108}, {120, 127}})
         for (int cv = first; cv <= last; ++cv)
-            w.push_back({cv, 0});
+            w.push_back({cv, 0, 0.1});
     return w;
 }
 

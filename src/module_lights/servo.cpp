@@ -42,7 +42,7 @@ QLineEdit* value_field(QWidget* parent, const QString& name) {
 } // namespace
 
 Servo::Servo(Session& session, QListView* main_list, QWidget* parent)
-    : WritingDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(WriteTarget::ZrModule, parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("Servo"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 

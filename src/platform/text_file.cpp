@@ -48,6 +48,7 @@ TextReadResult read_text_lines(const QString& path) {
         return r;
     }
     r.lines = split_lines(decode_cp1252(bytes));
+    r.last_line_ended = bytes.isEmpty() || bytes.endsWith('\r') || bytes.endsWith('\n');
     r.ok = true;
     return r;
 }

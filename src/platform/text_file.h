@@ -8,8 +8,9 @@ namespace velmor {
 
 struct TextReadResult {
     bool ok = false;
-    QStringList lines; // without line ends
-    QString error;     // the system's words when !ok
+    QStringList lines;           // without line ends
+    QString error;               // the system's words when !ok
+    bool last_line_ended = true; // false: the last line has no line end (a file cut short)
 };
 
 // Splits at CR LF (a lone CR or LF also ends a line); a last line without a line end still counts.

@@ -279,9 +279,9 @@ BatteryListing::Next BatteryListing::align(int cv, const QString& value_text) {
     ask(name + u' ' + s_.caption_text(987));
     const auto value = whole_number<int>(number_value(value_text).value_or(-1));
     if (cv == 172)
-        s_.writing.cv172_notice_due = false;
+        s_.read_all.notices.cv172_notice_due = false;
     else
-        s_.writing.cv162_notice_due = false;
+        s_.read_all.notices.cv162_notice_due = false;
     if (!value || *value < 0 || *value > 255) return Next::Cv172;
     ask(msg(478), Buttons::Ok, name);
     if (!link_.write || !link_.write(cv, *value)) return Next::Cv172; // the link has said why
@@ -291,9 +291,9 @@ BatteryListing::Next BatteryListing::align(int cv, const QString& value_text) {
 BatteryListing::Next BatteryListing::cv172_section() {
     w_.col2(172, w_.text(803));
     if (s_.cv_table.cell(172, 2) != s_.cv_table.cell(162, 2)) {
-        if (s_.writing.cv172_notice_due && align(172, s_.cv_table.cell(162, 2)) == Next::ReadAgain)
+        if (s_.read_all.notices.cv172_notice_due && align(172, s_.cv_table.cell(162, 2)) == Next::ReadAgain)
             return Next::ReadAgain;
-        if (s_.writing.cv162_notice_due && align(162, s_.cv_table.cell(172, 2)) == Next::ReadAgain)
+        if (s_.read_all.notices.cv162_notice_due && align(162, s_.cv_table.cell(172, 2)) == Next::ReadAgain)
             return Next::ReadAgain;
     }
     const int second = reading_at(source_, 865);
@@ -315,7 +315,7 @@ BatteryListing::Next BatteryListing::cv172_section() {
     w_.line(cv_line(172, cv172) + QStringLiteral("   || ") + volts_text(battery_volts(second)) +
             QStringLiteral(" Volt (") + QString::number(nearest_whole(second / 2.0)) + u')');
     cv173_row();
-    return s_.writing.special_cv_written == 162 && reading_ ? Next::LevelCheck : Next::Closing;
+    return s_.read_all.notices.special_cv_written == 162 && reading_ ? Next::LevelCheck : Next::Closing;
 }
 
 // After a single write of CV162: the levels CV167 to CV171 moved to the measured voltage, on request.
@@ -332,7 +332,7 @@ BatteryListing::Next BatteryListing::after_cv162_write() {
     if (ask(msg(594) + kCrLf + msg(595), Buttons::YesNo) != Answer::Yes) return Next::Closing;
 
     // Answered: whatever follows, the next read does not ask again.
-    s_.writing.special_cv_written = 0;
+    s_.read_all.notices.special_cv_written = 0;
     const auto levels = compute_levels({cv162, *reading_, tenths_, cell_number(s_.cv_table, 173),
                                         cell_number(s_.cv_table, 174), cell_number(s_.cv_table, 175)});
     if (!levels) {

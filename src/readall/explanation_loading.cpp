@@ -95,6 +95,8 @@ class ExplanationLoader {
             store_explanation_block(table_, static_cast<int>(i) + 1, p.blocks[i]);
         if (p.error != ExplanationReadError::None)
             return fail(parse_error_text(s_, p.error), path, p.block + 1);
+        // A last line without its line end: the file was cut short inside its last block.
+        if (!f.last_line_ended) return fail(past_end_text(), path, static_cast<int>(p.blocks.size()));
         if (is_module(s_.link.decoder_type) && s_.decoder.module_hw_code == 43) return replacement_rows(p);
         return true;
     }
@@ -210,8 +212,11 @@ class ExplanationLoader {
 V1Record find_v1_record(const QStringList& lines) {
     V1Record r;
     qsizetype at = -1;
+    // The record's header begins the line ("CV160nn", or "160;n" in a main file that is its own
+    // companion); a text line that only mentions CV160 is no header.
     for (qsizetype i = 0; i < lines.size() && at < 0; ++i)
-        if (lines[i].contains(QStringLiteral("160"))) at = i;
+        if (lines[i].startsWith(QStringLiteral("CV160")) || lines[i].startsWith(QStringLiteral("160;")))
+            at = i;
     if (at < 0) return r;
     r.line = static_cast<int>(at) + 1;
     if (at == lines.size() - 1) {

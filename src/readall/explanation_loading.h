@@ -17,12 +17,12 @@ namespace velmor {
 // The choice must not be a firmware message.
 LoadReport load_explanations(Session& s, const ExplanationChoice& choice);
 
-// The CV160 record of a V1 explanation file: the first line that contains "160" is its header,
+// The CV160 record of a V1 explanation file: the first line that begins with "CV160" or "160;" is its header,
 // followed by as many text lines as the header's count gives.
 struct V1Record {
     enum Status {
         Found,
-        NoHeader,   // no line contains "160"
+        NoHeader,   // no line begins with the CV160 header
         HeaderLast, // the header is the file's last line: no record
         BadCount,   // the count is no number
         TooLong,    // more lines than a row holds

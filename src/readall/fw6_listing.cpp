@@ -14,7 +14,7 @@ void servo_pair(SourceWriter& w, int first_cv, int high_position, int address, i
     }
     w.core_cv(first_cv);
     const int second = first_cv + 1;
-    const QString v = w.text(core_cv_position(second));
+    const QString v = w.cv_text(second, core_cv_position(second));
     w.line(cv_line(second, v) + QStringLiteral("    A-Servo %1 = %2").arg(servo).arg(address));
     w.col2(second, v);
 }
@@ -42,7 +42,7 @@ ListingUi list_fw6_cvs(Session& s, const ListingSource& source) {
     w.core_range(15, 69);
     w.speed_step_cv_lines();
     w.core_cv(98);
-    const int sublevel = d.firmware_sublevel;
+    const int sublevel = source.sublevel(d);
     if (sublevel == 3 || sublevel == 4) w.cv99_line();
     w.core_range(100, 116);
     w.core_range(120, 137);

@@ -26,8 +26,8 @@ ListingUi list_type7_8_cvs(Session& session, const DecoderImage& image, int choo
 ListingUi list_fw4_cvs(Session& session, const DecoderImage& image);
 
 // Decoder types 7 and 8 with firmware 6, from an image or what stands in for one: speed steps,
-// CV1 to CV161 (to CV184 at sublevel 4) and the tail. An incomplete source lists nothing and
-// says so in failure.
+// CV1 to CV161 (to CV184 at the source's sublevel 4) and the tail. An incomplete source lists
+// nothing and says so in failure; a source that is only shown writes no table cell.
 ListingUi list_fw6_cvs(Session& session, const ListingSource& source);
 
 } // namespace velmor

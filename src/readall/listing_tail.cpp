@@ -27,7 +27,7 @@ const DecoderImage kNoImage;
 } // namespace
 
 SourceWriter::SourceWriter(Session& s, const ListingSource& source)
-    : ListingWriter(s, kNoImage), source_(source) {}
+    : ListingWriter(s, kNoImage, source.use()), source_(source) {}
 
 void list_identification(SourceWriter& w, ListingUi& ui, const std::optional<QString>& caption_end,
                          bool checked_maintenance) {

@@ -18,6 +18,10 @@ class ListingSource {
     virtual void read_identity(const TextTables& texts, DecoderIdentity& id) const = 0;
     // count bytes from first as text in the files' code page.
     QString text(int first, int count) const;
+    // The image of a read is recorded; an opened list is only shown.
+    virtual ListingUse use() const { return ListingUse::Record; }
+    // The firmware sublevel whose layout is listed: the read's, or the opened list's own.
+    virtual int sublevel(const DecoderState& read) const { return read.firmware_sublevel; }
 };
 
 // The memory image of a read of decoder type 7 or 8.

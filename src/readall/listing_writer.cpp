@@ -5,7 +5,7 @@ namespace velmor {
 void ListingWriter::speed_step_table() {
     const QString label = message(301);
     for (int k = 1; k <= 28; ++k) {
-        const QString v = text(speed_step_position(k));
+        const QString v = cv_text(98 - k, speed_step_position(k));
         line(label + speed_step_label(k) + v);
         col2(98 - k, v);
         if (k == 1) {
@@ -22,19 +22,20 @@ void ListingWriter::speed_step_table() {
 
 void ListingWriter::speed_step_cv_lines() {
     for (int n = 70; n <= 97; ++n) {
-        const int b = byte(core_cv_position(n));
-        line(cv_line(n, b));
-        s_.decoder.speed_steps_read[98 - n] = b;
+        const int p = core_cv_position(n);
+        line(cv_line(n, cv_text(n, p)));
+        if (records()) s_.decoder.speed_steps_read[98 - n] = byte(p);
     }
 }
 
 void ListingWriter::cv99_line() {
-    const QString v = cv99_text(byte(kCv99Position));
+    const QString v = records() ? cv99_text(byte(kCv99Position)) : cell2(99);
     line(cv_line(99, v));
     col2(99, v);
 }
 
 void ListingWriter::lane_and_servo_values() {
+    if (!records()) return;
     DecoderState& d = s_.decoder;
     d.lane_choice = byte(814);
     d.lane_control_on = byte(815);

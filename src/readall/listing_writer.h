@@ -11,7 +11,9 @@ class ListingWriter : public ImageListingWriter {
     using ImageListingWriter::ImageListingWriter;
     ~ListingWriter() override { finish(); }
 
-    void col15(int cv, const QString& v) { s_.cv_table.set(cv, 15, v); }
+    void col15(int cv, const QString& v) {
+        if (records()) s_.cv_table.set(cv, 15, v);
+    }
     const QString& cell2(int cv) const { return s_.cv_table.cell(cv, 2); }
     QString message(int n) const { return s_.message_text(n); }
 
@@ -20,7 +22,7 @@ class ListingWriter : public ImageListingWriter {
     // CV70..CV97 as CV lines; their bytes become the speed steps as read.
     void speed_step_cv_lines();
     void cv99_line();
-    // Lane choice and switch (image bytes 814, 815) and the two servo addresses.
+    // Lane choice and switch (image bytes 814, 815) and the two servo addresses, when recording.
     void lane_and_servo_values();
     void blank() { line(QStringLiteral(" ")); }
     // The 28 steps in reverse, with the short labels, from the table that position(k) gives.

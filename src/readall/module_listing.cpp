@@ -9,11 +9,14 @@ namespace velmor {
 
 void list_module_rows(ImageListingWriter& w, ModuleMap map, int module_version, int module_hw_code) {
     const std::vector<CvPosition> rows = module_cv_positions(map, module_version, module_hw_code);
-    std::array<bool, CvTable::kRows> listed{};
-    for (const CvPosition& p : rows)
-        listed[p.cv] = true;
-    for (int cv = 0; cv < CvTable::kRows; ++cv)
-        if (!listed[cv]) w.col2(cv, QString());
+    if (w.records()) {
+        // A fresh read: nothing of an earlier decoder may stay in the cells the lister leaves.
+        std::array<bool, CvTable::kRows> listed{};
+        for (const CvPosition& p : rows)
+            listed[p.cv] = true;
+        for (int cv = 0; cv < CvTable::kRows; ++cv)
+            if (!listed[cv]) w.col2(cv, QString());
+    }
     for (const CvPosition& p : rows)
         w.cv(p.cv, p.position);
 }

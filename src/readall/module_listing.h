@@ -6,8 +6,9 @@
 
 namespace velmor {
 
-// The CV rows of a ZR module listing: blanks column 2 of every CV the lister does not list, so
-// no value of an earlier decoder stays behind, then one line and one cell per listed CV.
+// The CV rows of a ZR module listing: one line per listed CV. A recording writer also blanks
+// column 2 of every CV the lister does not list, so no value of an earlier decoder stays
+// behind, and fills the cells of the listed CVs.
 void list_module_rows(ImageListingWriter& w, ModuleMap map, int module_version, int module_hw_code);
 
 // The identification block that closes a module listing: nine lines (line 1 from image byte 459,

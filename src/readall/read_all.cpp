@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace velmor {
@@ -139,13 +140,17 @@ void ReadAll::run() {
     Session& s = s_;
     ProgrammerLink* link = s.services.programmer_link;
     if (!link || link->busy()) return; // another exchange holds the port: this read is not started
+    start_read(s, s.read_all.depth > 1);
+    // A read that stops short leaves no levels queued for a later read to write.
+    bool finished = false;
+    const auto stopped = qScopeGuard([&s, &finished] {
+        if (!finished) s.read_all.timer4_write_pending = false;
+    });
     form_.CV_Zeile->setVisible(false);
     form_.Timer3->stop();
     form_.Enter_Taste->setVisible(false);
     form_.Timer2->stop();
-    s.files.list_file_path.clear();
     form_.Start->setText(s.caption_text(884));
-    s.image = DecoderImage{};
 
     const ExchangeResult r = link->exchange(read_all_spec());
     if (r.decoder_type) {
@@ -179,7 +184,10 @@ void ReadAll::run() {
     }
 
     const ImageOutcome out = process_image(s, *image, form_.CV_Nummer->count());
-    if (out.read_again) return; // the read from inside the listing has shown the decoder
+    if (out.read_again) { // the read from inside the listing has shown the decoder
+        finished = true;
+        return;
+    }
     if (out.listing_failure) {
         ready_for_next(true);
         s.main_list.setStringList({});
@@ -207,6 +215,7 @@ void ReadAll::run() {
     }
     show_details();
     complete();
+    finished = true;
     if (!out.files.missing.empty()) message(missing_files_text(s, out.files.missing));
 }
 

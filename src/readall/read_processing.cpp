@@ -4,7 +4,31 @@
 #include "readall/explanation_loading.h"
 #include "readall/standard_loading.h"
 
+#include <utility>
+
 namespace velmor {
+
+namespace {
+// The CVs whose column 15 holds a value other than the current one.
+std::vector<std::pair<int, QString>> waiting_values(const CvTable& t) {
+    std::vector<std::pair<int, QString>> waiting;
+    for (int cv = 1; cv < CvTable::kRows; ++cv)
+        if (!t.cell(cv, 15).isEmpty() && t.cell(cv, 15) != t.cell(cv, 2))
+            waiting.emplace_back(cv, t.cell(cv, 15));
+    return waiting;
+}
+} // namespace
+
+void start_read(Session& s, bool inside_listing) {
+    s.files.list_file_path.clear();
+    s.image = DecoderImage{};
+    if (inside_listing) return;
+    s.read_all.timer4_write_pending = false;
+    s.read_all.deferred_levels = {};
+    s.read_all.notices = std::exchange(s.writing.notices, WriteNotices{});
+    s.link.ram_reply.clear();
+    s.link.ram_tables_read = false;
+}
 
 ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_count) {
     ImageOutcome out;
@@ -16,6 +40,9 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     s.image = image;
     s.main_list.setStringList({});
     take_identity(s.decoder, image);
+    // The files go by this image's chip and generation, also where no listing runs or one fails.
+    s.identity.chip_code = std::max(0, image.byte(192));
+    s.identity.speed_range_text = generation_text(image, s.texts);
     out.window.push_back(menus_before_listing(type));
     if (listing) {
         // Battery decoders of firmware 5 and 8 are listed without their check message.
@@ -23,7 +50,12 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         if (quiet) s.flags.skip_list_warning = true;
         const bool was_in_listing = s.read_all.in_listing;
         s.read_all.in_listing = true;
+        // The listing stages a few values as read (column 15); a value waiting to be written
+        // keeps waiting through the read.
+        const std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
         out.window.push_back(listing(s, image, chooser_count));
+        for (const auto& [cv, value] : waiting)
+            s.cv_table.set(cv, 15, value);
         s.read_all.in_listing = was_in_listing;
         if (quiet) s.flags.skip_list_warning = false;
         if (out.window.back().read_again) {
@@ -43,10 +75,6 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     for (int cv = 1; cv <= 256; ++cv)
         s.link.decoder_values[cv].clear();
 
-    // A read from inside the listing leaves its own image; the rest works on that. The files go by
-    // its chip and generation also where no listing read them (nor left an earlier decoder's).
-    s.identity.chip_code = std::max(0, s.image.byte(192));
-    s.identity.speed_range_text = generation_text(s.image, s.texts);
     const FileChoiceInputs in = file_choice_inputs(s);
     const ExplanationChoice explanation = choose_explanation_file(in);
     if (explanation.kind == ExplanationChoice::FirmwareMessage) {

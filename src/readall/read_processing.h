@@ -20,9 +20,15 @@ struct ImageOutcome {
     LoadReport files;                       // missing data files, or the fault that abandons the read
 };
 
+// A read starting: nothing an earlier read or a refused write left may steer it. Every read drops
+// the image and list path it replaces; a read of its own (not one from inside a listing, which
+// goes on with the read that runs it) also drops the levels queued for Timer4 and the stored
+// speed tables, and takes the notices of the single write before it.
+void start_read(Session& s, bool inside_listing);
+
 // The steps from the accepted image to the loaded standard values: the image kept, the main
-// list emptied, the identity, the listing of the decoder type (under in_listing, so it may
-// read again), the blank closing line, the chip code, the explanation and standard-value files.
+// list emptied, the identity with chip code and generation, the listing of the decoder type (under
+// in_listing, so it may read again), the blank closing line, the explanation and standard-value files.
 ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_count);
 
 } // namespace velmor

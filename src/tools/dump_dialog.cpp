@@ -21,11 +21,11 @@ const QString kPattern = QStringLiteral("*.hex");
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-DumpDialog::DumpDialog(Session& session, const char* form, const QString& title,
-                       const QString& own_folder_caption, QString folder, QWidget* parent)
+DumpDialog::DumpDialog(Session& session, const char* form, int title_caption, int own_folder_caption,
+                       QString folder, QWidget* parent)
     : QDialog(parent), session_(session), folder_(std::move(folder)) {
     setObjectName(QLatin1String(form));
-    setWindowTitle(title);
+    setWindowTitle(session.caption_text(title_caption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     List1 = new QListWidget(this);
@@ -33,11 +33,11 @@ DumpDialog::DumpDialog(Session& session, const char* form, const QString& title,
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(design_font().pointSize());
     List1->setFont(fixed);
-    Command1 = new QPushButton(own_folder_caption, this);
+    Command1 = new QPushButton(session.caption_text(own_folder_caption), this);
     place(Command1, "Command1", 4440, 120, 2760, 375);
-    Command3 = new QPushButton(QStringLiteral("Speichern in ATMEL Ordner"), this);
+    Command3 = new QPushButton(session.caption_text(996), this);
     place(Command3, "Command3", 4440, 600, 2760, 375);
-    Command2 = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Command2 = new QPushButton(session.caption_text(997), this);
     place(Command2, "Command2", 4440, 4905, 2760, 375);
     setFixedSize(twips(7320), twips(5400));
     connect(Command1, &QPushButton::clicked, this, &DumpDialog::Command1_Click);
@@ -76,6 +76,7 @@ void DumpDialog::save(bool into_atmel_folder) {
     if (!p || !may_save()) return;
     FileDialogRequest request;
     request.file_name = kPattern;
+    request.filter = kPattern; // a typed name without an ending gets ".hex"
     if (into_atmel_folder) {
         request.folder = s.settings.atmel_path;
     } else {

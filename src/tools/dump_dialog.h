@@ -27,9 +27,10 @@ class DumpDialog : public QDialog {
     QStringList rows() const;
 
   protected:
-    // folder: the user folder's subfolder Command1 saves into ("EEPROM", "RAM").
-    DumpDialog(Session& session, const char* form, const QString& title, const QString& own_folder_caption,
-               QString folder, QWidget* parent);
+    // folder: the user folder's subfolder Command1 saves into ("EEPROM", "RAM"); the window title
+    // and that button's caption are caption texts.
+    DumpDialog(Session& session, const char* form, int title_caption, int own_folder_caption, QString folder,
+               QWidget* parent);
     void show_rows(const QStringList& rows);
     // Whether saving may go on; the memory-image view refuses module data.
     virtual bool may_save() { return true; }

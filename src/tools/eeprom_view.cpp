@@ -7,8 +7,7 @@
 namespace velmor {
 
 EEPROM::EEPROM(Session& session, QWidget* parent)
-    : DumpDialog(session, "EEPROM", QStringLiteral("EEPROM anzeigen"),
-                 QStringLiteral("Speichern in EEPROM Ordner"), QStringLiteral("EEPROM"), parent) {
+    : DumpDialog(session, "EEPROM", 845, 869, QStringLiteral("EEPROM"), parent) {
     Form_Load();
 }
 

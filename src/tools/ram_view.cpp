@@ -7,8 +7,7 @@
 namespace velmor {
 
 RAM::RAM(Session& session, QWidget* parent)
-    : DumpDialog(session, "RAM", QStringLiteral("RAM anzeigen"), QStringLiteral("Speichern in RAM Ordner"),
-                 QStringLiteral("RAM"), parent) {
+    : DumpDialog(session, "RAM", 870, 871, QStringLiteral("RAM"), parent) {
     Form_Load();
 }
 

@@ -145,6 +145,7 @@ ProgrammingResult EepromProgrammer::exchange(const QByteArray& body) {
 ProgrammingResult EepromProgrammer::program(const QByteArray& eeprom,
                                             const std::function<void(int, int)>& progress) {
     port_.close();
+    eeprom_touched_ = false;
     if (!port_.set_settings(QStringLiteral("115200,n,8,1")) || !port_.open()) {
         port_error_ = port_.error_text();
         return ProgrammingResult::PortFailed;
@@ -154,6 +155,8 @@ ProgrammingResult EepromProgrammer::program(const QByteArray& eeprom,
     ProgrammingResult result = ProgrammingResult::Done;
     bool in_progmode = false;
     for (qsizetype i = 0; i + 1 < bodies.size(); ++i) {
+        // From the first page on, the EEPROM may change, answered or not.
+        if (bodies[i][0] == char(stk500::kProgramEeprom)) eeprom_touched_ = true;
         result = exchange(bodies[i]);
         if (result != ProgrammingResult::Done) break;
         if (bodies[i][0] == char(stk500::kEnterProgmode)) in_progmode = true;

@@ -82,6 +82,9 @@ class EepromProgrammer {
                               const std::function<void(int done, int total)>& progress = {});
     // Why the port did not open.
     QString port_error() const { return port_error_; }
+    // Whether the last run sent a page of the EEPROM: one that failed after it may have left the
+    // EEPROM partly written.
+    bool eeprom_touched() const { return eeprom_touched_; }
 
   private:
     ProgrammingResult exchange(const QByteArray& body);
@@ -89,6 +92,7 @@ class EepromProgrammer {
     int timeout_ms_;
     quint8 sequence_ = 0;
     QString port_error_;
+    bool eeprom_touched_ = false;
 };
 
 } // namespace velmor

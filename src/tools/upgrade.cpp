@@ -40,7 +40,7 @@ int programmer_port_number(const Session& s) {
 
 Upgrade::Upgrade(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Upgrade"));
-    setWindowTitle(QStringLiteral("Firmware upgrade"));
+    setWindowTitle(session.caption_text(264));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     Text1 = new QPlainTextEdit(this);
@@ -110,25 +110,27 @@ std::optional<ProgrammingResult> Upgrade::Form_Load() {
         ProgressBar1->setValue(done);
     });
     QApplication::restoreOverrideCursor();
+    message(programming_message(s, programmer, result));
+    return result;
+}
+
+QString programming_message(const Session& s, const EepromProgrammer& programmer, ProgrammingResult result) {
+    // A run that fails after a page went out may have left the EEPROM half-written.
+    const QString partly = programmer.eeprom_touched() ? kCrLf + kCrLf + s.message_text(742) : QString();
     switch (result) {
     case ProgrammingResult::Done:
-        message(s.message_text(722));
-        break;
+        return s.message_text(722);
     case ProgrammingResult::PortFailed:
-        message(programmer.port_error());
-        break;
+        return programmer.port_error();
     case ProgrammingResult::NoAnswer:
     case ProgrammingResult::NotStk500:
-        message(s.message_text(624));
-        break;
+        return s.message_text(624) + partly;
     case ProgrammingResult::BadAnswer:
-        message(s.message_text(625));
-        break;
+        return s.message_text(625) + partly;
     case ProgrammingResult::Refused:
-        message(s.message_text(723));
-        break;
+        return s.message_text(723); // says so itself
     }
-    return result;
+    return {};
 }
 
 void Upgrade::Command1_Click() {

@@ -9,6 +9,7 @@ class QPushButton;
 namespace velmor {
 
 struct Session;
+class EepromProgrammer;
 enum class ProgrammingResult;
 
 // Programs a decoder's EEPROM from an Intel HEX image through an STK500v2 programmer on its own
@@ -39,5 +40,8 @@ class Upgrade : public QDialog {
 
 // The programmer's port number: setting "STK500_Port" in section "Parameter", 1 when unset or bad.
 int programmer_port_number(const Session& s);
+
+// What the user is told of a programming run that programmer ended with result.
+QString programming_message(const Session& s, const EepromProgrammer& programmer, ProgrammingResult result);
 
 } // namespace velmor

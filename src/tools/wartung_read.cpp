@@ -60,7 +60,7 @@ void WartungRead::Command2_Click() {
 }
 
 QStringList maintenance_print_lines(const Session& s, const QString& heading, const QStringList& rows) {
-    return QStringList{heading, QString(), QString(), QString(), s.message_text(443)} + rows;
+    return QStringList{heading, QString(), QString(), QString(), s.message_text(443), QString()} + rows;
 }
 
 void WartungRead::Command3_Click() {

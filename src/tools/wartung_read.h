@@ -28,7 +28,8 @@ class WartungRead : public QDialog {
     Session& session_;
 };
 
-// The printed lines: the heading, three empty lines, the column heading (text 443) and the rows.
+// The printed lines: the heading, three empty lines, the column heading (text 443), an empty line
+// and the rows.
 QStringList maintenance_print_lines(const Session& s, const QString& heading, const QStringList& rows);
 
 } // namespace velmor

@@ -15,7 +15,8 @@
 
 namespace velmor {
 
-LiveSetup::LiveSetup(Session& session, QWidget* parent) : WritingDialog(parent), s_(session) {
+LiveSetup::LiveSetup(Session& session, QWidget* parent)
+    : WritingDialog(WriteTarget::ZrModule, parent), s_(session) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     Command1 = new QPushButton(this);

@@ -75,7 +75,7 @@ void Servo_Setup::Form_Load() {
 
 void Servo_Setup::Command2_Click() {
     if (saving()) return;
-    std::vector<CvWrite> writes;
+    std::vector<int> values;
     for (int k = 1; k <= n_; ++k) {
         QLineEdit* box = positions()[k - 1].box;
         const auto v = whole_value<int>(box->text(), Rounding::Nearest);
@@ -84,9 +84,9 @@ void Servo_Setup::Command2_Click() {
             box->selectAll();
             return;
         }
-        writes.push_back({30 + k, *v});
+        values.push_back(*v);
     }
-    writes.push_back({42, 1});
+    const std::vector<CvWrite> writes = servo_setup_writes(values);
     Session& s = s_;
     const WriteRun run = save_positions(writes, 0.1, main_list_);
     if (!run.complete()) {

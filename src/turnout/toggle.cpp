@@ -15,7 +15,7 @@
 namespace velmor {
 
 Toggle::Toggle(Session& session, QListView* main_list, QWidget* parent)
-    : WritingDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(WriteTarget::ZrModule, parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("Toggle"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

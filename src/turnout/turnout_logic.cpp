@@ -35,7 +35,19 @@ int toggle_preset(const QString& cv100) {
 
 std::vector<CvWrite> toggle_writes(int option) {
     const int mode = option == 1 ? 32 : option == 2 ? 64 : 0;
-    return {{39, 2}, {40, 0}, {41, 0}, {42, 1}, {98, mode ? 32 : 0}, {99, 0}, {100, mode}};
+    std::vector<CvWrite> writes{{39, 2}, {40, 0},    {41, 0}, {42, 1}, {98, mode ? 32 : 0},
+                                {99, 0}, {100, mode}};
+    for (CvWrite& w : writes)
+        w.pause_seconds = 0.1;
+    return writes;
+}
+
+std::vector<CvWrite> servo_setup_writes(const std::vector<int>& positions) {
+    std::vector<CvWrite> writes;
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        writes.push_back({31 + int(k), positions[k], 0.1});
+    writes.push_back({42, 1, 0});
+    return writes;
 }
 
 QString return_time_text(int cv97) {

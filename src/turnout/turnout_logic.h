@@ -33,8 +33,12 @@ std::optional<int> position_option(int kind, double value);
 int toggle_preset(const QString& cv100);
 
 // The writes of the toggle mode: a two-way turnout in start and reset position 1, then the mode
-// (option 1 every pass, 2 at random, 0 none) in CV98 to CV100.
+// (option 1 every pass, 2 at random, 0 none) in CV98 to CV100; 0.1 s after each.
 std::vector<CvWrite> toggle_writes(int option);
+
+// The writes of the servo set-up: the positions into CV31 onwards, 0.1 s after each, then CV42 = 1
+// (the positions are set up).
+std::vector<CvWrite> servo_setup_writes(const std::vector<int>& positions);
 
 // The seconds of a return time (CV97 steps of 0.07 s) in the locale's number format.
 QString return_time_text(int cv97);

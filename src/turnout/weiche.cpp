@@ -19,7 +19,8 @@
 
 namespace velmor {
 
-Weiche::Weiche(Session& session, QWidget* parent) : WritingDialog(parent), s_(session) {
+Weiche::Weiche(Session& session, QWidget* parent)
+    : WritingDialog(WriteTarget::ZrModule, parent), s_(session) {
     setObjectName(QStringLiteral("Weiche"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -75,7 +76,7 @@ void Weiche::message(const QString& text) {
 }
 
 bool Weiche::write(int cv, int value) {
-    return write_dialog_cv(s_, cv, value) == WriteStatus::Written;
+    return write_one(s_, cv, value);
 }
 
 void Weiche::Command1_Click() {

@@ -177,7 +177,27 @@ TEST_F(SavedListTest, AListWithoutFooterKeepsNothingOfTheComparisonBefore) {
     v.lines.remove(2, 10);
     EXPECT_EQ(v.lines, (QStringList{" ", col("CV3 = 3", "9"), QString(), "m834", col("VM07 Bus"), QString(),
                                     col("Firmware 3"), col("Kunde"), col("VM-0815"),
-                                    col("C 15.März.2021 #12  34"), col("ATmega328"), col("VM07")}));
+                                    col("C 15.März.2021 #12  34"), col("ATmega328"), col("VM07", "VM07")}));
+}
+
+// The model line names the compared list's model on both sides, whatever the main window's type.
+TEST_F(SavedListTest, TheModelLineFollowsTheListsType) {
+    s.settings.expert_mode = 1;
+    struct Case {
+        int main_type, list_type;
+        std::optional<QString> model;
+    };
+    const Case cases[] = {{1, 5, "VM05"},       {7, 5, "VM05"},       {5, 0, "VM04"},       {1, 8, "VM08"},
+                          {7, 4, std::nullopt}, {5, 1, std::nullopt}, {7, 80, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("main window type %1, list type %2").arg(c.main_type).arg(c.list_type));
+        s.link.decoder_type = c.main_type;
+        const QString path =
+            write("typed.vmr", saved_list(c.list_type == 80 ? 176 : 182, {.type = c.list_type}));
+        const ComparisonView v = compare_list_with_decoder(s, path, width);
+        ASSERT_EQ(v.outcome, Outcome::Listed);
+        EXPECT_EQ(v.lines.last(), c.model ? col(*c.model, *c.model) : col("ATmega328", "ATmega328"));
+    }
 }
 
 TEST_F(SavedListTest, AModuleListIsListedInTheModuleRows) {
@@ -281,6 +301,16 @@ TEST_F(StandardListTest, ComparesInTheLayoutOfTheModel) {
                            col("C 15.März.2021 #12  34"), col("ATmega328"), col("VM07", "VM07")}));
 }
 
+TEST_F(StandardListTest, TheModelLineNamesTheListsModelOnBothSides) {
+    s.services.program_folder = qEnvironmentVariable("VELMOR_DATA_DIR");
+    s.settings.language = 1;
+    s.link.decoder_type = 1;
+    s.link.current_type_reply = "25";
+    const ComparisonView v = compare_standard_list(s, StandardEntry::VM05, width);
+    ASSERT_EQ(v.outcome, Outcome::Listed);
+    EXPECT_EQ(v.lines.last(), col("VM05", "VM05"));
+}
+
 TEST_F(StandardListTest, TheModuleListInItsRowsAndAMissingFile) {
     s.services.program_folder = qEnvironmentVariable("VELMOR_DATA_DIR");
     s.settings.language = 3;
@@ -309,7 +339,7 @@ using TwoListTest = CompareTest;
 
 TEST_F(TwoListTest, FirstListLeftSecondRightAndTheMainWindowUntouched) {
     const QString a = write("a.vmr", saved_list(182, {}, {{12, "1"}}));
-    const QString b = write("b.vmr", saved_list(182, {.line1 = "Zweiter"}, {{12, "2"}, {159, "x"}}));
+    const QString b = write("b.vmr", saved_list(182, {.line1 = "Zweiter"}, {{12, "2"}, {159, "7"}}));
     const CvTable before = s.cv_table;
     s.compare.compare_cv_table.set(5, 2, "kept");
 
@@ -327,11 +357,11 @@ TEST_F(TwoListTest, FirstListLeftSecondRightAndTheMainWindowUntouched) {
                               col("C 15.März.2021 #12  34", "C 15.März.2021 #12  34"),
                               col("ATmega328", "ATmega328"),
                               col("VM07", "VM07")};
-    EXPECT_EQ(v.lines, QStringList({" ", col("CV12 = 1", "2"), col("CV159 = 159", "x")}) + closing);
+    EXPECT_EQ(v.lines, QStringList({" ", col("CV12 = 1", "2"), col("CV159 = 159", "7")}) + closing);
 
     // Chosen the other way round, every pair changes sides.
     const ComparisonView w = open_two_files(s, b, a, width);
-    EXPECT_EQ(w.lines.mid(0, 3), (QStringList{" ", col("CV12 = 2", "1"), col("CV159 = x", "159")}));
+    EXPECT_EQ(w.lines.mid(0, 3), (QStringList{" ", col("CV12 = 2", "1"), col("CV159 = 7", "159")}));
     EXPECT_EQ(w.lines[5], col("Zweiter", "VM07 Bus"));
 
     for (int cv = 0; cv <= 256; ++cv)
@@ -411,4 +441,17 @@ TEST_F(TwoListTest, ModuleListsAndListsWithoutFooter) {
     const QString e = write("e.vmr", bad);
     EXPECT_EQ(open_two_files(s, a, e, width).outcome, Outcome::Failed);
     EXPECT_EQ(prompts.messages(), QStringList{damaged_file_text(s.texts.var_texts, e, 197)});
+}
+
+// The list is read by the reader that opening uses: a deleted row is refused, not listed with
+// every later CV showing its neighbour's value.
+TEST_F(SavedListTest, AListWithADeletedRowIsRefusedNotShifted) {
+    s.settings.expert_mode = 1;
+    QStringList shifted = saved_list(182, {}, {{97, "40"}});
+    shifted.removeAt(97); // CV97
+    const QString path = write("shifted.vmr", shifted);
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(compare_list_with_decoder(s, path, width).outcome, Outcome::Failed);
+    EXPECT_EQ(prompts.messages(), QStringList{damaged_file_text(s.texts.var_texts, path, 98)});
+    EXPECT_TRUE(s.compare.compare_lines.isEmpty());
 }

@@ -107,21 +107,29 @@ TEST_F(VergleichenTest, FileChoicesCancelledOrRefused) {
     Vergleichen form(s);
     form.List1->addItem("earlier");
     s.files.list_file_path = "/x/open.vmr";
-    prompts.expect_text(std::nullopt); // open dialog cancelled
+    prompts.expect_text(std::nullopt); // open dialog cancelled: nothing is said
+    form.mnu_saved->trigger();
+    EXPECT_EQ(prompts.messages(), QStringList());
+    EXPECT_EQ(items(form.List1), QStringList{"earlier"});
+    EXPECT_TRUE(s.files.list_file_path.isEmpty());
+    prompts.expect_text("*.vmr"); // a name left as the pattern is told
     prompts.expect_answer(Answer::Ok);
     form.mnu_saved->trigger();
     EXPECT_EQ(prompts.messages(), QStringList{"m223"});
     EXPECT_EQ(items(form.List1), QStringList{"earlier"});
-    EXPECT_TRUE(s.files.list_file_path.isEmpty());
 
-    // The second of two dialogs cancelled.
+    // The second of two dialogs cancelled, then left as the pattern.
     prompts.clear();
     prompts.expect_text(write("a.vmr", saved_list(182, {})));
     prompts.expect_text(std::nullopt);
-    prompts.expect_answer(Answer::Ok);
     form.mnu_saved_2->trigger();
     EXPECT_EQ(prompts.shown()[0].prompt, "m438");
     EXPECT_EQ(prompts.shown()[1].prompt, "m439");
+    EXPECT_EQ(prompts.messages(), QStringList());
+    prompts.expect_text(dir.filePath("a.vmr"));
+    prompts.expect_text("*.vmr");
+    prompts.expect_answer(Answer::Ok);
+    form.mnu_saved_2->trigger();
     EXPECT_EQ(prompts.messages(), QStringList{"m223"});
     EXPECT_EQ(items(form.List1), QStringList{"earlier"});
 
@@ -155,13 +163,14 @@ TEST_F(VergleichenTest, ShowsAComparisonAndPrintsIt) {
     prompts.expect_text(std::nullopt);
     form.Command2->click();
     // Cancel in the print dialog prints nothing.
+    qunsetenv("VELMOR_PRINT_PDF"); // to a printer: the print dialog is asked
     prompts.expect_text("Bus 7");
     prompts.expect_print(false);
     form.Command2->click();
     EXPECT_FALSE(QFile::exists(pdf));
+    qputenv("VELMOR_PRINT_PDF", pdf.toLocal8Bit());
 
     prompts.expect_text("Bus 7");
-    prompts.expect_print(true);
     form.Command2->click();
     EXPECT_TRUE(prompts.messages().isEmpty());
     const QStringList printed = pdf_lines(pdf);
@@ -174,10 +183,36 @@ TEST_F(VergleichenTest, ShowsAComparisonAndPrintsIt) {
     EXPECT_EQ(form.List1->currentRow(), 0);
 }
 
+// The printed column headings are those the window shows: the two file names of two lists.
+TEST_F(VergleichenTest, TwoListsArePrintedUnderTheirFileNames) {
+    Vergleichen form(s);
+    prompts.expect_text(write("erste.vmr", saved_list(182, {}, {{29, "6"}})));
+    prompts.expect_text(write("zweite.vmr", saved_list(182, {})));
+    form.mnu_saved_2->trigger();
+    EXPECT_EQ(form.Label1[0]->toolTip(), "erste.vmr");
+    EXPECT_EQ(form.Label1[1]->toolTip(), "zweite.vmr");
+    prompts.expect_text("Zwei Listen");
+    form.Command2->click();
+    QStringList printed = pdf_lines(pdf);
+    ASSERT_GE(printed.size(), 4);
+    EXPECT_EQ(printed[1], "erste.vmr zweite.vmr");
+    EXPECT_EQ(printed[2], "CV29 = 6 29");
+    EXPECT_TRUE(printed.contains("m441 m441")) << "the identity row as the window shows it";
+
+    // Against the decoder again: the decoder's values on the left.
+    prompts.expect_text(write("bus.vmr", saved_list(182, {}, {{29, "6"}})));
+    form.mnu_saved->trigger();
+    prompts.expect_text("Bus");
+    form.Command2->click();
+    printed = pdf_lines(pdf);
+    ASSERT_GE(printed.size(), 2);
+    EXPECT_EQ(printed[1], "m444 c816");
+    EXPECT_TRUE(printed.contains("m834"));
+}
+
 TEST_F(VergleichenTest, AnEmptyWindowPrintsThatNothingWasCompared) {
     Vergleichen form(s);
     prompts.expect_text("Leer");
-    prompts.expect_print(true);
     form.Command2->click();
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(pdf_lines(pdf), (QStringList{"Leer", "m444 c816", "m838"}));

@@ -53,6 +53,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,6 +188,19 @@ TEST_P(CaptionFit, MainWindowInEveryButtonState) {
         QStringLiteral("CV2=255 CV5=255 CV24=255 CV25=255 CV27=255 CV28=255 CV69=255 CV100=255 CV113=255");
     apply_listing_ui(form, ui);
     expect_fits(form, QStringLiteral("main window after a read"));
+    // A ZR module's servo address in the place of the CV chooser.
+    const std::array<QWidget*, 3> chooser{form.CV_Nummer, form.CV_Wert, form.Label3[0]};
+    const auto servo_view = [&](bool servo) {
+        for (QWidget* w : chooser)
+            w->setVisible(!servo);
+        form.Label2->setText(servo ? QStringLiteral("Servo") : QStringLiteral("CV"));
+        form.fit_labels();
+        form.Servo_Addr->setVisible(servo);
+        form.Label8->setVisible(servo);
+    };
+    servo_view(true);
+    expect_fits(form, QStringLiteral("main window with a servo address"));
+    servo_view(false);
 
     const auto caption = [&](int n) { return session_.caption_text(n); };
     const std::pair<QPushButton*, QStringList> states[] = {

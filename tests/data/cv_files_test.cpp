@@ -271,9 +271,9 @@ TEST(CvFiles, ReadAllsCutsOfTheCv22AndCv56LinesLeaveWholeLines) {
     EXPECT_GT(checked, 50);
 }
 
-// Read-all takes the CV160 block from the first line that contains "160" (the model standard
-// lists from the first line that begins with "CV160"), the count from its fifth character.
-TEST(CvFiles, TheFirstLineNaming160IsTheHeaderOfTheCv160Block) {
+// Read-all and the model standard lists take the CV160 block from the first line that begins with
+// "CV160" or "160;", the count from its fifth character.
+TEST(CvFiles, TheFirstLineBeginningWith160IsTheHeaderOfTheCv160Block) {
     int checked = 0;
     for (const auto& [name, lines] : required_files().lines) {
         const FileLayout& layout = required_files().layouts.at(name);
@@ -281,12 +281,11 @@ TEST(CvFiles, TheFirstLineNaming160IsTheHeaderOfTheCv160Block) {
             std::find(layout.cvs.begin(), layout.cvs.end(), 160) == layout.cvs.end())
             continue;
         SCOPED_TRACE(name.toStdString());
-        const auto first =
-            std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("160"); });
+        const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+            return l.startsWith("160;") || l.startsWith("CV160");
+        });
         ASSERT_NE(first, lines.end());
         const qsizetype at = first - lines.begin();
-        EXPECT_TRUE(first->startsWith(QStringLiteral("160;")) || first->startsWith(QStringLiteral("CV160")))
-            << qPrintable(*first);
         const int n = explanation_line_count(*first).value_or(0);
         ASSERT_GT(n, 0);
         ASSERT_LT(at + n, lines.size());

@@ -311,7 +311,7 @@ QStringList all_texts(const LanguageData& data, const QString& code) {
 
 // A text that names a button or menu entry names one the user sees, with its words.
 TEST_P(LanguageFiles, QuotedNamesAreCaptionsOrMenuEntries) {
-    QSet<QString> names = {QStringLiteral("Spurkontrolle")}; // keeps its designed caption everywhere
+    QSet<QString> names;
     for (const QString& table : {QStringLiteral("mnu"), QStringLiteral("cap")})
         for (int n = 1; n <= data_.table(table).last_entry(); ++n)
             names.insert(datagen::shown_name(text(table, n)));

@@ -168,6 +168,7 @@ TEST_F(AutomaticsTest, ARefusedWriteStopsTheSequenceAndIsNotRecorded) {
     unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
     prompts.expect_answer(Answer::Yes);
     prompts.expect_answer(Answer::Ok); // the refusal
+    prompts.expect_answer(Answer::Ok);
     f.cmdOK->click();
     EXPECT_EQ(held(100), 14);
     EXPECT_EQ(s.cv_table.cell(100, 2), "14");
@@ -180,6 +181,30 @@ TEST_F(AutomaticsTest, ARefusedWriteStopsTheSequenceAndIsNotRecorded) {
     EXPECT_EQ(frames_sent, 1);
     EXPECT_FALSE(s.flags.dialog_writing);
     EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(AutomaticsTest, ARefusedWriteKeepsTheDialogOpenAndNamesTheCvsLeft) {
+    hold(111, 0);
+    Busautomatik f(s, form->List1);
+    f.show();
+    // Only the third write is refused: one sent after it would be taken.
+    unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1, 2});
+    prompts.expect_answer(Answer::Yes);
+    prompts.expect_answer(Answer::Ok); // the refusal
+    prompts.expect_answer(Answer::Ok);
+    f.cmdOK->click();
+    EXPECT_EQ(frames(), QStringList({"100=15", "109=5"}));
+    int frames_sent = 0;
+    for (const auto& r : unit.received())
+        if (r.what.startsWith("frame")) ++frames_sent;
+    EXPECT_EQ(frames_sent, 3);
+    EXPECT_EQ(shown(),
+              QStringList({"m257", "m83\r\nCV 110 m94", "m640 CV110, CV103, CV104, CV105, CV106, CV111"}));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(s.cv_table.cell(109, 2), "5");
+    EXPECT_EQ(line_of(109), "CV109 = 5");
+    EXPECT_FALSE(s.flags.dialog_writing);
 }
 
 TEST_F(AutomaticsTest, AnswerNoWritesNothing) {

@@ -180,10 +180,50 @@ TEST_F(BlueLightTest, RefusedWriteStopsSaveAllWithoutItsMessage) {
     Blaulicht d(s);
     unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
     prompts.expect_answer(Answer::Ok); // the link's refusal
+    prompts.expect_answer(Answer::Ok);
     d.Speichern->click();
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_FALSE(prompts.messages().contains("m243"));
     EXPECT_FALSE(s.flags.dialog_writing);
+}
+
+TEST_F(BlueLightTest, ARefusedWriteEndsTheSaveAndNamesTheCvsLeft) {
+    struct Case {
+        int light; // -1: save all
+        int good;  // writes acknowledged before the refused one
+        QStringList sent;
+        int refused;
+        const char* left;
+    };
+    const Case cases[] = {
+        {-1, 0, {}, 34, "m640 CV34, CV35, CV36, CV37, CV32, CV33, CV136, CV137"},
+        {-1, 3, {"34=23", "35=76", "36=255"}, 37, "m640 CV37, CV32, CV33, CV136, CV137"},
+        {-1, 7, {"34=23", "35=76", "36=255", "37=70", "32=0", "33=78", "136=20"}, 137, "m640 CV137"},
+        {1, 1, {"36=255"}, 37, "m640 CV37"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.good);
+        Blaulicht d(s);
+        d.show();
+        unit.clear_faults();
+        unit.clear_received();
+        unit.device().written_cvs.clear();
+        prompts.clear();
+        // Only this write is refused: one sent after it would be taken.
+        unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1, c.good});
+        prompts.expect_answer(Answer::Ok); // the link's refusal
+        prompts.expect_answer(Answer::Ok);
+        (c.light < 0 ? d.Speichern : d.lights[c.light].save)->click();
+        EXPECT_EQ(writes(), c.sent);
+        int frames = 0;
+        for (const auto& r : unit.received())
+            frames += r.what.startsWith("frame") ? 1 : 0;
+        EXPECT_EQ(frames, c.good + 1);
+        EXPECT_EQ(prompts.messages(), (QStringList{QStringLiteral("m83\r\nCV %1 m94").arg(c.refused),
+                                                   QString::fromLatin1(c.left)}));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(s.flags.dialog_writing);
+    }
 }
 
 } // namespace

@@ -26,6 +26,22 @@ class BrakeDialog : public DialogTest {
         hold(53, 100);
         hold(54, 200);
     }
+    // The unit refuses only the write after `good` acknowledged ones: a write sent after it would
+    // be taken.
+    void refuse_only_write(int good) {
+        unit.clear_faults();
+        unit.clear_received();
+        unit.device().written_cvs.clear();
+        prompts.clear();
+        unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1, good});
+    }
+    int frames_sent() const {
+        int n = 0;
+        for (const auto& r : unit.received())
+            n += r.what.startsWith(QStringLiteral("frame")) ? 1 : 0;
+        return n;
+    }
+    static QString refusal(int cv) { return QStringLiteral("m83\r\nCV %1 m94").arg(cv); }
     QTemporaryDir user;
 };
 
@@ -37,7 +53,7 @@ TEST_F(BrakeDialog, FieldsTakeWholeNumbersInTheirRangesOnly) {
     };
     const Case cases[] = {
         {0, "255", nullptr}, {0, "256", "m128"}, {0, "0", "m126"},   {0, "-5", "m128"},
-        {0, "2.5", "m128"},  {0, "abc", "m%1"},  {1, "96", nullptr}, {1, "150", nullptr},
+        {0, "2.5", nullptr}, {0, "abc", "m%1"},  {1, "96", nullptr}, {1, "150", nullptr},
         {1, "95", "m132"},   {1, "151", "m132"}, {2, "1", nullptr},  {3, "300", "m128"},
     };
     for (const Case& c : cases) {
@@ -80,7 +96,33 @@ TEST_F(BrakeDialog, OkWritesTheFourCvsAndConfirmsOnlyWhatWasAcknowledged) {
     prompts.expect_answer(Answer::Ok); // the link tells of the refusal
     prompts.expect_answer(Answer::Ok);
     again.OKButton_Click();
-    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m640 CV48"));
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m640 CV48, CV52, CV53, CV54"));
+}
+
+TEST_F(BrakeDialog, ARefusedWriteEndsOkWhichStaysOpenAndNamesTheCvsLeft) {
+    const QStringList all = {"48=67", "52=142", "53=50", "54=100"};
+    const int cvs[] = {48, 52, 53, 54};
+    for (int good = 0; good < 4; ++good) {
+        SCOPED_TRACE(good);
+        Bremsen b(s);
+        b.show();
+        b.preset_values(67, 142, 50, 100);
+        refuse_only_write(good);
+        prompts.expect_answer(Answer::Ok); // the link tells of the refusal
+        prompts.expect_answer(Answer::Ok);
+        b.OKButton_Click();
+        EXPECT_EQ(writes(), all.mid(0, good));
+        EXPECT_EQ(frames_sent(), good + 1);
+        QStringList left;
+        for (int i = good; i < 4; ++i)
+            left << QStringLiteral("CV%1").arg(cvs[i]);
+        EXPECT_EQ(prompts.messages(), (QStringList{refusal(cvs[good]), "m640 " + left.join(", ")}));
+        EXPECT_TRUE(b.isVisible());
+        EXPECT_TRUE(b.isEnabled());
+        EXPECT_FALSE(s.flags.dialog_writing);
+        // The tables are left to the re-read that follows the dialog.
+        EXPECT_EQ(s.cv_table.cell(48, 2), QStringLiteral("4"));
+    }
 }
 
 TEST_F(BrakeDialog, ExplanationsCloseWithTheLanguagesOwnTexts) {
@@ -163,6 +205,36 @@ TEST_F(SpeedPreset, SaveWritesCv2ThenCv5AndReadsAgain) {
     EXPECT_EQ(reads, 1);
 }
 
+TEST_F(SpeedPreset, ARefusedWriteKeepsTheDialogOpenAndNamesTheCvsLeft) {
+    s.procedures.read_all_cvs = [this] { ++reads; };
+    preset_file(2, {"h", "2;20;a", "5;130;b"});
+    struct Case {
+        int good;
+        QStringList sent;
+        int refused;
+        const char* left;
+    };
+    const Case cases[] = {{0, {}, 2, "m640 CV2, CV5"}, {1, {"2=20"}, 5, "m640 CV5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.good);
+        refuse_only_write(c.good);
+        prompts.expect_answer(Answer::Ok); // the link tells of the refusal
+        prompts.expect_answer(Answer::Ok);
+        bool open = false;
+        run(2, [&open](Pre_Fahrstufen& d) {
+            d.Command1_Click();
+            open = d.isVisible();
+        });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(writes(), c.sent);
+        EXPECT_EQ(frames_sent(), c.good + 1);
+        EXPECT_EQ(prompts.messages(), (QStringList{refusal(c.refused), QString::fromLatin1(c.left)}));
+        // The main window shows what the decoder holds.
+        for (const int cv : {2, 5})
+            EXPECT_EQ(s.cv_table.cell(cv, 2), QString::number(held(cv))) << cv;
+    }
+}
+
 TEST_F(SpeedPreset, TheCloseBoxWritesNothing) {
     s.procedures.read_all_cvs = [this] { ++reads; };
     preset_file(1, {"h", "2;20;a", "5;130;b"});
@@ -207,6 +279,89 @@ TEST_F(SpeedPreset, ChecksOfTheFieldsAndTheirResets) {
         EXPECT_EQ(prompts.messages(), c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{})
             << c.text;
         EXPECT_EQ(f->text(), QString::fromLatin1(c.stands)) << c.text;
+    }
+}
+
+// A field holds one number: the check judges the whole number that OK writes (CV48, CV53 and CV54
+// rounded to the nearest, halves to even; CV52 rounded down).
+TEST_F(BrakeDialog, TheCheckJudgesTheNumberThatOkWrites) {
+    struct Case {
+        int field; // as in kBrakeFields: CV48, CV52, CV53, CV54
+        const char* text;
+        const char* refusal; // nullptr: accepted and written as `written`
+        int written;
+    };
+    const Case cases[] = {
+        {0, "66.5", nullptr, 66},   {0, "67.5", nullptr, 68},   {0, "255.4", nullptr, 255},
+        {0, "255.5", "m128", 0},    {0, "0.4", "m126", 0},      {0, "0.6", nullptr, 1},
+        {1, "120.9", nullptr, 120}, {1, "96", nullptr, 96},     {1, "95.9", "m132", 0},
+        {1, "150.9", nullptr, 150}, {1, "151", "m132", 0},      {2, "10.6", nullptr, 11},
+        {3, "38.4", nullptr, 38},   {3, "168.6", nullptr, 169}, {3, "255", nullptr, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const BrakeField& f = kBrakeFields[c.field];
+        Bremsen b(s);
+        b.preset_values(67, 142, 50, 100);
+        unit.device().written_cvs.clear();
+        prompts.clear();
+        if (c.refusal) prompts.expect_answer(Answer::Ok);
+        b.field(c.field)->setText(QString::fromLatin1(c.text));
+        if (c.refusal) {
+            ASSERT_EQ(prompts.messages().size(), 1);
+            EXPECT_TRUE(prompts.messages()[0].startsWith(QString::fromLatin1(c.refusal) + "\r\n"));
+            EXPECT_EQ(b.field(c.field)->text(), QString::fromLatin1(f.fallback));
+            continue;
+        }
+        EXPECT_TRUE(prompts.messages().isEmpty());
+        prompts.expect_answer(Answer::Ok); // m246
+        b.OKButton_Click();
+        EXPECT_EQ(prompts.messages(), QStringList{"m246"});
+        EXPECT_TRUE(writes().contains(QStringLiteral("%1=%2").arg(f.cv).arg(c.written)))
+            << writes().join(' ').toStdString();
+    }
+}
+
+// The checks, the Save button and the values written take each field's integer part.
+TEST_F(SpeedPreset, ChecksSaveAndWritesTakeTheIntegerPart) {
+    s.procedures.read_all_cvs = [this] { ++reads; };
+    preset_file(2, {"h", "2;20;a", "5;130;b"});
+    struct Case {
+        const char* step1; // typed first, unless step 28 rises above the loaded 130
+        const char* step28;
+        const char* message; // of the checks; nullptr: none
+        QStringList written; // CV2 and CV5 as Save writes them
+    };
+    const Case cases[] = {
+        {"10.6", "38.4", nullptr, {"2=10", "5=38"}}, {"20", "168.6", nullptr, {"2=20", "5=168"}},
+        {"20", "168.4", nullptr, {"2=20", "5=168"}}, {"140.6", "168.6", nullptr, {"2=140", "5=168"}},
+        {"3", "31", nullptr, {"2=3", "5=31"}},       {"3.9", "31.2", nullptr, {"2=3", "5=31"}},
+        {"10.6", "37.9", "m136", {"2=10", "5=130"}}, {"20", "169", "m135", {"2=20", "5=130"}},
+        {"2.9", "130", "m133", {"2=20", "5=130"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step1) + " / " + c.step28);
+        unit.device().written_cvs.clear();
+        prompts.clear();
+        reads = 0;
+        if (c.message) prompts.expect_answer(Answer::Ok);
+        prompts.expect_answer(Answer::Ok); // m235
+        bool enabled = false;
+        QStringList before_save;
+        run(2, [&](Pre_Fahrstufen& d) {
+            const bool step28_first = QString::fromLatin1(c.step28).toDouble() > 130;
+            if (step28_first) d.Fahrstufe28->setText(QString::fromLatin1(c.step28));
+            d.Fahrstufe1->setText(QString::fromLatin1(c.step1));
+            if (!step28_first) d.Fahrstufe28->setText(QString::fromLatin1(c.step28));
+            before_save = prompts.messages();
+            enabled = d.Command1->isEnabled();
+            d.Command1->click();
+        });
+        EXPECT_EQ(before_save, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
+        EXPECT_TRUE(enabled) << "what the checks let stand can be saved";
+        EXPECT_EQ(writes(), c.written);
+        EXPECT_TRUE(prompts.messages().endsWith(QStringLiteral("m235")));
+        EXPECT_EQ(reads, 1);
     }
 }
 

@@ -69,5 +69,53 @@ TEST_F(DialogWritesTest, TheDialogIsDisabledWhileItsWritesRun) {
     EXPECT_EQ(writes(), (QStringList{"39=3", "40=4", "41=4"}));
 }
 
+TEST_F(DialogWritesTest, WritesOnlyWhenTheDeviceMeantAnswers) {
+    struct Case {
+        WriteTarget target;
+        const char* device;
+        bool written;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {WriteTarget::Any, "80", true, {}},
+        {WriteTarget::ZrModule, "80", true, {}},
+        {WriteTarget::ZrModule, "27", false, {"m731"}},
+        {WriteTarget::ReadDecoder, "27", true, {}},
+        {WriteTarget::ReadDecoder, "28", false, {"m215"}},
+        {WriteTarget::ReadDecoder, "80", false, {"m215"}},
+    };
+    // A type 7 decoder was read.
+    s.image.decoder_type = 7;
+    s.image.bytes = QByteArray(1024, '\0');
+    for (const Case& c : cases) {
+        unit.set_device(*sim::Device::make(QLatin1String(c.device)));
+        for (const CvWrite& w : kWrites)
+            hold(w.cv, 0);
+        prompts.clear();
+        for (qsizetype i = 0; i < c.messages.size(); ++i)
+            prompts.expect_answer(Answer::Ok);
+        const WriteRun run = write_cv_sequence(s, kWrites, {.pause_seconds = 0, .target = c.target});
+        report_failed_writes(s, run, kWrites);
+        const QString name = QStringLiteral("%1 %2").arg(int(c.target)).arg(QLatin1String(c.device));
+        EXPECT_EQ(run.complete(), c.written) << name.toStdString();
+        EXPECT_EQ(writes(), c.written ? QStringList({"39=3", "40=4", "41=4"}) : QStringList())
+            << name.toStdString();
+        // Another device is named once; no list of unwritten CVs follows.
+        EXPECT_EQ(prompts.messages(), c.messages) << name.toStdString();
+        EXPECT_EQ(s.cv_table.cell(39, 2), c.written ? QStringLiteral("3") : QStringLiteral("0"))
+            << name.toStdString();
+    }
+}
+
+TEST_F(DialogWritesTest, ASequenceRefusedWhileTheUnitIsBusyNamesNothing) {
+    const UnitCommand other(s); // e.g. a read under way
+    const WriteRun run = write_cv_sequence(s, kWrites, {.pause_seconds = 0});
+    report_failed_writes(s, run, kWrites);
+    EXPECT_FALSE(run.complete());
+    EXPECT_EQ(run.written, 0);
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
 } // namespace
 } // namespace velmor::test

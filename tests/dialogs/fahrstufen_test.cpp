@@ -1,6 +1,6 @@
 #include "dialogs/fahr_tabellen.h"
 #include "dialogs/fahrstufen.h"
-#include "dialogs/speed_table.h"
+#include "dialogs/speed_lists.h"
 #include "speed_dialogs_fixture.h"
 
 #include <QComboBox>
@@ -42,12 +42,13 @@ TEST_F(SpeedEditor, StepLinesAreFoundByTheirContentInEveryLayout) {
     for (const Layout& l : layouts) {
         SCOPED_TRACE(l.name);
         s.main_list.setStringList(l.lines);
-        rewrite_step_lines(s, 1, 100);
-        rewrite_step_lines(s, 28, 9);
-        EXPECT_TRUE(lines()[l.step1].endsWith(QStringLiteral("  1 = 100"))) << qPrintable(lines().join(u'|'));
-        EXPECT_TRUE(lines()[l.step28].endsWith(QStringLiteral(" 28 = 9"))) << qPrintable(lines()[l.step28]);
-        EXPECT_TRUE(lines().contains(QStringLiteral("CV97 = 100")));
-        EXPECT_TRUE(lines().contains(QStringLiteral("CV70 = 9")));
+        stage_list_values(s, ListKind::Speed, {{97, 100, 0}, {70, 9, 0}}, false);
+        EXPECT_TRUE(lines()[l.step1].contains(QStringLiteral("  1 = 45      [100]")))
+            << qPrintable(lines().join(u'|'));
+        EXPECT_TRUE(lines()[l.step28].endsWith(QStringLiteral(" 28 = 153      [9]")))
+            << qPrintable(lines()[l.step28]);
+        EXPECT_TRUE(lines().contains(QStringLiteral("CV97 = 45          [100]")));
+        EXPECT_TRUE(lines().contains(QStringLiteral("CV70 = 153         [9]")));
     }
 }
 
@@ -71,9 +72,11 @@ TEST_F(SpeedEditor, AcceptTakesTheDraggedValueTheFieldShows) {
     f->Form_DragOver(3, 169.5);
     EXPECT_FLOAT_EQ(f->tops[3], 60.7f);
     f->Uebernehmen_Click();
-    EXPECT_EQ(s.cv_table.cell(94, 2), QStringLiteral("61"));
-    EXPECT_TRUE(lines()[3].endsWith(QStringLiteral("  4 = 61")));
-    EXPECT_TRUE(lines().contains(QStringLiteral("CV94 = 61")));
+    // Waiting to be written; the table keeps the decoder's value.
+    EXPECT_EQ(s.cv_table.cell(94, 15), QStringLiteral("61"));
+    EXPECT_EQ(s.cv_table.cell(94, 2), QStringLiteral("57"));
+    EXPECT_EQ(lines()[3], QStringLiteral("m301  4 = 57      [61]"));
+    EXPECT_TRUE(lines().contains(QStringLiteral("CV94 = 57          [61]")));
     EXPECT_EQ(s.decoder.speed_steps_read[4], 61);
     EXPECT_TRUE(s.flags.speed_table_changed);
     EXPECT_FALSE(s.flags.speed_editor_open);
@@ -81,6 +84,7 @@ TEST_F(SpeedEditor, AcceptTakesTheDraggedValueTheFieldShows) {
     EXPECT_EQ(f->result(), QDialog::Accepted);
     // Untouched steps keep their values.
     EXPECT_EQ(s.cv_table.cell(97, 2), QStringLiteral("45"));
+    EXPECT_EQ(s.cv_table.cell(97, 15), QString());
 }
 
 TEST_F(SpeedEditor, AcceptWithoutChangesTakesNothing) {
@@ -107,6 +111,7 @@ TEST_F(SpeedEditor, MarksOfAnEarlierOpeningAreNotTaken) {
     s.flags.dialog_cancelled = false;
     open()->Uebernehmen_Click();
     EXPECT_EQ(s.cv_table.cell(92, 2), QString::number(read(6)));
+    EXPECT_EQ(s.cv_table.cell(92, 15), QString());
 }
 
 TEST_F(SpeedEditor, CloseBoxAndCancelLeaveTheTableAndAskForARead) {
@@ -146,7 +151,7 @@ TEST_F(SpeedEditor, TypedValues) {
     f->Text1_KeyPress(13);
     EXPECT_FLOAT_EQ(f->tops[9], 57);
     f->Uebernehmen_Click();
-    EXPECT_EQ(s.cv_table.cell(88, 2), QStringLiteral("57"));
+    EXPECT_EQ(s.cv_table.cell(88, 15), QStringLiteral("57"));
     EXPECT_TRUE(prompts.all_answered());
 }
 
@@ -164,8 +169,8 @@ TEST_F(SpeedEditor, LinearCurveThroughTwoEnteredStepsAsksAgainAfterAFailedCheck)
     EXPECT_EQ(s.speed.current[2], 12);
     EXPECT_EQ(s.speed.current[28], 50);
     f->Uebernehmen_Click();
-    EXPECT_EQ(s.cv_table.cell(70, 2), QStringLiteral("50"));
-    EXPECT_EQ(s.cv_table.cell(96, 2), QStringLiteral("12"));
+    EXPECT_EQ(s.cv_table.cell(70, 15), QStringLiteral("50"));
+    EXPECT_EQ(s.cv_table.cell(96, 15), QStringLiteral("12"));
 }
 
 TEST_F(SpeedEditor, AnEmptyAnswerEndsTheCurveWithNothingChanged) {
@@ -208,7 +213,7 @@ TEST_F(SpeedEditor, FirmwareFourEditorWorksOnItsOwnTable) {
     EXPECT_EQ(s.speed.speed_max, 80);
     f->Uebernehmen_Click();
     EXPECT_EQ(s.decoder.speed_steps_f5[2], 13);
-    EXPECT_EQ(s.cv_table.cell(96, 2), QStringLiteral("13"));
+    EXPECT_EQ(s.cv_table.cell(96, 15), QStringLiteral("13"));
     EXPECT_EQ(s.decoder.speed_steps_read[2], read(2));
 }
 

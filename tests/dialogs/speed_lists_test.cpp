@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 namespace velmor::test {
 namespace {
@@ -72,19 +74,19 @@ TEST_F(SpeedLists, ReadersTakeOnlyTheLinesTheyMay) {
     for (int i = 0; i < 29; ++i)
         long_file << QStringLiteral("97;1;x");
     const Case cases[] = {
-        {"short list", ListKind::Speed, {kListHeader, "97;50;a", "96;51;b"}, 2, std::nullopt},
+        {"short list", ListKind::Speed, {kListHeader, "97;50;a", "96;51;b"}, 2, 4},
         {"29 lines", ListKind::Speed, long_file, 0, 30},
         {"value no number", ListKind::Speed, {kListHeader, "97;50;a", "96;x;b"}, 1, 3},
         {"cv no number", ListKind::Speed, {kListHeader, "x7;50;a"}, 0, 2},
-        {"cv outside", ListKind::Speed, {kListHeader, "09;50;a", "99;7;z"}, 1, std::nullopt},
-        {"speed value between last two", ListKind::Speed, {kListHeader, "97;1;50;"}, 1, std::nullopt},
+        {"cv outside", ListKind::Speed, {kListHeader, "09;50;a", "99;7;z"}, 0, 2},
+        {"speed value between last two", ListKind::Speed, {kListHeader, "97;1;50;"}, 1, 3},
         {"brake fifth line",
          ListKind::Brake,
          {kListHeader, "48;1", "52;100", "53;1", "54;1", "48;9"},
          4,
          std::nullopt},
-        {"brake other cv", ListKind::Brake, {kListHeader, "47;1;a", "48;2;b"}, 1, std::nullopt},
-        {"blank lines", ListKind::Brake, {kListHeader, "", "48;2;b"}, 1, std::nullopt},
+        {"brake other cv", ListKind::Brake, {kListHeader, "47;1;a", "48;2;b"}, 0, 2},
+        {"blank lines", ListKind::Brake, {kListHeader, "", "48;2;b"}, 0, 2},
     };
     for (const Case& c : cases) {
         const ListRead r = read_list(c.kind, c.lines);
@@ -117,7 +119,8 @@ TEST_F(SpeedLists, LoadingStagesChangedValuesAndMarksTheStepsOwnLine) {
 }
 
 TEST_F(SpeedLists, AValueOutsideItsCvRefusesTheWholeListAndNamesTheLine) {
-    const QString path = write(user.filePath("ABS_listen/bad.bcr"), {kListHeader, "48;5;a", "52;300;b"});
+    const QString path =
+        write(user.filePath("ABS_listen/bad.bcr"), {kListHeader, "48;5;a", "52;300;b", "53;53;c", "54;54;d"});
     prompts.expect_answer(Answer::Ok);
     EXPECT_FALSE(load_list(s, ListKind::Brake, path, nullptr));
     EXPECT_EQ(prompts.messages().at(0),
@@ -127,20 +130,23 @@ TEST_F(SpeedLists, AValueOutsideItsCvRefusesTheWholeListAndNamesTheLine) {
     EXPECT_FALSE(s.flags.list_rebuilding);
 }
 
-TEST_F(SpeedLists, AShorterListStagesOnlyItsOwnLines) {
+TEST_F(SpeedLists, AShorterListIsCutShortAndStagesNothing) {
     s.flags.writing_busy = true;
     ASSERT_TRUE(load_list(s, ListKind::Speed, write(user.filePath("a.fcr"), speed_file(100)), nullptr));
     for (int cv = 70; cv <= 97; ++cv)
         s.cv_table.set(cv, 15, QString());
-    ASSERT_TRUE(
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_FALSE(
         load_list(s, ListKind::Speed, write(user.filePath("b.fcr"), {kListHeader, "97;60;x"}), nullptr));
-    EXPECT_EQ(s.cv_table.cell(97, 15), QStringLiteral("60"));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m1 b.fcr m650 3")});
+    EXPECT_EQ(s.cv_table.cell(97, 15), QString());
     EXPECT_EQ(s.cv_table.cell(96, 15), QString());
 }
 
 TEST_F(SpeedLists, TheExistenceTestLooksAtTheChosenPath) {
     s.flags.writing_busy = true;
-    const QString elsewhere = write(program.filePath("elsewhere/own.bcr"), {kListHeader, "48;7;a"});
+    const QString elsewhere = write(program.filePath("elsewhere/own.bcr"),
+                                    {kListHeader, "48;7;a", "52;52;b", "53;53;c", "54;54;d"});
     EXPECT_TRUE(load_list(s, ListKind::Brake, elsewhere, nullptr));
     EXPECT_EQ(s.cv_table.cell(48, 15), QStringLiteral("7"));
     prompts.expect_answer(Answer::Ok);
@@ -192,8 +198,9 @@ TEST_F(SpeedLists, OwnVehicleCommandsKeepTheirPathsApartFromTheVehicleList) {
 
 TEST_F(SpeedLists, PresetsComeFromTheUsersFolderFirstThenTheProgramFolder) {
     write(program.filePath("FS_listen/FS_Tarvo.fcr"), speed_file(10));
-    write(program.filePath("ABS_listen/Tarvo.bcr"), {kListHeader, "48;48;a"});
-    write(user.filePath("ABS_Listen/Tarvo.bcr"), {kListHeader, "48;11;a"});
+    write(program.filePath("ABS_listen/Tarvo.bcr"),
+          {kListHeader, "48;48;a", "52;52;b", "53;53;c", "54;54;d"});
+    write(user.filePath("ABS_Listen/Tarvo.bcr"), {kListHeader, "48;11;a", "52;52;b", "53;53;c", "54;54;d"});
     prompts.expect_answer(Answer::Ok); // only the brake loader tells
     load_preset_lists(s, 4, nullptr);
     EXPECT_EQ(s.cv_table.cell(97, 15), QStringLiteral("10"));
@@ -208,6 +215,115 @@ TEST_F(SpeedLists, CommandsWithoutDataOnlySaySo) {
     load_preset_lists(s, 0, nullptr);
     save_preset_lists(s, 0);
     EXPECT_EQ(prompts.messages(), (QStringList{"m24\r\n\r\nm25", "m79\r\n\r\nm78"}));
+}
+
+} // namespace
+} // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+struct DamagedList {
+    const char* what;
+    std::function<QByteArray(const QByteArray&)> damage;
+    int line; // 0: the file's last line
+};
+
+QByteArray list_bytes(const QStringList& lines) {
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+// Empty, cut, wrong and damaged lists load nothing and name the file and the line; the brake
+// list's message begins with its own failure text.
+TEST_F(SpeedLists, DamagedListsAreRefusedWithFileAndLine) {
+    QStringList speed{kListHeader};
+    for (int cv = 97; cv >= 70; --cv)
+        speed << QStringLiteral("%1;%2;Name %1").arg(cv).arg(cv - 30);
+    const QStringList brake{kListHeader, "48;40;a", "52;41;b", "53;42;c", "54;43;d"};
+    const QByteArray vehicle_list = "CV;Wert;Werkswert*3\r\n1;3;3;Adresse;;;;;;;;;1 - 126;--\r\n";
+    const QByteArray speed_preset = "CV-Nummer;CV-Wert;CV-Text\r\n2;8;x\r\n5;140;y\r\n";
+    auto replaced = [](int line, const QByteArray& text) {
+        return [line, text](const QByteArray& b) {
+            QList<QByteArray> l = b.split('\n');
+            l[line - 1] = text + '\r';
+            return l.join('\n');
+        };
+    };
+    auto first_lines = [](int n) {
+        return [n](const QByteArray& b) {
+            QList<QByteArray> l = b.split('\n');
+            return QList<QByteArray>(l.begin(), l.begin() + n).join('\n') + '\n';
+        };
+    };
+    const struct {
+        ListKind kind;
+        QByteArray good;
+        std::vector<DamagedList> cases;
+    } kinds[] = {
+        {ListKind::Speed,
+         list_bytes(speed),
+         {
+             {"empty", [](const QByteArray&) { return QByteArray(); }, 1},
+             {"header only", first_lines(1), 2},
+             {"cut at a third", [](const QByteArray& b) { return b.left(b.size() / 3); }, 0},
+             {"cut after a line", first_lines(15), 16},
+             {"a vehicle list", [vehicle_list](const QByteArray&) { return vehicle_list; }, 1},
+             {"a brake list", [&brake](const QByteArray&) { return list_bytes(brake); }, 2},
+             {"a speed preset", [speed_preset](const QByteArray&) { return speed_preset; }, 2},
+             {"steps swapped", replaced(2, "96;66;Name 96"), 2},
+             {"value no number", replaced(10, "89;4x;Name 89"), 10},
+             {"NUL bytes", replaced(5, QByteArray("94;\0\0;Name", 11)), 5},
+         }},
+        {ListKind::Brake,
+         list_bytes(brake),
+         {
+             {"empty", [](const QByteArray&) { return QByteArray(); }, 1},
+             {"header only", first_lines(1), 2},
+             {"cut in half", [](const QByteArray& b) { return b.left(b.size() / 2); }, 0},
+             {"three values", first_lines(4), 5},
+             {"a speed list", [&speed](const QByteArray&) { return list_bytes(speed); }, 2},
+             {"a vehicle list", [vehicle_list](const QByteArray&) { return vehicle_list; }, 1},
+             {"value with exponent", replaced(3, "52;1e3;b"), 3},
+             {"NUL bytes", replaced(4, QByteArray("53;4\0;c", 7)), 4},
+         }},
+    };
+    s.flags.writing_busy = true;
+    const QStringList shown = lines();
+    for (const auto& k : kinds) {
+        const bool is_speed = k.kind == ListKind::Speed;
+        const QString path = user.filePath(is_speed ? "FS_listen/car.fcr" : "ABS_listen/car.bcr");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        for (const DamagedList& c : k.cases) {
+            SCOPED_TRACE(c.what);
+            const QByteArray bytes = c.damage(k.good);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+            f.close();
+            const int line = c.line ? c.line : static_cast<int>(read_text_lines(path).lines.size());
+            prompts.clear();
+            prompts.expect_answer(Answer::Ok);
+            EXPECT_FALSE(load_list(s, k.kind, path, nullptr));
+            EXPECT_EQ(
+                prompts.messages(),
+                QStringList{(is_speed ? QString() : QStringLiteral("m413\r\n")) +
+                            QStringLiteral("m1 car.%1 m650 %2").arg(is_speed ? "fcr" : "bcr").arg(line)});
+            for (int cv = 1; cv <= 100; ++cv)
+                ASSERT_EQ(s.cv_table.cell(cv, 15), QString()) << cv;
+            EXPECT_EQ(lines(), shown);
+        }
+        // The list itself loads.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(k.good);
+        f.close();
+        EXPECT_TRUE(load_list(s, k.kind, path, nullptr));
+        EXPECT_EQ(s.cv_table.cell(is_speed ? 97 : 48, 15),
+                  is_speed ? QStringLiteral("67") : QStringLiteral("40"));
+        for (int cv = 1; cv <= 100; ++cv)
+            s.cv_table.set(cv, 15, QString());
+        s.main_list.setStringList(shown);
+    }
 }
 
 } // namespace

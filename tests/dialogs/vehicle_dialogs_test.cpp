@@ -96,9 +96,9 @@ TEST_F(DccAddressTest, RefusedEntriesWriteNothingAndResetOnlyTheirField) {
         {false, "x", "4", "m253", "3", "4"},
         {false, "9", "", "m255", "9", ""},
         {false, "9", "0", "m253", "9", "4"},
-        {true, "127", "300", "Erste Adresse ist < 128 oder > 9999 !", "200", "300"},
-        {true, "255.5", "300", "Erste Adresse ist < 128 oder > 9999 !", "200", "300"},
-        {true, "500", "10000", "Zweite Adresse ist < 128 oder > 9999 !", "500", "300"},
+        {true, "127", "300", "m435", "200", "300"},
+        {true, "255.5", "300", "m435", "200", "300"},
+        {true, "500", "10000", "m436", "500", "300"},
     };
     for (const Case& c : cases) {
         hold(29, c.long_kind ? 32 : 0);
@@ -137,14 +137,97 @@ TEST_F(DccAddressTest, RefusedWriteStopsTheSaveWithoutConfirmation) {
     d.Erste_Adresse->setText("5");
     refuse_next_frame();
     prompts.expect_answer(Answer::Ok); // the link's refusal
+    prompts.expect_answer(Answer::Ok);
     d.Command1->click();
-    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages().last(), "m640 CV1, CV29, CV21");
     EXPECT_FALSE(prompts.messages().contains("m256"));
     EXPECT_EQ(held(1), 3);
     EXPECT_TRUE(writes().isEmpty());
     EXPECT_EQ(s.cv_table.cell(1, 2), "3");
     EXPECT_EQ(line_of(1), "CV1  = 3");
     EXPECT_NE(d.result(), QDialog::Accepted);
+}
+
+TEST_F(DccAddressTest, APartlyWrittenSaveNamesTheCvsLeftAndTheAddressTheDecoderNowHolds) {
+    struct Case {
+        const char* what;
+        bool long_held;  // CV29 = 32 before the save
+        bool long_saved; // the long option chosen
+        const char* first;
+        int good; // writes acknowledged before the refused one
+        QStringList sent;
+        int refused;
+        const char* left;
+        int address; // 0: no address told (nothing was written)
+    };
+    const Case cases[] = {
+        {"long, CV18 refused: high part new, low part old",
+         true,
+         true,
+         "9999",
+         1,
+         {"17=39"},
+         18,
+         "m640 CV18, CV15, CV16, CV29, CV21",
+         39 * 256 + 200},
+        {"long, nothing taken", true, true, "9999", 0, {}, 17, "m640 CV17, CV18, CV15, CV16, CV29, CV21", 0},
+        {"short to long, CV29 refused: still the short address",
+         false,
+         true,
+         "9999",
+         4,
+         {"17=39", "18=15", "15=1", "16=0"},
+         29,
+         "m640 CV29, CV21",
+         3},
+        {"long, only CV21 refused",
+         true,
+         true,
+         "9999",
+         5,
+         {"17=39", "18=15", "15=1", "16=0", "29=32"},
+         21,
+         "m640 CV21",
+         9999},
+        {"short, CV29 refused after CV1", false, false, "5", 1, {"1=5"}, 29, "m640 CV29, CV21", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hold(29, c.long_held ? 32 : 0);
+        hold(17, 0);
+        hold(18, 200);
+        hold(15, 1);
+        hold(16, 44);
+        hold(1, 3);
+        DCC_Adresse d(s);
+        d.show();
+        if (c.long_saved != c.long_held) d.Erste_AD[c.long_saved ? 1 : 0]->click();
+        d.Erste_Adresse->setText(c.first);
+        if (c.long_saved) d.Zweite_Adresse->setText("256");
+        unit.clear_received();
+        unit.clear_faults();
+        prompts.clear();
+        // Only this write is refused: one sent after it would be taken.
+        unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1, c.good});
+        prompts.expect_answer(Answer::Ok); // the link's refusal
+        prompts.expect_answer(Answer::Ok);
+        QStringList expected{QStringLiteral("m83\r\nCV %1 m94").arg(c.refused), QString::fromLatin1(c.left)};
+        if (c.address) {
+            prompts.expect_answer(Answer::Ok);
+            expected << QStringLiteral("m741 %1").arg(c.address);
+        }
+        d.Command1->click();
+        EXPECT_EQ(writes(), c.sent);
+        int frames = 0;
+        for (const auto& r : unit.received())
+            frames += r.what.startsWith("frame") ? 1 : 0;
+        EXPECT_EQ(frames, c.good + 1);
+        EXPECT_EQ(prompts.messages(), expected);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(s.flags.dialog_writing);
+        unit.device().written_cvs.clear();
+    }
 }
 
 TEST_F(DccAddressTest, UnknownKindShowsNothingAndAnOptionFillsBothFields) {

@@ -175,9 +175,19 @@ TEST_F(EditorTest, PartnerCv175MustBeZero) {
     select(174);
     prompts.expect_answer(Answer::Ok);
     type_and_enter("5");
-    EXPECT_EQ(shown().last(),
-              "CV174 muss 0 sein, wenn CV175 einen Wert enthält !\r\n\r\nCV174 wird auf 0 gesetzt.");
+    EXPECT_EQ(shown().last(), "m430\r\n\r\nm431");
     EXPECT_EQ(s.cv_table.cell(174, 15), "0");
+}
+
+TEST_F(EditorTest, WriteAllOnAServoAddressSaysItIsNotOffered) {
+    s.image.decoder_type = 4;
+    s.image.bytes = QByteArray(512, '\0');
+    s.image.bytes[353] = char(44); // byte 354: servo 1 has an address
+    select(12);
+    for (int box = 0; box < 3; ++box) // the notice, then what a write of nothing pending says
+        prompts.expect_answer(Answer::Ok);
+    editor->Alle_speichern_Click();
+    EXPECT_EQ(shown().value(0), "m434");
 }
 
 TEST_F(EditorTest, TurnoutModeRefusesCv40) {
@@ -220,6 +230,7 @@ TEST_F(EditorTest, ServoAddressView) {
     EXPECT_TRUE(form->CV_Nummer->isHidden());
     EXPECT_TRUE(form->CV_Wert->isHidden());
     EXPECT_EQ(form->Label2->text(), "Servo");
+    EXPECT_GE(form->Label2->width(), form->Label2->sizeHint().width()); // not cut off
     EXPECT_FALSE(form->Servo_Addr->isHidden());
     EXPECT_EQ(form->Servo_Addr->text(), "300");
     EXPECT_EQ(form->Einzelne_speichern->text(), "c90011, CV12 c901");

@@ -1,5 +1,6 @@
 // Writing against the simulated programming unit: what the decoder holds afterwards.
 #include "editing/cv_abfrage.h"
+#include "editing/write_rules.h"
 #include "editor_fixture.h"
 #include "frame/frame_fixture.h"
 #include "link/link_controls.h"
@@ -10,6 +11,7 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace velmor::test {
@@ -564,6 +566,56 @@ TEST_F(WritebackTest, CancelAndCloseBoxWriteNothingAndChangeNoCell) {
         EXPECT_EQ(form->Alle_speichern->text(), "c873");
         EXPECT_EQ(reads, 0);
         s.writing.write_all_mode = WriteAllMode::WriteBack; // a loaded list
+    }
+}
+
+// A write-back that writes nothing says so: no closing box claims that writing has finished.
+TEST_F(EditorSimTest, WriteBackThatWritesNothingSaysWhatHappened) {
+    struct Case {
+        const char* what;
+        bool garbled;            // the answer to "%" is garbage
+        const char* shown_reply; // the type reply of the data shown
+        bool other_range;        // the data shown has the other speed-step range
+        std::vector<Answer> answers;
+        QStringList messages; // "mismatch": the mismatch message
+        int reads;
+    };
+    const Case cases[] = {
+        {"garbled identification", true, "27", false, {Answer::Ok}, {"m234\r\nm572"}, 0},
+        {"another type, declined",
+         false,
+         "26",
+         false,
+         {Answer::No, Answer::Ok, Answer::Ok},
+         {"m95\r\nm96", "mismatch", "m629"},
+         1},
+        {"another speed-step range", false, "27", true, {Answer::Ok, Answer::Ok}, {"mismatch", "m629"}, 1},
+    };
+    const QString range = s.identity.speed_range_text;
+    const QString other_range = s.message_text(range == s.message_text(299) ? 298 : 299);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        unit.clear_faults();
+        unit.clear_received();
+        reads = 0;
+        s.writing.write_all_mode = WriteAllMode::WriteBack; // a loaded list
+        s.files.line_count = 40;
+        s.link.current_type_reply = c.shown_reply;
+        s.identity.speed_range_text = c.other_range ? other_range : range;
+        if (c.garbled) unit.add_fault({sim::FaultKind::garbage, sim::FaultAt::identify, 1, 0});
+        for (const Answer a : c.answers)
+            prompts.expect_answer(a);
+        ModalAnswerer<CV_Abfrage> choice([](CV_Abfrage& d) { d.Command4->click(); });
+        EXPECT_FALSE(editor->Alle_speichern_Click());
+        EXPECT_EQ(choice.count, 0) << "nothing is offered for writing";
+        QStringList expected = c.messages;
+        expected.replaceInStrings(QRegularExpression("^mismatch$"), mismatch_message(s));
+        EXPECT_EQ(shown(), expected);
+        EXPECT_TRUE(frames().isEmpty());
+        EXPECT_EQ(reads, c.reads);
+        EXPECT_TRUE(form->Alle_speichern->isEnabled());
+        EXPECT_TRUE(form->Start->isEnabled());
     }
 }
 

@@ -179,13 +179,14 @@ TEST_F(ClassGrid, UnchangedSaveKeepsStoredBitsAndWritesOnlyTheModeAndTheClearing
     QStringList expected{"100=0", "98=235"};
     for (int cv = 111; cv <= 118; ++cv)
         expected << QStringLiteral("%1=0").arg(cv);
-    for (int cv = 140; cv <= 171; ++cv)
+    for (int cv = 140; cv <= 170; ++cv)
         expected << QStringLiteral("%1=0").arg(cv);
     EXPECT_EQ(writes(), expected);
     EXPECT_EQ(held(120), 129);
     EXPECT_EQ(held(121), 18);
     EXPECT_EQ(prompts.messages()[1], QStringLiteral("m618\r\n\r\nm614\r\nm615\r\nm616\r\n"));
-    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m145\r\n"));
+    // The values that changed in the module are named.
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m146\r\nCV98, CV111, CV140"));
     EXPECT_EQ(prompts.shown().back().message.title, QStringLiteral("m147"));
     EXPECT_EQ(g.result(), QDialog::Accepted);
 }
@@ -219,7 +220,8 @@ TEST_F(ClassGrid, EditedColumnsAPickedCommandAndTheBatteryAnswerAreWritten) {
     const QStringList w = writes();
     ASSERT_GE(w.size(), 6);
     EXPECT_EQ(w.mid(0, 6), QStringList({"99=17", "100=16", "176=135", "121=20", "122=64", "45=12"}));
-    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m146\r\n"));
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("m146\r\nCV99, CV100, CV176, CV121, CV122, CV45, CV98, CV111, CV140"));
 }
 
 TEST_F(ClassGrid, RefusedWriteLeavesTheGridOpen) {
@@ -248,6 +250,62 @@ TEST_F(VehicleGrid, HeadersNameTheFunctionBytesAndRow8IsFixedAtVersion3) {
     g.Grid1_DblClick(8, 1);
     EXPECT_EQ(g.cell(8, 1), QStringLiteral("         1"));
     EXPECT_EQ(g.Platz[1]->count(), 32);
+}
+
+class GridSaves : public ModuleDialogTest {};
+
+TEST_F(GridSaves, AnUneditedSaveClearsOnlyTheOtherEvaluationsShareAndNamesWhatChanged) {
+    struct Case {
+        const char* name;
+        EvaluationKind kind;
+        std::vector<std::pair<int, int>> held; // besides the other evaluation's CVs held 0
+        int kept_first, kept_last;             // held 9 and kept
+        QString closing;
+    };
+    const Case cases[] = {
+        {"class grid, nothing to change", EvaluationKind::Class, {{98, 2}}, 171, 171, "m145\r\n"},
+        {"class grid, the other evaluation set",
+         EvaluationKind::Class,
+         {{98, 2}, {113, 4}, {141, 17}},
+         171,
+         171,
+         "m146\r\nCV113, CV141"},
+        {"vehicle grid, nothing to change", EvaluationKind::Vehicle, {{98, 4}}, 128, 135, "m145\r\n"},
+        {"vehicle grid, the other evaluation set",
+         EvaluationKind::Vehicle,
+         {{98, 0}, {121, 3}},
+         128,
+         135,
+         "m146\r\nCV98, CV121"},
+    };
+    hold(39, 3);
+    hold(40, 4);
+    hold(100, 0);
+    hold(24, 0);
+    for (const Case& c : cases) {
+        const bool by_class = c.kind == EvaluationKind::Class;
+        // What the other evaluation owns, cleared by the save.
+        for (int cv = 111; by_class && cv <= 118; ++cv)
+            hold(cv, 0);
+        for (int cv = by_class ? 140 : 120; cv <= (by_class ? 170 : 127); ++cv)
+            hold(cv, 0);
+        for (int cv = c.kept_first; cv <= c.kept_last; ++cv)
+            hold(cv, 9);
+        for (const auto& [cv, value] : c.held)
+            hold(cv, value);
+        unit.device().written_cvs.clear();
+        prompts.clear();
+        Receiver g(s, c.kind);
+        prompts.expect_answer(Answer::No);               // battery question
+        if (by_class) prompts.expect_answer(Answer::Ok); // turnout notice
+        prompts.expect_answer(Answer::Ok);               // closing message
+        g.Command1->click();
+        for (int cv = c.kept_first; cv <= c.kept_last; ++cv)
+            EXPECT_EQ(held(cv), 9) << c.name << " CV" << cv;
+        EXPECT_FALSE(writes().contains(QStringLiteral("%1=0").arg(c.kept_first))) << c.name;
+        EXPECT_EQ(prompts.messages().last(), c.closing) << c.name;
+        EXPECT_EQ(g.result(), QDialog::Accepted) << c.name;
+    }
 }
 
 } // namespace
@@ -307,9 +365,13 @@ TEST(ClassHelpWindow, ShowsTheFileLineByLineOrSaysItIsMissing) {
     Help_Gattung01 help(s);
     EXPECT_EQ(help.Text1->toPlainText(), QStringLiteral("A\nB\nC\n"));
     EXPECT_FALSE(help.Picture1->pixmap().isNull());
+    // An empty file holds no help: told like a missing one.
     write_text_lines(folder.filePath(QStringLiteral("Hilfe_Gattung01.txt")), {});
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok);
     Help_Gattung01 empty(s);
     EXPECT_TRUE(empty.Text1->toPlainText().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList({"m1 Hilfe_Gattung01.txt m2"}));
     EXPECT_TRUE(prompts.all_answered());
 }
 

@@ -166,13 +166,13 @@ TEST(GridSave, PlanWritesBatteryAnswerChangesModeAndClearsTheOtherEvaluation) {
     QStringList want = {"100=0", "102=7"};
     for (int c = 2; c <= 16; ++c)
         want << QStringLiteral("%1=0").arg(119 + c) << QStringLiteral("%1=0").arg(42 + c);
-    want << "98=235" << range(111, 118) << range(140, 171) << "24=2";
+    want << "98=235" << range(111, 118) << range(140, 170) << "24=2";
     EXPECT_EQ(no_answer, want);
 
     BatteryAnswer yes{false, 1, 144, 2};
     const auto plan = grid_save_plan(EvaluationKind::Vehicle, yes, GridContent{}, value);
     EXPECT_EQ(plan_text(plan), QStringList({"99=1", "100=144", "176=2"}) + range(101, 108) +
-                                   QStringList({"98=237"}) + range(120, 135) + QStringList({"24=2"}));
+                                   QStringList({"98=237"}) + range(120, 127) + QStringList({"24=2"}));
 
     BatteryAnswer cancelled{true, 0, 0, 5};
     EXPECT_EQ(plan_text(grid_save_plan(EvaluationKind::Class, cancelled, GridContent{}, value)).mid(0, 3),

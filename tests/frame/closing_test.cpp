@@ -121,6 +121,7 @@ TEST_F(ClosingFormTest, DecoderInfo) {
     session.identity.chip_code = 2;
     session.files.standard_file_path = "/p/CV_Standart180.txt";
     session.files.help_file_name = "CV_exp.txt";
+    session.texts.caption_texts.set_entry(342, numbered(342) + "C342\t");
     const struct {
         int type;
         int firmware;
@@ -133,7 +134,7 @@ TEST_F(ClosingFormTest, DecoderInfo) {
          "\r\n/p/CV_Standart180.txt\r\n"
          "CV_exp.txt\r\n"},
         {80, 3, true, 1,
-         "T15 V07_31\r\nT16 = 3\r\nZR-Modul\r\nT17 = ATmega168\r\nT184\r\nT19 = \r\n/p/CV_Standart180.txt\r\n"
+         "T15 V07_31\r\nT16 = 3\r\nC342\r\nT17 = ATmega168\r\nT184\r\nT19 = \r\n/p/CV_Standart180.txt\r\n"
          "CV_exp.txt\r\n"},
         {57, 6, false, 1, "T15 V07_31\r\nT16 = 6\r\n\r\nT17 = ATmega328\r\nT18 = 2\r\n<f>/\r\n<f>/"},
         {8, 6, false, 2,

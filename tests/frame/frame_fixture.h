@@ -99,6 +99,12 @@ class FrameFixture : public ::testing::Test {
     void store_setting(const QString& key, const QString& value) {
         store->save_setting(kAppTitle, "Parameter", key, value);
     }
+    // The settings of an earlier German run on this COM port.
+    void store_german_run(int com_port) {
+        store_setting("Language", "1");
+        store_setting("Com_Port", QString::number(com_port));
+        store_setting("Expert", "0");
+    }
     void remove_file(const QString& name) { QFile::remove(folder + u'/' + name); }
 
     QTemporaryDir dir;

@@ -56,6 +56,12 @@ TEST_F(FrameFixture, MissingMenuFileStopsBeforeTheCaptionFile) {
     EXPECT_EQ(session.texts.caption_texts.entry(1), "");    // never opened
 }
 
+// Numbered lines up to `last`, each with a text (and the TAB of menu and caption files).
+void grow(QStringList& lines, int last, const char* after) {
+    for (int n = static_cast<int>(lines.size()) + 1; n <= last; ++n)
+        lines << QStringLiteral("%1Text%2").arg(n, 4, 10, QLatin1Char('0')).arg(QLatin1String(after));
+}
+
 TEST_F(FrameFixture, DamagedLanguageFilesAreRefusedWithFileAndLine) {
     const QString stem = "Deutsch";
     const struct {
@@ -75,6 +81,9 @@ TEST_F(FrameFixture, DamagedLanguageFilesAreRefusedWithFileAndLine) {
         {"menu text without TAB", "mnu", [](QStringList& l) { l[2] = "0003Open"; }, 3},
         {"needed text left empty", "var", [](QStringList& l) { l[297] = "0298"; }, 298},
         {"needed caption is only a TAB", "cap", [](QStringList& l) { l[872] = "0873\tafter"; }, 873},
+        {"menu numbers past the menu table", "mnu", [](QStringList& l) { grow(l, 600, "\t"); }, 501},
+        {"caption numbers past the caption table", "cap", [](QStringList& l) { grow(l, 1001, "\t"); }, 1001},
+        {"message numbers past the message table", "var", [](QStringList& l) { grow(l, 1200, ""); }, 1001},
     };
     for (const auto& c : cases) {
         write_language_files(folder, stem, "DE");
@@ -94,9 +103,7 @@ class LanguageSwitchTest : public FrameFixture {
   protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        store_setting("Language", "1");
-        store_setting("Com_Port", "2");
-        store_setting("Expert", "0");
+        store_german_run(2);
         form = std::make_unique<Hauptform>(session);
         ASSERT_TRUE(form->Form_Initialize());
     }
@@ -118,9 +125,9 @@ TEST_F(LanguageSwitchTest, CaptionsAndMenuTextsChangeAtOnce) {
     EXPECT_EQ(form->action("mnu_datei")->text(), " EN M1");
     EXPECT_EQ(form->action("mnu_about")->text(), " EN M127");
     EXPECT_EQ(form->action("mnu_exit")->text(), " EN M30");
-    // Entries without a menu text keep the designed caption in every language.
-    EXPECT_EQ(form->action("mnu_spanisch")->text(), "Spanisch");
-    // The receiver entries designed in German take their words from the caption texts.
+    // Entries without a menu text take their words from the caption texts.
+    EXPECT_EQ(form->action("mnu_spanisch")->text(), " EN C955");
+    EXPECT_EQ(form->action("mnu_Lorry")->text(), " EN C957");
     EXPECT_EQ(form->action("mnu_CV_clear")->text(), " EN C911");
     EXPECT_EQ(form->action("mnu_Pre_Fahrzeug3")->text(), " EN C914");
     EXPECT_EQ(form->action("mnu_version")->text(), "V07_31x");

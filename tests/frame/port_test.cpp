@@ -50,17 +50,17 @@ TEST_F(PortTest, SearchListsThePortsThatOpenAndTheProgramsOwn) {
     map_pty(1, p1);
     map_pty(3, p3);
     map_pty(12, p12);
-    EXPECT_EQ(texts(search_ports(*port_map, com.get())),
+    EXPECT_EQ(texts(search_ports(*port_map, com.get(), "verfügbar")),
               (QStringList{"COM 1 verfügbar", "COM 3 verfügbar", "COM 12 verfügbar"}));
     com->set_port_number(3);
     ASSERT_TRUE(com->open());
-    const auto lines = search_ports(*port_map, com.get());
+    const auto lines = search_ports(*port_map, com.get(), "verfügbar");
     EXPECT_EQ(texts(lines), (QStringList{"COM 1 verfügbar", "COM 3 Kordax", "COM 12 verfügbar"}));
     EXPECT_EQ(lines[1].device, p3.slave_path());
     // The program's port number that does not open is not listed as available.
     com->close();
     com->set_port_number(5);
-    EXPECT_EQ(texts(search_ports(*port_map, com.get())),
+    EXPECT_EQ(texts(search_ports(*port_map, com.get(), "verfügbar")),
               (QStringList{"COM 1 verfügbar", "COM 3 verfügbar", "COM 12 verfügbar"}));
 }
 
@@ -76,7 +76,7 @@ TEST(PortFromLine, DigitsAtPositionsFiveAndSix) {
 }
 
 TEST_F(PortTest, SearchDialogTakesAPortOver) {
-    for (int n : {2, 3, 4, 5, 244})
+    for (int n : {2, 3, 4, 5, 244, 341})
         session.texts.caption_texts.set_entry(n, numbered(n) + QStringLiteral("C%1\t").arg(n));
     session.texts.var_texts.set_entry(244, "0244pick a port");
     Pty p3, p12;
@@ -102,7 +102,7 @@ TEST_F(PortTest, SearchDialogTakesAPortOver) {
     dialog.Command1->click(); // each search appends
     ASSERT_EQ(dialog.List1->count(), 4);
     EXPECT_EQ(dialog.List1->item(0)->text(), "COM 3 Kordax");
-    EXPECT_EQ(dialog.List1->item(3)->text(), QString::fromUtf8("COM 12 verfügbar"));
+    EXPECT_EQ(dialog.List1->item(3)->text(), "COM 12 C341");
     session.main_list.setStringList({"CV1 = 3"});
     dialog.List1->setCurrentRow(1);
     EXPECT_EQ(dialog.chosen_port(), 12);

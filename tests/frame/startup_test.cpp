@@ -234,11 +234,21 @@ std::vector<StartCase> start_cases() {
          "",
          {{"Com_Port", "40"}}},
         {"UnreadableExpertIsResetAndStartGoesOn",
-         {{"Language", "1"}, {"Com_Port", "3"}, {"ATMELpath", "/x"}},
+         {{"Language", "1"}, {"Com_Port", "3"}, {"Expert", "x1"}, {"ATMELpath", "/x"}},
          {},
          0,
          0,
          {"\"Expert\""},
+         false,
+         1,
+         "COM3",
+         {{"Expert", "0"}}},
+        {"MissingExpertTakesItsDefaultSilently",
+         {{"Language", "1"}, {"Com_Port", "3"}, {"ATMELpath", "/x"}},
+         {},
+         0,
+         0,
+         {},
          false,
          1,
          "COM3",
@@ -384,9 +394,7 @@ TEST_F(FrameFixture, CancelInTheLanguageDialogEndsWithoutStoring) {
 }
 
 TEST_F(FrameFixture, FirstActivationFocusesStartOnce) {
-    store_setting("Language", "1");
-    store_setting("Com_Port", "1");
-    store_setting("Expert", "0");
+    store_german_run(1);
     Hauptform form(session);
     ASSERT_TRUE(form.Form_Initialize());
     form.show();

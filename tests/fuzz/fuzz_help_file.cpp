@@ -1,6 +1,8 @@
 // The CV help file as the searches and the help window read it: hits under their labels, the CV
-// a result line leads to, and the section of a CV. Checks what the readers promise.
+// a result line leads to, and the section of a CV, and the check of the file. Checks what the
+// readers promise.
 #include "help/cv_search.h"
+#include "help/help_files.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
 
@@ -25,5 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (section[i].startsWith(QStringLiteral("CV"))) __builtin_trap();
     }
     (void)velmor::main_list_line_of(lines, 29);
+    // A CV help file the check accepts has its sections, in ascending CV order.
+    if (!velmor::help_file_fault(velmor::kCvHelpFile, lines, true)) {
+        int last = 0;
+        for (const QString& line : lines) {
+            if (!line.startsWith(QStringLiteral("CV"))) continue;
+            const int cv = line.mid(3, 3).trimmed().toInt();
+            if (cv <= last) __builtin_trap();
+            last = cv;
+        }
+        if (last == 0) __builtin_trap();
+    }
     return 0;
 }

@@ -18,12 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
     const QStringList lines = velmor::split_lines(velmor::decode_cp1252(bytes));
     const bool tab = kind != 0;
-    const auto fault = velmor::language_file_fault(lines, tab, numbers);
+    velmor::TextTable table(kind == 1 ? 500 : 1000);
+    const auto fault = velmor::language_file_fault(lines, tab, numbers, table.last_entry());
     if (fault) {
         if (*fault < 1) __builtin_trap();
         return 0;
     }
-    velmor::TextTable table(kind == 1 ? 500 : 1000);
+    // Every line of an accepted file has its entry.
+    if (lines.size() > table.last_entry()) __builtin_trap();
     velmor::load_text_table(table, lines);
     for (const int n : numbers) {
         const QString text = tab ? table.tab_text(n).value_or(QString()) : table.message(n);

@@ -11,7 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList lines = velmor::split_lines(velmor::decode_cp1252(bytes));
     const velmor::VehicleListRead r = velmor::parse_vehicle_list(lines);
     if (!r.ok()) return 0;
-    if (r.list.row_count < 0 || r.list.row_count > velmor::kMaxCvRows) __builtin_trap();
+    if (r.list.row_count < 1 || r.list.row_count > velmor::kMaxCvRows) __builtin_trap();
+    // Every row it took names its own CV (or none, a row past the writer's template).
+    for (int row = 1; row <= r.list.row_count && row < lines.size(); ++row) {
+        const QString cv = lines[row].section(u';', 0, 0);
+        if (!cv.isEmpty() && cv != QString::number(row)) __builtin_trap();
+    }
     velmor::Session s;
     velmor::commit_vehicle_list(s, r.list);
     const velmor::VehicleListText saved =

@@ -42,6 +42,20 @@ TEST(CvSearch, IndexLinesStopAt139ForTheOlderTypesAndAtTheFirstEmptyHeader) {
     EXPECT_EQ(index_lines(t, 7).size(), 4);
 }
 
+// A companion's CV160 record keeps its own header ("CV16004"): its lines still name CV160.
+TEST(CvSearch, TheCompanionRecordOfCv160IsNamedByItsCv) {
+    ExplanationTable t;
+    fill_explanations(t, 160);
+    t.set(160, 0, QStringLiteral("CV16002"));
+    t.set(160, 1, QStringLiteral("CV160: Konfiguration"));
+    const QStringList lines = index_lines(t, 7);
+    ASSERT_EQ(lines.size(), 160);
+    EXPECT_EQ(lines.last(), "160  CV160: Konfiguration");
+    EXPECT_EQ(index_line_cv(lines.last()).value_or(0), 160);
+    EXPECT_EQ(explanation_hits(t, QStringLiteral("Konfiguration")),
+              (QStringList{" ", "CV 160", "CV160: Konfiguration"}));
+}
+
 TEST(CvSearch, NumberOfAnIndexLine) {
     const std::pair<const char*, int> cases[] = {{"005  X", 5}, {"112  Y", 112}, {"007", 7},   {"000  Z", 0},
                                                  {"abc  W", 0}, {"", 0},         {"1 2  V", 0}};
@@ -161,11 +175,12 @@ TEST_F(SearchFormTest, IndexPrintGoesOutWholeAndACancelledDialogPrintsNothing) {
     fill_explanations(s.explanation_table, 3);
     s.link.decoder_type = 7;
     Suchen_Index f(s);
+    qunsetenv("VELMOR_PRINT_PDF"); // to a printer: the print dialog is asked
     prompts.expect_print(false);
     f.Command3->click();
     EXPECT_FALSE(printed());
     EXPECT_TRUE(prompts.messages().isEmpty());
-    prompts.expect_print(true);
+    qputenv("VELMOR_PRINT_PDF", pdf.toLocal8Bit());
     f.Command3->click();
     EXPECT_EQ(printed_lines(), (QStringList{"001 Title 1", "002 Title 2", "003 Title 3"}));
     EXPECT_EQ(s.results.chosen_cv, 1) << "the first line counts as chosen after printing";
@@ -221,7 +236,6 @@ TEST_F(SearchFormTest, TextSearchPrintsItsResults) {
     Suchen_Text f(s, [](int) { FAIL() << "printing is no click"; });
     f.Text1->setText(QStringLiteral("hoch"));
     f.Command2->click();
-    prompts.expect_print(true);
     f.Command3->click();
     EXPECT_EQ(printed_lines(), (QStringList{"CV 5", "hoch"}));
     EXPECT_EQ(f.List1->currentRow(), 0);
@@ -252,7 +266,6 @@ TEST_F(SearchFormTest, CvHelpWindowShowsTheSectionOfTheChosenAndTheTypedCv) {
     EXPECT_EQ(cleared, 5);
     w.Text1->setText("1");
     w.Command1->click();
-    prompts.expect_print(true);
     w.Command3->click();
     EXPECT_EQ(printed_lines(), (QStringList{"CV 1 Adresse", "kurz"}));
 }

@@ -1,5 +1,6 @@
 #include "help_fixture.h"
 
+#include "frame/cv_list_format.h"
 #include "help/help_files.h"
 #include "help/help_text_window.h"
 #include "help/ueber_uns.h"
@@ -23,9 +24,7 @@ TEST_F(HelpWindowTest, ShowsTheWholeFileLineByLine) {
         QByteArray bytes;
         QString shown;
     } cases[] = {
-        {"", ""},
         {"Zeile 1\r\n\r\nZeile 3\r\n", "Zeile 1\n\nZeile 3\n"},
-        {"ohne Zeilenende", "ohne Zeilenende\n"},
         {"\xc4nderung\r\n", QStringLiteral("Änderung\n")},
     };
     for (const auto& c : cases) {
@@ -157,16 +156,19 @@ TEST_F(HelpWindowTest, SystemInformationProgramFromTheSettings) {
 }
 
 TEST(AboutWindow, SupportedModelsByVersionKey) {
+    Session s;
+    s.texts.caption_texts.set_entry(37, "0037c37\t");
+    s.texts.caption_texts.set_entry(38, "0038c38\t");
     const std::pair<ProgramVersion, const char*> cases[] = {
-        {{0, 3, 1}, "VM04 -> VM08 + VM09, VM10 + ZR Modul."},
-        {{4, 7, 8}, "VM04, VM05, VM06, VM07, VM08 und Velmor ZR."},
+        {{0, 3, 1}, "c37"},
+        {{4, 7, 8}, "c38"},
         {{4, 7, 7}, "VM04, VM05, VM06."},
         {{1, 0, 0}, "VM04, VM05, VM06."},
         {{0, 31, 0}, "VM04, VM05, VM06."},
-        {{10, 0, 0}, "VM04, VM05, VM06, VM07, VM08 und Velmor ZR."},
+        {{10, 0, 0}, "c38"},
     };
     for (const auto& [version, sentence] : cases)
-        EXPECT_EQ(supported_models(version_key(version)), QString::fromUtf8(sentence))
+        EXPECT_EQ(supported_models(s, version_key(version)), QString::fromUtf8(sentence))
             << version_key(version);
 }
 
@@ -174,7 +176,7 @@ TEST_F(HelpWindowTest, AboutWindowTextsAndLink) {
     Ueber_uns w(s);
     EXPECT_EQ(w.windowTitle(), "c605 Velmor CV");
     EXPECT_EQ(w.lblVersion->text(), "c607 : V07_31x");
-    EXPECT_EQ(w.Text1->toPlainText(), "c608\n\nc613\nVM04 -> VM08 + VM09, VM10 + ZR Modul.");
+    EXPECT_EQ(w.Text1->toPlainText(), "c608\n\nc613\nc37");
     EXPECT_EQ(w.Label1->text(), "m580  m581");
     std::vector<QUrl> opened;
     w.open_url = [&](const QUrl& url) {
@@ -191,6 +193,73 @@ TEST_F(HelpWindowTest, AboutWindowTextsAndLink) {
         w.Label1_Click();
         EXPECT_EQ(opened.size(), opens ? 1u : 0u) << address;
     }
+}
+
+} // namespace
+} // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+// Every help file reader reads through read_help_file: an empty, cut or binary file is refused
+// with its name and line, and so is a CV help file without its section headings in order.
+TEST_F(HelpWindowTest, DamagedHelpFilesAreRefusedWithFileAndLine) {
+    const QByteArray text = "Erste Zeile\r\nZweite Zeile\r\nDritte Zeile\r\n";
+    const QByteArray cv_help = "CV 1   Adresse\r\n  Text\r\n\r\nCV 29  Konfiguration\r\n  Text\r\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int line;
+    };
+    const Case any_file[] = {
+        {"empty", "", 1},
+        {"blank lines only", "\r\n \r\n", 1},
+        {"cut inside a line", text.left(20), 2},
+        {"binary", QByteArray("Erste Zeile\r\nZw\0\x01ite\r\n", 21), 2},
+    };
+    const Case cv_file[] = {
+        {"a help text", text, 4},
+        {"sections out of order", "CV 29  Konfiguration\r\n  Text\r\nCV 1   Adresse\r\n  Text\r\n", 3},
+        {"a body line beginning with CV", "CV 1   Adresse\r\n  Text\r\nCV-Wert 3\r\n", 3},
+        {"a heading without number", "CV 1   Adresse\r\nCV Liste\r\n", 2},
+    };
+    auto check = [this](const QString& name, const Case& c) {
+        SCOPED_TRACE(name.toStdString() + ": " + c.what);
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const HelpFileRead r = read_help_file(s, name);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, damaged_file_text(s.texts.var_texts, dir.filePath(name), c.line));
+    };
+    for (const QString& name :
+         {kCvHelpFile, kGeneralHelpFile, kModuleHelpFile, kServoHelpFile, kClassHelpFile})
+        for (const Case& c : any_file)
+            check(name, c);
+    for (const Case& c : cv_file)
+        check(kCvHelpFile, c);
+
+    write_file(kCvHelpFile, {"Vorwort", "CV 1   Adresse", "  Text", "CV 29  Konfiguration", "CV 112 Licht"});
+    EXPECT_TRUE(read_help_file(s, kCvHelpFile).ok);
+    const QByteArray shipped = [] {
+        QFile f(qEnvironmentVariable("VELMOR_DATA_DIR") + "/CV_Hilfe.txt");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(shipped.isEmpty());
+    QFile f(dir.filePath(kCvHelpFile));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(shipped);
+    f.close();
+    EXPECT_TRUE(read_help_file(s, kCvHelpFile).ok);
+
+    // The help window tells with its own first line, and does not open.
+    write_file(kServoHelpFile, {});
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(load_help_window(s, kServoHilfe), nullptr);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{"Servo_Hilfe.hlp\r\n\r\n1  " +
+                          damaged_file_text(s.texts.var_texts, dir.filePath(kServoHelpFile), 1)});
 }
 
 } // namespace

@@ -217,3 +217,72 @@ TEST_F(UpdateTest, AFileThatIsNoArchiveGetsTheErrorBox) {
 
 } // namespace
 } // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+QByteArray bytes_of(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Bytes that do not compress, so the archive holds them as they are.
+QByteArray noise(int size, quint32 seed) {
+    QByteArray b(size, Qt::Uninitialized);
+    for (char& c : b) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return b;
+}
+
+QStringList entries_of(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// An archive that cannot be read whole, or whose entries hold more than the limit, replaces
+// nothing and leaves nothing behind; one that can is moved into place whole.
+TEST_F(UpdateTest, UnzipReplacesNothingUntilTheWholeArchiveWasRead) {
+    QDir().mkpath(folder());
+    const QByteArray middle = noise(6000, 7);
+    const QString archive = dir.filePath("update.zip");
+    write_zip(archive, {{"a.txt", "new a"}, {"data/b.bin", middle}, {"c.txt", "new c"}});
+    QByteArray damaged = bytes_of(archive);
+    const qsizetype at = damaged.indexOf(middle.mid(3000, 32));
+    ASSERT_GT(at, 0);
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x55);
+    const QString broken = dir.filePath("broken.zip");
+    QFile b(broken);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write(damaged);
+    b.close();
+
+    const struct {
+        const char* what;
+        QString archive;
+        qint64 limit;
+    } refused[] = {
+        {"damaged entry", broken, kMaxUnpackedBytes},
+        {"entries beyond the limit", archive, 6000},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(write_text_lines(folder() + "/a.txt", {"old a"}).ok);
+        const UnzipResult r = unzip_archive(c.archive, folder(), c.limit);
+        EXPECT_EQ(r.kind, UnzipResult::Failed);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.written.isEmpty());
+        EXPECT_EQ(bytes_of(folder() + "/a.txt"), "old a\r\n");
+        EXPECT_EQ(entries_of(folder()), QStringList{"a.txt"});
+    }
+
+    const UnzipResult r = unzip_archive(archive, folder());
+    ASSERT_EQ(r.kind, UnzipResult::Done) << r.error;
+    EXPECT_EQ(entries_of(folder()), (QStringList{"a.txt", "c.txt", "data"}));
+    EXPECT_EQ(bytes_of(folder() + "/a.txt"), "new a");
+    EXPECT_EQ(bytes_of(folder() + "/data/b.bin"), middle);
+    EXPECT_EQ(r.written, (QStringList{folder() + "/a.txt", folder() + "/data/b.bin", folder() + "/c.txt"}));
+}
+
+} // namespace
+} // namespace velmor::test

@@ -180,7 +180,6 @@ TEST_F(ReportTest, PrintedReportUnderTheTypedHeading) {
     EXPECT_TRUE(w.column_heading().startsWith("Funktion "));
     EXPECT_TRUE(w.column_heading().endsWith(" c992"));
     prompts.expect_text(QStringLiteral("Mein Modul"));
-    prompts.expect_print(true);
     w.Command2->click();
     EXPECT_EQ(prompts.shown().front().prompt, "m484");
     EXPECT_EQ(printed_lines(), (QStringList{"Mein Modul", "Funktion c992", "c7: c9", "----", "CV141 = 68",
@@ -195,9 +194,11 @@ TEST_F(ReportTest, PrintRefusalsPrintNothing) {
     w.Command2->click();
     prompts.expect_text(QString());
     w.Command2->click();
+    qunsetenv("VELMOR_PRINT_PDF"); // to a printer: the print dialog is asked
     prompts.expect_text(QStringLiteral("Kopf"));
     prompts.expect_print(false); // cancelled print dialog
     w.Command2->click();
+    qputenv("VELMOR_PRINT_PDF", pdf.toLocal8Bit());
     EXPECT_FALSE(printed());
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -247,10 +248,15 @@ TEST_F(ReportTest, VehicleListPrintedUnderItsHeading) {
     prompts.expect_text(QString());
     mnu_FzCVdrucken_Click(s);
     EXPECT_FALSE(printed());
+    qunsetenv("VELMOR_PRINT_PDF"); // to a printer: the print dialog is asked
     prompts.expect_text(QStringLiteral("Lok 12"));
-    prompts.expect_print(true);
+    prompts.expect_print(false);
     mnu_FzCVdrucken_Click(s);
     EXPECT_EQ(prompts.shown().back().kind, ScriptedPrompts::Shown::Print);
+    EXPECT_FALSE(printed());
+    qputenv("VELMOR_PRINT_PDF", pdf.toLocal8Bit());
+    prompts.expect_text(QStringLiteral("Lok 12"));
+    mnu_FzCVdrucken_Click(s);
     EXPECT_EQ(prompts.shown()[1].prompt, "m275");
     EXPECT_EQ(printed_lines(),
               (QStringList{"Lok 12", "CV 1 Wert= 10 Name1", "CV 2 Wert= 20 Name2", "CV 3 Wert= 30 Name3"}));

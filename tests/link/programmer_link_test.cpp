@@ -497,6 +497,8 @@ TEST_F(LinkTest, WriteBackReadFailuresAreNotMismatches) {
         {"no answer to %", 0, "", {}, "m233", false},
         {"short image for type 7", 7, "27", with_sum(decoder_image(512, 172, 0)), "m233", true},
         {"one byte too many in a burst", 0, "04", with_sum(decoder_image(512, 172, 0)) + "x", "m233", true},
+        {"an identification that names no decoder", 0, "\xA5\x80", with_sum(decoder_image(512, 172, 0)),
+         "m234\r\nm572", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

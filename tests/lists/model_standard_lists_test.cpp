@@ -456,7 +456,9 @@ INSTANTIATE_TEST_SUITE_P(
                       V1Case{{"CV16003", "one", "two"}, V1Record::Truncated, 1, {}},
                       V1Case{{"160;x", "one"}, V1Record::BadCount, 1, {}},
                       V1Case{{"CV16071", "one"}, V1Record::TooLong, 1, {}},
-                      V1Case{{"CV16001", "o\x01ne"}, V1Record::Binary, 1, {}}),
+                      V1Case{{"CV16001", "o\x01ne"}, V1Record::Binary, 1, {}},
+                      V1Case{{"Bit 2 wie bei CV160", "CV16001", "one"}, V1Record::Found, 2, {"one"}},
+                      V1Case{{"001;1", "ab 160 km/h", "160;1", "one"}, V1Record::Found, 3, {"one"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 } // namespace

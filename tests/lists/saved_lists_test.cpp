@@ -1,6 +1,8 @@
 // Saving and opening vehicle lists on the main window, with decoders read from the simulated unit.
 #include "../readall/read_fixture.h"
+#include "saved_list_run.h"
 
+#include "editing/cv_editor.h"
 #include "lists/saved_lists.h"
 #include "lists/vehicle_list_file.h"
 #include "platform/text_file.h"
@@ -14,11 +16,6 @@
 
 namespace velmor::test {
 namespace {
-
-QByteArray file_bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class SavedListsTest : public ReadWindowFixture {
   protected:
@@ -44,24 +41,6 @@ class SavedListsTest : public ReadWindowFixture {
     QStringList lines() const { return s.main_list.stringList(); }
 
     QTemporaryDir home;
-    SavedLists* lists = nullptr;
-};
-
-// A second main window on a fresh session: the program started again.
-struct NewRun {
-    explicit NewRun(const Session& first) {
-        s.services = first.services;
-        s.settings = first.settings;
-        s.texts = first.texts;
-        form = std::make_unique<Hauptform>(s);
-        for (int cv = 1; cv <= 139; ++cv)
-            form->CV_Nummer->addItem(QString::number(cv));
-        form->CV_Nummer->setCurrentIndex(0);
-        form->mnu_clear_Click();
-        lists = install_lists(*form);
-    }
-    Session s;
-    std::unique_ptr<Hauptform> form;
     SavedLists* lists = nullptr;
 };
 
@@ -144,6 +123,83 @@ TEST_F(SavedListsTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo) {
     EXPECT_TRUE(prompts.shown().back().message.text.startsWith(QStringLiteral("m688\r\n") + path));
 }
 
+// A value still waiting for the decoder is never dropped from a save without a question: Cancel
+// saves nothing, No saves the decoder's values, Yes writes it first and then saves.
+TEST_F(SavedListsTest, SavingWithAWaitingValueAsksFirst) {
+    install_editing(*form, s);
+    read("27");
+    const QString path = save_as("bus.vmr");
+    const QByteArray before = file_bytes(path);
+    const QString held = s.cv_table.cell(3, 2);
+    const QString waiting = held == u"9" ? QStringLiteral("8") : QStringLiteral("9");
+    const QString question = QStringLiteral("m641\r\nm998\r\n\r\nm999");
+
+    s.cv_table.set(3, 15, waiting);
+    prompts.clear();
+    prompts.expect_answer(Answer::Cancel);
+    lists->mnu_save_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{question});
+    EXPECT_EQ(file_bytes(path), before);
+
+    prompts.clear();
+    prompts.expect_answer(Answer::No);
+    prompts.expect_answer(Answer::Yes); // overwrite
+    lists->mnu_save_Click();
+    EXPECT_EQ(prompts.messages().value(0), question);
+    EXPECT_EQ(file_bytes(path), before) << "the decoder's values, as before";
+    EXPECT_EQ(s.cv_table.cell(3, 15), waiting) << "the waiting value stays";
+
+    unit->device().written_cvs.clear();
+    prompts.clear();
+    prompts.expect_answer(Answer::Yes); // write first
+    for (int i = 0; i < 3; ++i)
+        prompts.expect_answer(Answer::Ok); // the write's notices
+    prompts.expect_answer(Answer::Yes);    // overwrite
+    lists->mnu_save_Click();
+    EXPECT_EQ(prompts.messages().value(0), question) << prompts.messages().join(" | ").toStdString();
+    ASSERT_EQ(unit->device().written_cvs.size(), 1u);
+    EXPECT_EQ(unit->device().written_cvs[0].cv, 3);
+    EXPECT_EQ(s.cv_table.cell(3, 2), waiting);
+    const VehicleListRead saved = parse_vehicle_list(read_text_lines(path).lines);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_TRUE(file_bytes(path) != before) << "the written value is saved";
+}
+
+// Save as to a name that is declined or cannot be written leaves the current file as it was.
+TEST_F(SavedListsTest, ADeclinedOrFailedSaveAsKeepsTheCurrentFile) {
+    read("27");
+    const QString path = save_as("bus.vmr");
+    const QString other = save_as("van.vmr");
+    ASSERT_EQ(s.files.list_file_path, other);
+    s.files.list_file_path = path;
+    form->setWindowTitle(QStringLiteral(" [ bus.vmr ]"));
+
+    prompts.clear();
+    prompts.expect_text(other);
+    prompts.expect_answer(Answer::No); // do not overwrite
+    lists->mnu_save_as_Click();
+    EXPECT_EQ(s.files.list_file_path, path);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" [ bus.vmr ]"));
+
+    prompts.clear();
+    prompts.expect_text(list_path("new.vmr"));
+    prompts.expect_answer(Answer::Ok); // the failure
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.active());
+        lists->mnu_save_as_Click();
+    }
+    EXPECT_TRUE(prompts.shown().back().message.text.startsWith(QStringLiteral("m688")));
+    EXPECT_EQ(s.files.list_file_path, path);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" [ bus.vmr ]"));
+
+    // The next Save goes to the current file.
+    prompts.clear();
+    prompts.expect_answer(Answer::Yes); // overwrite bus.vmr
+    lists->mnu_save_Click();
+    EXPECT_EQ(prompts.messages().value(0).section(u' ', 1, 1), QStringLiteral("bus.vmr"));
+}
+
 TEST_F(SavedListsTest, MalformedOrMissingListsChangeNothing) {
     read("27");
     const QString path = save_as("bus.vmr");
@@ -199,17 +255,19 @@ TEST_F(SavedListsTest, GuardAndCancelledDialogs) {
     EXPECT_TRUE(s.flags.decoder_read);
     EXPECT_TRUE(s.files.list_file_path.isEmpty());
 
+    // A cancelled dialog says nothing; a name left as the pattern is told.
     for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>("*.vmr")}) {
+        const QStringList told = answer ? QStringList{QStringLiteral("m223")} : QStringList();
         prompts.clear();
         prompts.expect_text(answer);
-        prompts.expect_answer(Answer::Ok);
+        if (answer) prompts.expect_answer(Answer::Ok);
         lists->mnu_open_Click();
-        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m223")});
+        EXPECT_EQ(prompts.messages(), told);
         prompts.clear();
         prompts.expect_text(answer);
-        prompts.expect_answer(Answer::Ok);
+        if (answer) prompts.expect_answer(Answer::Ok);
         lists->mnu_save_as_Click();
-        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m223")});
+        EXPECT_EQ(prompts.messages(), told);
     }
     // Nothing to save.
     s.cv_table.clear();

@@ -51,6 +51,25 @@ TEST(VehicleListFile, AnOpenedListSavesByteForByte) {
     }
 }
 
+// An empty identity line is part of the footer, not its end: nothing after it is dropped.
+TEST(VehicleListFile, AnOpenedListWithAnEmptyIdentityLineSavesByteForByte) {
+    const TextReadResult file = read_text_lines(fixture_path("vm07_firmware3.vmr"));
+    ASSERT_TRUE(file.ok);
+    QStringList lines = file.lines;
+    const qsizetype end_cv = lines.lastIndexOf(QStringLiteral("Ende CV"));
+    ASSERT_GT(end_cv, 0);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        QStringList changed = lines;
+        changed[end_cv + k].clear();
+        const VehicleListRead r = parse_vehicle_list(changed);
+        ASSERT_TRUE(r.ok());
+        Session s;
+        commit_vehicle_list(s, r.list);
+        EXPECT_EQ(vehicle_list_text(s.cv_table, s.files, vehicle_list_save(s)).lines, changed);
+    }
+}
+
 struct Layout {
     const char* template_file;
     int type;

@@ -94,6 +94,19 @@ TEST_F(LaneControlTest, PortProblemEndsTheSaveNotTheProgram) {
     EXPECT_EQ(reads, 0);
 }
 
+TEST_F(LaneControlTest, AModuleAnsweringInsteadOfTheDecoderGetsNothing) {
+    s.decoder.lane_control_on = 1;
+    s.decoder.lane_choice = 2;
+    unit.set_device(*sim::Device::make(QStringLiteral("80")));
+    LaneControl d(s);
+    prompts.expect_answer(Answer::Ok); // not the decoder read
+    d.Command1->click();
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList{"m215"});
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
 TEST_F(LaneControlTest, CancelWritesNothing) {
     s.decoder.lane_control_on = 1;
     s.decoder.lane_choice = 1;

@@ -327,9 +327,10 @@ TEST(LightEventSave, TurnoutFirstThenLightsThenEvaluationsCleared) {
         head << QStringLiteral("%1=%2").arg(writes[i].cv).arg(writes[i].value);
     EXPECT_EQ(head.join(u' '),
               QStringLiteral("39=3 40=4 41=4 96=0 100=0 172=0 173=0 174=0 175=0 176=0 99=0 98=16 111=0"));
-    // The turnout's three go without pauses; the rest take the sequence's own.
+    // The turnout's three go without pauses; the rest with 0.1 s.
     for (std::size_t i = 0; i < writes.size(); ++i)
-        EXPECT_EQ(writes[i].pause_seconds, i < 3 ? std::optional<double>(0) : std::nullopt) << i;
+        EXPECT_EQ(writes[i].pause_seconds, i < 3 ? std::optional<double>(0) : std::optional<double>(0.1))
+            << i;
     std::set<int> cleared;
     for (std::size_t i = 12; i < writes.size(); ++i) {
         EXPECT_EQ(writes[i].value, 0);

@@ -4,10 +4,13 @@
 #include "readall/battery_listing.h"
 #include "readall/read_steps.h"
 
+#include "platform/text_file.h"
 #include "platform/waits.h"
 #include "sim/device.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QLocale>
 #include <QPushButton>
@@ -389,7 +392,7 @@ TEST_F(BatteryListingTest, LevelsAfterACv162Write) {
         set(img, 804, c.cv173);
         set(img, 806, c.cv175);
         set_reading(img, 929, c.reading);
-        s.writing.special_cv_written = 162;
+        s.read_all.notices.special_cv_written = 162;
         s.read_all.timer4_write_pending = false;
         s.read_all.deferred_levels = {};
         prompts.clear();
@@ -405,7 +408,7 @@ TEST_F(BatteryListingTest, LevelsAfterACv162Write) {
         const int at = index(173);
         EXPECT_TRUE(lines().value(at + 1).endsWith(" = " + QString::number(qRound(c.reading / 2.0 - 0.01))));
         EXPECT_EQ(s.read_all.timer4_write_pending, c.queued);
-        EXPECT_EQ(s.writing.special_cv_written, c.answer == Answer::Yes ? 0 : 162);
+        EXPECT_EQ(s.read_all.notices.special_cv_written, c.answer == Answer::Yes ? 0 : 162);
         if (c.queued) {
             EXPECT_EQ(s.read_all.deferred_levels, c.values);
             EXPECT_EQ(lines().value(at + 2), "m472");
@@ -423,7 +426,7 @@ TEST_F(BatteryListingTest, NeutralClassLabel) {
     set(img, 793, 7); // no window: the question comes for any voltage
     set(img, 803, 7);
     set_reading(img, 929, 420); // 3.61 V: tenths 36 have no class text
-    s.writing.special_cv_written = 162;
+    s.read_all.notices.special_cv_written = 162;
     prompts.expect_answer(Answer::No);
     list(img);
     EXPECT_EQ(lines().value(index(173) + 1), "m674 = 210");
@@ -446,8 +449,8 @@ TEST_F(BatteryListingTest, AlignmentOfCv172AndCv162) {
         SCOPED_TRACE(c.write.first);
         DecoderImage img = image();
         set(img, 803, 2); // CV172 2, CV162 3
-        s.writing.cv172_notice_due = c.cv172_due;
-        s.writing.cv162_notice_due = !c.cv172_due;
+        s.read_all.notices.cv172_notice_due = c.cv172_due;
+        s.read_all.notices.cv162_notice_due = !c.cv172_due;
         write_ok = c.write_ok;
         writes.clear();
         reads_again = 0;
@@ -462,8 +465,8 @@ TEST_F(BatteryListingTest, AlignmentOfCv172AndCv162) {
         EXPECT_EQ(writes, (std::vector<std::pair<int, int>>{c.write}));
         EXPECT_EQ(reads_again, c.read_again ? 1 : 0);
         EXPECT_EQ(ui.read_again, c.read_again);
-        EXPECT_FALSE(s.writing.cv172_notice_due);
-        EXPECT_FALSE(s.writing.cv162_notice_due);
+        EXPECT_FALSE(s.read_all.notices.cv172_notice_due);
+        EXPECT_FALSE(s.read_all.notices.cv162_notice_due);
         // Superseded: this run adds nothing; refused: the listing goes on to its end.
         EXPECT_EQ(lines().isEmpty(), c.read_again);
     }
@@ -595,7 +598,7 @@ TEST_F(BatteryReadTest, DeferredLevelsAreWrittenByTimer4) {
     sim::Device& device = connect_device("28-battery");
     device.write_cv(173, 5);
     device.written_cvs.clear();
-    s.writing.special_cv_written = 162;
+    s.writing.notices.special_cv_written = 162; // as a single write of CV162 leaves it
     prompts.expect_answer(Answer::Yes);
     start();
     EXPECT_TRUE(s.read_all.timer4_write_pending);
@@ -611,10 +614,60 @@ TEST_F(BatteryReadTest, DeferredLevelsAreWrittenByTimer4) {
         EXPECT_EQ(unit->device().cv_value(cv), value);
     // The new read lists what the decoder now holds; nothing is queued again.
     EXPECT_TRUE(lines().contains("CV167 = 4,02 Volt (234)"));
-    EXPECT_EQ(s.writing.special_cv_written, 0);
+    EXPECT_EQ(s.read_all.notices.special_cv_written, 0);
     EXPECT_FALSE(form->Timer4->isActive());
     EXPECT_FALSE(s.flags.dialog_writing);
     EXPECT_EQ(form->Einzelne_speichern->text(), "c900 c901");
+}
+
+// Levels queued by a read that then stops (here on a damaged standard-value file) belong to that
+// read: no later read writes them.
+TEST_F(BatteryReadTest, LevelsQueuedByAReadThatStopsAreNeverWritten) {
+    connect_device("28-battery");
+    start();
+    // A program folder with the read's files, its standard-value file cut short in line 41.
+    const QString standard = QFileInfo(s.files.standard_file_path).fileName();
+    const QString explanation = QFileInfo(s.files.help_file_name).fileName();
+    for (const QString& name : {standard, explanation})
+        ASSERT_TRUE(QFile::copy(folder + u'/' + name, dir.path() + u'/' + name));
+    QStringList file = read_text_lines(dir.path() + u'/' + standard).lines;
+    file[40] = "40;1;1;Na";
+    ASSERT_TRUE(write_text_lines(dir.path() + u'/' + standard, file).ok);
+    s.services.program_folder = dir.path();
+
+    connect_device("28-battery").write_cv(173, 5);
+    s.writing.notices.special_cv_written = 162;
+    prompts.expect_answer(Answer::Yes);
+    prompts.expect_answer(Answer::Ok); // the damaged file
+    start();
+    EXPECT_TRUE(prompts.messages().value(1).startsWith("m651"))
+        << prompts.messages().join(" | ").toStdString();
+    EXPECT_FALSE(s.flags.decoder_read);
+    EXPECT_FALSE(s.read_all.timer4_write_pending);
+    EXPECT_FALSE(form->Timer4->isActive());
+
+    // Another decoder read next: nothing is written to it.
+    s.services.program_folder = folder;
+    const sim::Device& other = connect_device("27-fw6");
+    start();
+    wait_seconds(0.5); // Timer4 would have fired
+    EXPECT_TRUE(s.flags.decoder_read);
+    EXPECT_TRUE(other.written_cvs.empty());
+    EXPECT_EQ(frames(), 0);
+    EXPECT_FALSE(form->Timer4->isActive());
+}
+
+// The stored speed tables are the battery decoder's: any later read drops them and their flag.
+TEST_F(BatteryReadTest, StoredTablesGoWithTheNextRead) {
+    connect_device("28-battery");
+    start();
+    ASSERT_TRUE(s.link.ram_tables_read);
+    ASSERT_FALSE(s.link.ram_reply.isEmpty());
+    connect_device("27");
+    start();
+    EXPECT_TRUE(s.flags.decoder_read);
+    EXPECT_FALSE(s.link.ram_tables_read);
+    EXPECT_TRUE(s.link.ram_reply.isEmpty());
 }
 
 TEST_F(BatteryReadTest, RamTimeOutKeepsTheListing) {

@@ -380,12 +380,15 @@ TEST_F(ReadAllTest, BatterySelectionRequestsHoldForOneRead) {
     EXPECT_EQ(s.current_cv, 1);
 }
 
-TEST_F(ReadAllTest, PendingDeferredWriteStartsTimer4) {
+// Levels queued before a read are not this read's: it neither writes them nor starts Timer4.
+TEST_F(ReadAllTest, LevelsQueuedBeforeAReadAreDropped) {
     connect_device("28");
     s.read_all.timer4_write_pending = true;
+    s.read_all.deferred_levels = {200, 190, 180, 170, 160};
     s.read_all_cvs();
-    EXPECT_TRUE(form->Timer4->isActive());
-    form->Timer4->stop();
+    EXPECT_TRUE(s.flags.decoder_read);
+    EXPECT_FALSE(s.read_all.timer4_write_pending);
+    EXPECT_FALSE(form->Timer4->isActive());
 }
 
 TEST_F(ReadAllTest, MainWindowAfterARead) {

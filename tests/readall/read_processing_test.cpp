@@ -8,6 +8,7 @@
 #include "platform/text_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 
@@ -213,6 +214,22 @@ TEST_F(ProcessImage, DecoderWithoutListingTakesLaneControlFromItsOwnImage) {
     EXPECT_EQ(s.files.help_file_name, "");
 }
 
+// A listing that fails keeps nothing of the decoder read before for the file choice: chip and
+// generation are this image's.
+TEST_F(ProcessImage, FileChoiceAfterAFailedListingIsThisImagesOwn) {
+    process("15", 1, {.b73 = 3, .b192 = 1, .gen180 = true});
+    DecoderImage img = image_of(7, {.b62 = 32, .b72 = 4, .b192 = 0});
+    img.bytes[929 - 1] = char(0xC0); // a battery reading the listing cannot take
+    s.link.type_reply = "27";
+    s.link.decoder_type = 7;
+    const ImageOutcome out = process_image(s, img, 139);
+    ASSERT_TRUE(out.listing_failure);
+    const FileChoiceInputs in = file_choice_inputs(s);
+    EXPECT_EQ(in.chip_code, 0);
+    EXPECT_FALSE(in.generation_180);
+    EXPECT_EQ(choose_explanation_file(in).file, "CV_exp.txt");
+}
+
 TEST_F(ProcessImage, ChipZeroExplanationIsNoStandardCompanion) {
     // CV_exp.txt is the explanation's companion; the standard-value load must not read it as CV lines.
     process("15", 1, {.b73 = 3, .b192 = 0});
@@ -296,9 +313,9 @@ TEST_F(ExplanationLoading, FixedTextsOfCv22AndCv56) {
 TEST_F(ExplanationLoading, CompanionBlockOfCv160) {
     write("comp.txt", {"001;2", "see 1, not 160", "x", "160;1", "real"});
     load(7, 1, "CV_exp_vm07.txt", "comp.txt");
-    // The first line containing "160" is taken as the header.
-    EXPECT_EQ(s.explanation_table.line(160, 0), "see 1, not 160");
-    EXPECT_EQ(s.explanation_table.line(160, 1), "x");
+    // A text line that mentions 160 is no header: the line that begins with it is.
+    EXPECT_EQ(s.explanation_table.line(160, 0), "160;1");
+    EXPECT_EQ(s.explanation_table.line(160, 1), "real");
     write("comp.txt", {"001;1", "a", "160;2", "from the companion", "second"});
     load(7, 1, "CV_exp_vm07.txt", "comp.txt");
     EXPECT_EQ(s.explanation_table.line(160, 1), "from the companion");
@@ -516,4 +533,38 @@ TEST_F(ProcessImage, ListingFailureIsReportedAndLoadsNothing) {
     EXPECT_TRUE(out.listing_failure->contains("list_fw6_cvs"));
     EXPECT_TRUE(s.files.help_file_name.isEmpty());
     EXPECT_TRUE(s.files.standard_file_path.isEmpty());
+}
+
+// The shipped explanation file cut short: the read fails at the block the file ends in and the
+// table keeps its texts.
+TEST_F(ExplanationLoading, AMainFileCutShortIsTheFailure) {
+    QFile shipped(qEnvironmentVariable("VELMOR_DATA_DIR") + "/CV_exp_vm07_F3.txt");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray whole = shipped.readAll();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut at a third", whole.left(whole.size() / 3)},
+        {"cut inside the last line", whole.left(whole.size() - 5)},
+    };
+    load(0, 0, "CV_exp.txt");
+    s.cv_table.set(22, 2, "0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(folder + "/CV_exp_cut.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        ExplanationTable blocks;
+        const ExplanationReadResult read =
+            read_explanation_lines(read_text_lines(f.fileName()).lines, blocks);
+        ASSERT_TRUE(read.ok()) << "the blocks themselves read";
+        const LoadReport r = load(7, 3, "CV_exp_cut.txt");
+        ASSERT_TRUE(r.failure);
+        EXPECT_EQ(r.failure->error_text, past_end_text());
+        EXPECT_EQ(r.failure->row, read.blocks);
+        EXPECT_EQ(file_name(r.failure->path), "CV_exp_cut.txt");
+        EXPECT_EQ(s.explanation_table.line(1, 1), "CV_exp CV1");
+    }
 }

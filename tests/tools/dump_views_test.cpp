@@ -2,6 +2,7 @@
 #include "tools_fixture.h"
 
 #include "frame/launchers.h"
+#include "platform/prompts.h"
 #include "platform/text_file.h"
 #include "support/image_fixture.h"
 #include "tools/eeprom_view.h"
@@ -40,7 +41,8 @@ TEST_F(DumpViewTest, MemoryImageViewShowsOnlyTheKeptImage) {
         ASSERT_EQ(view.List1->count(), rows);
         EXPECT_EQ(view.List1->item(0)->text(), "0000  01 02 03 04 05 06 07 08 ");
         EXPECT_EQ(view.List1->item(rows - 1)->text().left(4), size == 1024 ? "03F8" : "01F8");
-        EXPECT_EQ(view.windowTitle(), "EEPROM anzeigen");
+        EXPECT_EQ(view.windowTitle(), "c845");
+        EXPECT_EQ(view.Command1->text(), "c869");
     }
 }
 
@@ -70,6 +72,8 @@ TEST_F(DumpViewTest, SavesIntoTheUserFoldersEepromFolder) {
     ASSERT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(prompts.shown()[0].file.folder, folder);
     EXPECT_EQ(prompts.shown()[0].file.file_name, "*.hex");
+    // The dialog offers HEX files, so a name typed without an ending gets ".hex".
+    EXPECT_EQ(with_filter_suffix(folder + "/image", prompts.shown()[0].file.filter), folder + "/image.hex");
     const QStringList lines = file(folder + "/image.hex");
     EXPECT_EQ(lines, hex_file_lines(view.rows(), 63));
     EXPECT_EQ(stk500::eeprom_from_hex(lines), view_bytes(s));
@@ -135,7 +139,10 @@ TEST_F(DumpViewTest, RamViewShowsAll512BytesAndSavesThem) {
     EXPECT_EQ(view.List1->item(0)->text(), "0360  00 01 02 03 04 05 06 07 ");
     EXPECT_EQ(view.List1->item(62)->text(), "0550  F0 F1 F2 F3 F4 F5 F6 F7 ");
     EXPECT_EQ(view.List1->item(63)->text(), "0558  F8 F9 FA FB FC FD FE FF ");
-    EXPECT_EQ(view.windowTitle(), "RAM anzeigen");
+    EXPECT_EQ(view.windowTitle(), "c870");
+    for (const auto& [button, caption] :
+         {std::pair{view.Command1, "c871"}, {view.Command3, "c996"}, {view.Command2, "c997"}})
+        EXPECT_EQ(button->text(), caption);
 
     prompts.expect_text(user.path() + "/RAM/block.hex");
     view.Command1->click();

@@ -129,7 +129,7 @@ TEST_F(MaintenanceTest, PrintsHeadingColumnHeadingAndRows) {
     WartungRead form(s);
     form.Command2->click();
     EXPECT_EQ(maintenance_print_lines(s, "Bus 7", items(form.List1)),
-              (QStringList{"Bus 7", "", "", "", "m443", "03.11.2024 >> 15"}));
+              (QStringList{"Bus 7", "", "", "", "m443", "", "03.11.2024 >> 15"}));
 
     // No heading: nothing is printed.
     prompts.expect_text(QString());
@@ -141,7 +141,6 @@ TEST_F(MaintenanceTest, PrintsHeadingColumnHeadingAndRows) {
     QTemporaryDir out;
     qputenv("VELMOR_PRINT_PDF", QFile::encodeName(out.filePath("log.pdf")));
     prompts.expect_text("Bus 7");
-    prompts.expect_print(true);
     form.Command3->click();
     EXPECT_GT(QFileInfo(out.filePath("log.pdf")).size(), 0);
     EXPECT_EQ(prompts.messages(), QStringList());
@@ -149,7 +148,6 @@ TEST_F(MaintenanceTest, PrintsHeadingColumnHeadingAndRows) {
     // A printer that cannot be used is told.
     qputenv("VELMOR_PRINT_PDF", QFile::encodeName(out.filePath("missing/folder/log.pdf")));
     prompts.expect_text("Bus 7");
-    prompts.expect_print(true);
     prompts.expect_answer(Answer::Ok);
     form.Command3->click();
     EXPECT_EQ(prompts.messages(), QStringList{"m229"});

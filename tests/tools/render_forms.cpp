@@ -41,6 +41,7 @@
 #include "module_lights/lane_control.h"
 #include "module_lights/multifunktion.h"
 #include "module_lights/servo.h"
+#include "support/sample_automatic.h"
 #include "tools/eeprom_view.h"
 #include "tools/ram_view.h"
 #include "tools/upgrade.h"
@@ -179,7 +180,8 @@ int main(int argc, char** argv) {
         }
 
         velmor::Aktive_COM search(form);
-        search.List1->addItems({QStringLiteral("COM 1 verfügbar"), QStringLiteral("COM 3 Kordax")});
+        search.List1->addItems(
+            {QStringLiteral("COM 1 ") + session.caption_text(341), QStringLiteral("COM 3 Kordax")});
         save(search, out + QStringLiteral("/Aktive_COM_%1.png").arg(QLatin1String(tag)));
 
         velmor::frmSplash splash(session);
@@ -223,19 +225,7 @@ int main(int argc, char** argv) {
             velmor::Blaulicht blue(session);
             save(blue, name("Blaulicht"));
 
-            // The automatics of a bus with light 1 and hazard lights during the stop.
-            for (const auto& [cv, value] : {std::pair{100, 14},
-                                            {103, 20},
-                                            {104, 5},
-                                            {105, 10},
-                                            {106, 2},
-                                            {109, 5},
-                                            {110, 10},
-                                            {111, 123},
-                                            {112, 131},
-                                            {23, 3},
-                                            {21, 24}})
-                session.cv_table.set(cv, 2, QString::number(value));
+            velmor::test::set_sample_bus_automatic(session.cv_table);
             velmor::Busautomatik bus(session);
             save(bus, name("Busautomatik"));
             velmor::FW_automatik fire(session);

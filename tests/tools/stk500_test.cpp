@@ -167,6 +167,42 @@ TEST_F(Stk500Test, SilentOrFailingProgrammerEndsTheRunInTime) {
     }
 }
 
+TEST_F(Stk500Test, AFailureAfterTheFirstEepromByteSaysTheEepromMayBePartlyWritten) {
+    // 1024 bytes: sign-on, five parameters, programming mode and the address are messages 1 to 8,
+    // the 256 pages 9 to 264, leaving programming mode 265.
+    const QString partly = QStringLiteral("\r\n\r\nm742");
+    const struct {
+        const char* what;
+        int silent_from;
+        int fail_at;
+        ProgrammingResult result;
+        QString message;
+    } cases[] = {
+        {"silent from the sign-on", 1, 0, ProgrammingResult::NoAnswer, "m624"},
+        {"silent at the address", 8, 0, ProgrammingResult::NoAnswer, "m624"},
+        {"silent at the first page", 9, 0, ProgrammingResult::NoAnswer, "m624" + partly},
+        {"silent after 508 bytes", 9 + 127, 0, ProgrammingResult::NoAnswer, "m624" + partly},
+        {"silent after 1016 bytes", 9 + 254, 0, ProgrammingResult::NoAnswer, "m624" + partly},
+        {"silent when leaving programming mode", 265, 0, ProgrammingResult::NoAnswer, "m624" + partly},
+        {"a page refused", 0, 30, ProgrammingResult::Refused, "m723"},
+        {"done", 0, 0, ProgrammingResult::Done, "m722"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        programmer.set_silent_from(c.silent_from);
+        programmer.set_fail_at(c.fail_at);
+        ComPort port(&map);
+        port.set_port_number(kProgrammerCom);
+        EepromProgrammer p(port, 300);
+        const ProgrammingResult r = p.program(image_bytes(1024));
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(programming_message(s, p, r), c.message);
+        programmer.set_silent_from(0);
+        programmer.set_fail_at(0);
+        wait_until([] { return false; }, 100);
+    }
+}
+
 TEST_F(Stk500Test, UpgradeDialogProgramsTheChosenFileAndTellsTheOutcome) {
     QTemporaryDir files;
     const QString path = files.filePath("image.hex");
@@ -175,7 +211,7 @@ TEST_F(Stk500Test, UpgradeDialogProgramsTheChosenFileAndTellsTheOutcome) {
     s.files.line_count = 7;
 
     Upgrade form(s);
-    EXPECT_EQ(form.windowTitle(), "Firmware upgrade");
+    EXPECT_EQ(form.windowTitle(), "c264");
     prompts.expect_text(path);
     prompts.expect_answer(Answer::Ok);
     EXPECT_EQ(form.Form_Load(), ProgrammingResult::Done);
@@ -210,6 +246,14 @@ TEST_F(Stk500Test, UpgradeDialogProgramsTheChosenFileAndTellsTheOutcome) {
     prompts.expect_answer(Answer::Ok);
     EXPECT_EQ(form.Form_Load(), ProgrammingResult::NoAnswer);
     EXPECT_EQ(prompts.messages(), QStringList{"m624"});
+
+    // One that goes silent after 1016 of 1024 bytes has left the EEPROM half-written.
+    programmer.set_silent_from(8 + 254 + 1);
+    prompts.clear();
+    prompts.expect_text(path);
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_EQ(form.Form_Load(), ProgrammingResult::NoAnswer);
+    EXPECT_EQ(prompts.messages(), QStringList{"m624\r\n\r\nm742"});
 }
 
 TEST_F(Stk500Test, ProgrammingToolIsAConfiguredCommand) {

@@ -84,6 +84,22 @@ TEST_F(ToggleTest, ARefusedWriteStopsTheSaveOnceAndNamesWhatWasLeft) {
     EXPECT_EQ(line_of(42), cv_line(42, 1));
 }
 
+TEST_F(ToggleTest, ASecondSaveDuringTheClosingReadNamesNothingAsUnwritten) {
+    hold(100, 0);
+    Toggle d(s);
+    d.show();
+    s.procedures.read_all_cvs = [this, &d] {
+        ++rereads;
+        const UnitCommand reading(s); // the unit is busy while the module is read
+        d.Command1->click();
+    };
+    d.Command1->click();
+    EXPECT_EQ(writes(), (QStringList{"39=2", "40=0", "41=0", "42=1", "98=0", "99=0", "100=0"}));
+    EXPECT_EQ(rereads, 1);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
 TEST_F(ToggleTest, PortProblemEndsTheSaveNotTheProgram) {
     qputenv("VELMOR_COM9", "/nonexistent/ttyVELMOR");
     s.settings.com_port = 9;
