@@ -12,6 +12,9 @@ packages=(
 # with pdftotext (poppler-utils).
 # For looking at the program under a virtual display (optional tools, tests do not need them).
 if [ "${VELMOR_WITH_X:-0}" = 1 ]; then packages+=(xvfb xauth xdotool imagemagick); fi
+# For the libFuzzer build of tests/fuzz (optional): clang and its sanitizer and fuzzer runtimes,
+# which the clang package only recommends.
+if [ "${VELMOR_WITH_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "device.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
 
@@ -175,27 +176,29 @@ int decoder_type_for(const QByteArray& reply) {
     return -1;
 }
 
-using CvTable = std::vector<std::pair<int, int>>; // (cv, value)
+// The factory values of a model: (cv, value) from the "Werkswert" column of its standard-value file,
+// built into the simulator from the program's data folder.
+using CvTable = std::vector<std::pair<int, int>>;
 
-// Values every decoder starts with (CVs not named here hold 0).
-// Short address 3; the long address (128) is held plain, without 192 added, as these decoders do.
-const CvTable kDecoderCvs = {{1, 3},    {3, 10},   {17, 0},  {18, 128}, {29, 0},   {33, 1},
-                             {34, 2},   {35, 4},   {36, 8},  {49, 128}, {50, 128}, {51, 64},
-                             {60, 20},  {61, 20},  {98, 28}, {100, 5},  {101, 5},  {120, 30},
-                             {121, 30}, {125, 10}, {138, 1}, {139, 1}};
-// Types 7 and 8 on top: CV56 bit 1 opens the CV185-CV200 range when image byte 80 is set.
-const CvTable kType78Cvs = {{56, 2}, {140, 16}, {141, 32}, {150, 3}, {160, 1}};
-const CvTable kType57Cvs = {{180, 7}, {138, 2}};
-// Battery decoders: CV162 = 3 (window 3.3 V to 4.5 V), CV172 equal to it, voltages CV167-CV171.
-const CvTable kBatteryCvs = {{162, 3}, {167, 180}, {168, 190}, {169, 200}, {170, 210}, {171, 220}, {172, 3}};
-// ZR module: servo positions CV31-CV34, return time CV97, turnout kind CV30.
-const CvTable kModuleCvs = {{1, 1},   {29, 0},   {30, 1},  {31, 90}, {32, 120}, {33, 150}, {34, 100},
-                            {35, 44}, {36, 200}, {43, 1},  {44, 2},  {60, 5},   {92, 3},   {96, 1},
-                            {97, 20}, {100, 1},  {111, 2}, {120, 1}, {140, 8}};
+CvTable factory_values(const char* standard_file) {
+    CvTable table;
+    QFile file(QStringLiteral(":/velmor-sim/factory/") + QLatin1String(standard_file));
+    if (!file.open(QIODevice::ReadOnly)) return table;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(';');
+        if (fields.size() < 3) continue;
+        bool cv_ok = false, value_ok = false;
+        const int cv = fields[0].toInt(&cv_ok);
+        const int value = fields[2].toInt(&value_ok);
+        if (cv_ok && value_ok) table.emplace_back(cv, value); // the heading line has no number
+    }
+    return table;
+}
 
 struct KindDef {
     const char* name;
     const char* reply;
+    const char* standard;    // the model's standard-value file (its factory values)
     const char* model;       // identity field 4 (8 characters)
     const char* description; // for --help
     char letter;             // identity stamp type letter
@@ -212,37 +215,51 @@ struct KindDef {
 
 // One row per type reply and per variant worth picking by name.
 const KindDef kKinds[] = {
-    {"04", "04", "VM04    ", "VM04 first generation (type 0, 168 chip)", 'C', 2, 3, 0, 172},
-    {"14", "14", "VM04    ", "VM04 second generation (type 0, 168 chip)", 'C', 3, 3, 0, 184},
-    {"15", "15", "VM05    ", "VM05 (type 1)", 'J', 3, 3, 1, 172},
-    {"16", "16", "VM06    ", "VM06 (type 2)", 'S', 3, 3, 1, 172},
-    {"24", "24", "VM04-N  ", "VM04 new generation (type 4, 168 chip)", 'C', 3, 3, 0, 184},
-    {"25", "25", "VM05-N  ", "VM05 new generation (type 5)", 'J', 3, 3, 1, 172},
-    {"26", "26", "VM06-N  ", "VM06 new generation (type 6)", 'S', 3, 3, 1, 172},
-    {"27", "27", "VM07    ", "VM07 (type 7), firmware 7", 'F', 7, 3, 1, 172},
-    {"28", "28", "VM08    ", "VM08 (type 8), firmware 3", 'F', 3, 3, 1, 172},
-    {"A7", "A7", "VM07-A  ", "type 57 decoder", 'C', 3, 3, 1, 172},
-    {"80", "80", "ZR-MOD  ", "ZR module, version 3", 'M', 3, 3, 1, 0},
-    {"81", "81", "ZR-MOD81", "ZR module variant (type 81)", 'M', 3, 3, 1, 0},
-    {"27-fw0", "27", "VM07    ", "VM07, firmware 0", 'F', 0, 3, 1, 172},
-    {"27-fw4", "27", "VM07    ", "VM07, firmware 4 (16-bit speed table)", 'F', 4, 3, 1, 172},
-    {"27-lane", "27", "VM07    ", "VM07, firmware 7, lane control on", 'F', 7, 3, 1, 172, false, false, true},
-    {"27-byte80", "27", "VM07    ", "VM07, firmware 7, sublevel 4, image byte 80 set", 'F', 7, 4, 1, 172,
-     false, true},
-    {"27-battery", "27", "VM07-B  ", "VM07 battery decoder, firmware 2 (byte 62 bit 5)", 'F', 2, 3, 1, 172,
-     true},
-    {"28-fw1", "28", "VM08    ", "VM08, firmware 1", 'F', 1, 3, 1, 172},
-    {"28-fw4", "28", "VM08    ", "VM08, firmware 4 (16-bit speed table)", 'F', 4, 3, 1, 172},
-    {"28-fw6", "28", "VM08    ", "VM08, firmware 6, sublevel 4", 'F', 6, 4, 1, 172},
-    {"27-fw6", "27", "VM07    ", "VM07, firmware 6, sublevel 4, lane control on", 'F', 6, 4, 1, 172, false,
-     false, true},
-    {"28-fw6-lane", "28", "VM08    ", "VM08, firmware 6, sublevel 3, lane control on, servo addresses", 'F',
-     6, 3, 1, 172, false, false, true, 0, true},
-    {"28-battery", "28", "VM08-B  ", "VM08 battery decoder, firmware 5", 'F', 5, 3, 1, 172, true},
-    {"28-battery-fw8", "28", "VM08-B  ", "VM08 battery decoder, firmware 8", 'F', 8, 3, 1, 172, true},
-    {"28-lane", "28", "VM08    ", "VM08, firmware 3, lane control on", 'F', 3, 3, 1, 172, false, false, true},
-    {"80-hw43", "80", "ZR-MOD  ", "ZR module, version 3, hardware code 43", 'M', 3, 3, 1, 0, false, false,
-     false, 43},
+    {"04", "04", "CV_Standart172.txt", "VM04    ", "VM04 first generation (type 0, 168 chip)", 'C', 2, 3, 0,
+     172},
+    {"14", "14", "CV_Standart180.txt", "VM04    ", "VM04 second generation (type 0, 168 chip)", 'C', 3, 3, 0,
+     184},
+    {"15", "15", "CV_Standart172_v1_5.txt", "VM05    ", "VM05 (type 1)", 'J', 3, 3, 1, 172},
+    {"16", "16", "CV_Standart172_v1_6.txt", "VM06    ", "VM06 (type 2)", 'S', 3, 3, 1, 172},
+    {"24", "24", "CV_Standart180.txt", "VM04-N  ", "VM04 new generation (type 4, 168 chip)", 'C', 3, 3, 0,
+     184},
+    {"25", "25", "CV_Standart_November12_5.txt", "VM05-N  ", "VM05 new generation (type 5)", 'J', 3, 3, 1,
+     172},
+    {"26", "26", "CV_Standart_November12_6.txt", "VM06-N  ", "VM06 new generation (type 6)", 'S', 3, 3, 1,
+     172},
+    {"27", "27", "CV_Standart_vm07_F5.txt", "VM07    ", "VM07 (type 7), firmware 7", 'F', 7, 3, 1, 172},
+    {"28", "28", "CV_Standart_vm08_F3.txt", "VM08    ", "VM08 (type 8), firmware 3", 'F', 3, 3, 1, 172},
+    {"A7", "A7", "CV_Standart_an07.txt", "VM07-A  ", "type 57 decoder", 'C', 3, 3, 1, 172},
+    {"80", "80", "CV_Standart_Receiver_240216.txt", "ZR-MOD  ", "ZR module, version 3", 'M', 3, 3, 1, 0},
+    {"81", "81", "CV_Standart_Receiver_240216.txt", "ZR-MOD81", "ZR module variant (type 81)", 'M', 3, 3, 1,
+     0},
+    {"27-fw0", "27", "CV_Standart_vm07.txt", "VM07    ", "VM07, firmware 0", 'F', 0, 3, 1, 172},
+    {"27-fw4", "27", "CV_Standart_vm07_F3.txt", "VM07    ", "VM07, firmware 4 (16-bit speed table)", 'F', 4,
+     3, 1, 172},
+    {"27-lane", "27", "CV_Standart_vm07_F5.txt", "VM07    ", "VM07, firmware 7, lane control on", 'F', 7, 3,
+     1, 172, false, false, true},
+    {"27-byte80", "27", "CV_Standart_vm07_F4.txt", "VM07    ",
+     "VM07, firmware 7, sublevel 4, image byte 80 set", 'F', 7, 4, 1, 172, false, true},
+    {"27-battery", "27", "CV_Standart_vm07.txt", "VM07-B  ",
+     "VM07 battery decoder, firmware 2 (byte 62 bit 5)", 'F', 2, 3, 1, 172, true},
+    {"28-fw1", "28", "CV_Standart_vm08.txt", "VM08    ", "VM08, firmware 1", 'F', 1, 3, 1, 172},
+    {"28-fw4", "28", "CV_Standart_vm08_F3.txt", "VM08    ", "VM08, firmware 4 (16-bit speed table)", 'F', 4,
+     3, 1, 172},
+    {"28-fw6", "28", "CV_Standart_vm08_F4.txt", "VM08    ", "VM08, firmware 6, sublevel 4", 'F', 6, 4, 1,
+     172},
+    {"27-fw6", "27", "CV_Standart_vm07_F4.txt", "VM07    ", "VM07, firmware 6, sublevel 4, lane control on",
+     'F', 6, 4, 1, 172, false, false, true},
+    {"28-fw6-lane", "28", "CV_Standart_vm07_F4.txt", "VM08    ",
+     "VM08, firmware 6, sublevel 3, lane control on, servo addresses", 'F', 6, 3, 1, 172, false, false, true,
+     0, true},
+    {"28-battery", "28", "CV_Standart_vm08_F5.txt", "VM08-B  ", "VM08 battery decoder, firmware 5", 'F', 5, 3,
+     1, 172, true},
+    {"28-battery-fw8", "28", "CV_Standart_vm08_F5.txt", "VM08-B  ", "VM08 battery decoder, firmware 8", 'F',
+     8, 3, 1, 172, true},
+    {"28-lane", "28", "CV_Standart_vm07_F4.txt", "VM08    ", "VM08, firmware 3, lane control on", 'F', 3, 3,
+     1, 172, false, false, true},
+    {"80-hw43", "80", "CV_Standart_Receiver_240216.txt", "ZR-MOD  ", "ZR module, version 3, hardware code 43",
+     'M', 3, 3, 1, 0, false, false, false, 43},
 };
 
 const KindDef* find_kind(const QString& name) {
@@ -406,33 +423,34 @@ std::optional<Device> Device::make(const QString& kind, const DeviceOptions& opt
 
     // Erased memory reads 255; every byte a listing reads is set below.
     d.image = QByteArray(family == Family::type78 ? 1024 : 512, char(0xFF));
-    auto fill_cvs = [&](const CvTable& table) {
-        for (const auto& [cv, value] : table)
-            if (const int p = position_for(family, firmware, cv); p > 0 && p <= d.image_size())
-                d.set_byte(p, value);
-    };
+    // Every CV at its position holds its factory value; CVs the model's file does not list hold 0.
     for (int cv = 1; cv <= 256; ++cv)
         if (const int p = position_for(family, firmware, cv); p > 0 && p <= d.image_size()) d.set_byte(p, 0);
+    for (const auto& [cv, value] : factory_values(def->standard)) {
+        const int p = position_for(family, firmware, cv);
+        if (p == 0 || p > d.image_size()) continue;
+        // CV99 is kept as 152 - 2 x value, its factory 0 as 0.
+        if (family != Family::module && cv == 99)
+            d.set_byte(p, value == 0 ? 0 : 152 - 2 * value);
+        else
+            d.set_byte(p, value);
+    }
 
     if (family == Family::module) {
-        fill_cvs(kModuleCvs);
         d.set_byte(459, d.decoder_type == 81 ? 2 : 1);
         d.set_byte(477, 0);
         d.set_byte(478, options.hardware_code.value_or(def->hardware_code));
         d.set_byte(479, firmware);
         d.set_byte(480, options.module_version.value_or(3));
     } else {
-        fill_cvs(kDecoderCvs);
-        if (family == Family::type78) fill_cvs(kType78Cvs);
-        if (family == Family::type57) fill_cvs(kType57Cvs);
         // Speed steps with their complements; types 0 to 6 keep a reset copy 256 bytes further on.
         for (int k = 1; k <= 28; ++k) {
             const int p = 57 - 2 * k;
-            d.set_byte(p, speed_step(k));
-            d.set_byte(p + 1, def->generation - speed_step(k));
+            const int step = d.byte(p);
+            d.set_byte(p + 1, def->generation - step);
             if (family == Family::decoder) {
-                d.set_byte(p + 256, speed_step(k));
-                d.set_byte(p + 257, def->generation - speed_step(k));
+                d.set_byte(p + 256, step);
+                d.set_byte(p + 257, def->generation - step);
             }
         }
         d.set_byte(59, 17);
@@ -442,7 +460,8 @@ std::optional<Device> Device::make(const QString& kind, const DeviceOptions& opt
         d.set_byte(77, 0);
         d.set_byte(78, 0);
         d.set_byte(80, byte80 ? 1 : 0);
-        d.set_byte(157, 0); // CV99 0
+        // CV56 bit 1 opens CV185 to CV200 when image byte 80 is set.
+        if (family == Family::type78 && byte80) d.set_byte(219, d.byte(219) | 2);
     }
     d.set_byte(192, chip);
 
@@ -459,10 +478,11 @@ std::optional<Device> Device::make(const QString& kind, const DeviceOptions& opt
             d.set_byte(355, 1);
         }
         if (firmware == 4) {
-            d.set_byte(794, speed_step(1));
-            d.set_byte(795, speed_step(28));
+            // CV2 and CV5 live apart; the 16-bit table holds the speed steps times 4.
+            d.set_byte(794, d.byte(55));
+            d.set_byte(795, d.byte(1));
             for (int k = 1; k <= 28; ++k) {
-                const int entry = speed_step(k) * 4;
+                const int entry = d.byte(57 - 2 * k) * 4;
                 d.set_byte(969 - 2 * k, entry >> 8);
                 d.set_byte(970 - 2 * k, entry & 0xFF);
             }
@@ -470,7 +490,6 @@ std::optional<Device> Device::make(const QString& kind, const DeviceOptions& opt
         if (battery) {
             // CV22 bit 5: the battery mode, under which CV162 to CV175 may be written.
             d.set_byte(62, d.byte(62) | 32);
-            fill_cvs(kBatteryCvs);
             // Battery readings: 465 is 4.0 V, inside CV162's window.
             const int reading = std::clamp(options.battery_reading.value_or(465), 0, 0x7FFF);
             const int second = std::clamp(options.second_reading.value_or(465), 0, 0x7FFF);

@@ -42,7 +42,8 @@ struct LiveValue {
 class Device {
   public:
     // Kinds by type reply ("04", "14", "15", "16", "24" ... "28", "80", "81", "A7"),
-    // and named variants such as "27-battery"; see kinds().
+    // and named variants such as "27-battery"; see kinds(). The image holds the factory values of the
+    // model's standard-value file, each CV at its position, and the kind's own bytes.
     static std::optional<Device> make(const QString& kind, const DeviceOptions& options = {});
     static QStringList kinds();
     // One line per kind for --help.

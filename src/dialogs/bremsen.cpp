@@ -48,7 +48,7 @@ Bremsen::Bremsen(Session& session, QWidget* parent) : WritingDialog(parent), ses
                    Qt::MSWindowsFixedSizeDialogHint);
     menu_bar = new QMenuBar(this);
     menu_bar->setObjectName(QStringLiteral("menu_bar"));
-    const auto action = [this](QMenu* menu, const char* name, const char* caption) {
+    const auto action = [](QMenu* menu, const char* name, const char* caption) {
         QAction* a = menu->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
         return a;

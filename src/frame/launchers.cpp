@@ -90,10 +90,13 @@ void run_launcher(Session& s, const QString& menu_entry) {
     case B::TurnoutKind: {
         // Compared as text: any other value (empty, "0", " 2") shows no dialog, and the re-read follows.
         const QString& kind = s.cv_table.cell(39, 2);
-        if (kind == u"2" || kind == u"3" || kind == u"4")
+        if (kind == u"2" || kind == u"3" || kind == u"4") {
             form += kind;
-        else
+        } else {
             form.clear();
+            // Say why nothing opens: the servo positions depend on the turnout kind.
+            if (s.services.prompts) s.services.prompts->message(s.message_text(776));
+        }
         break;
     }
     }

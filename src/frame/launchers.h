@@ -11,7 +11,7 @@ enum class BeforeDialog {
     None,
     DecoderRead,   // only when a decoder has been read
     IdentityStamp, // only when image byte 505 is not 0, else message text 282
-    TurnoutKind,   // the form by CV39: "2", "3" or "4"; no dialog for other values
+    TurnoutKind,   // the form by CV39: "2", "3" or "4"; for other values message text 776, no dialog
     ImageKept,     // only when a read kept a memory image, else message text 20
 };
 

@@ -3,6 +3,7 @@
 #include "anzeigen.h"
 #include "cv_search.h"
 #include "cvhilfe.h"
+#include "frm_about.h"
 #include "help_text_window.h"
 #include "program_update.h"
 #include "suchen_index.h"
@@ -51,6 +52,8 @@ void install_help(Hauptform& form) {
         return std::make_unique<Suchen_Text>(s, show);
     });
     dialogs.add(QStringLiteral("Ueber_uns"), [](Session& s) { return std::make_unique<Ueber_uns>(s); });
+    // The plain about window: no menu opens it either.
+    dialogs.add(QStringLiteral("frmAbout"), [](Session& s) { return std::make_unique<frmAbout>(s); });
     // The ZR module dialogs show these, the module help also without blocking (show_modeless).
     for (const HelpWindowKind* kind : {&kGenerellHilfe, &kVelmorZrHilfe, &kServoHilfe})
         dialogs.add(QLatin1String(kind->form), [kind](Session& s) { return load_help_window(s, *kind); });

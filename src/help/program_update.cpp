@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
+#include "platform/waits.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -19,6 +20,7 @@
 #include <QNetworkRequest>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -274,6 +276,116 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
     return r;
 }
 
+bool write_empty_zip(Session& s, const QString& path) {
+    static constexpr char kEmptyArchive[22] = {0x50, 0x4B, 0x05, 0x06};
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(kEmptyArchive, sizeof kEmptyArchive) == qint64(sizeof kEmptyArchive) && file.commit())
+        return true;
+    if (s.services.prompts)
+        s.services.prompts->message(QStringLiteral("%1: %2").arg(path, file.errorString()), Buttons::Ok,
+                                    Icon::Exclamation, QStringLiteral("Error"));
+    return false;
+}
+
+namespace {
+
+// Adds the file or folder item to the archive as entry name (a folder with all it holds); the
+// archive itself and symbolic links are left out. The failure's description, or "".
+QString add_to_archive(QuaZip& zip, const QFileInfo& item, const QString& name, const QFileInfo& archive) {
+    if (item.isSymLink() || item == archive) return {};
+    if (item.isDir()) {
+        QuaZipFile entry(&zip);
+        if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name + u'/', item.filePath())))
+            return QStringLiteral("%1: %2").arg(name, entry.errorString());
+        entry.close();
+        const QFileInfoList items =
+            QDir(item.filePath())
+                .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& inner : items)
+            if (QString e = add_to_archive(zip, inner, name + u'/' + inner.fileName(), archive); !e.isEmpty())
+                return e;
+        return {};
+    }
+    QFile in(item.filePath());
+    if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("%1: %2").arg(item.filePath(), in.errorString());
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name, item.filePath())))
+        return QStringLiteral("%1: %2").arg(name, entry.errorString());
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
+        if (n < 0) return QStringLiteral("%1: %2").arg(item.filePath(), in.errorString());
+        if (n == 0) break;
+        if (entry.write(buffer.data(), n) != n)
+            return QStringLiteral("%1: %2").arg(name, entry.errorString());
+    }
+    entry.close();
+    if (entry.getZipError() != ZIP_OK)
+        return QStringLiteral("%1: cannot be packed (%2)").arg(name).arg(entry.getZipError());
+    return {};
+}
+
+// Packs source into the empty archive: the file or folder itself, or every item of the folder.
+QString pack_archive(const QString& source, const QString& archive, bool items_of_folder) {
+    const QFileInfo from(source);
+    if (!from.exists()) return QStringLiteral("%1: not found").arg(source);
+    if (items_of_folder && !from.isDir()) return QStringLiteral("%1: not a folder").arg(source);
+    QuaZip zip(archive);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdAdd))
+        return QStringLiteral("%1: not a writable ZIP archive (%2)").arg(archive).arg(zip.getZipError());
+    const QFileInfo target(archive);
+    QString error;
+    if (items_of_folder) {
+        const QFileInfoList items =
+            QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& item : items)
+            if (error = add_to_archive(zip, item, item.fileName(), target); !error.isEmpty()) break;
+    } else {
+        error = add_to_archive(zip, from, from.fileName(), target);
+    }
+    zip.close();
+    if (error.isEmpty() && zip.getZipError() != ZIP_OK)
+        error = QStringLiteral("%1: cannot be written (%2)").arg(archive).arg(zip.getZipError());
+    return error;
+}
+
+QString with_zip_ending(const QString& name) {
+    return name.endsWith(QStringLiteral(".ZIP"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".ZIP");
+}
+
+} // namespace
+
+void zip_unzip(Session& s, const QString& mode, const QString& source, const QString& destination) {
+    if (source.isEmpty() || destination.isEmpty()) return;
+    Prompts* p = s.services.prompts;
+    const auto failed = [p](const QString& error) {
+        if (p) p->message(error, Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
+    };
+    const QString kind = mode.toUpper();
+    QString target = destination;
+    if (kind == u"ZIPFILE" || kind == u"ZIPFOLDER") {
+        target = with_zip_ending(destination);
+        if (!write_empty_zip(s, target)) return;
+        if (const QString error = pack_archive(source, target, kind == u"ZIPFOLDER"); !error.isEmpty())
+            return failed(error);
+    } else if (kind == u"UNZIP") {
+        const UnzipResult r = unzip_archive(with_zip_ending(source), destination);
+        if (r.kind == UnzipResult::Refused) {
+            if (p)
+                p->message(s.message_text(985) + QStringLiteral("\r\n") +
+                               r.refused.join(QStringLiteral("\r\n")),
+                           Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
+            return;
+        }
+        if (r.kind == UnzipResult::Failed) return failed(r.error);
+    } else {
+        wait_seconds(2);
+    }
+    if (p) p->message(s.message_text(986) + u' ' + QDir::toNativeSeparators(target));
+}
+
 Unzip_Dialog::Unzip_Dialog(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Unzip_Dialog"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -333,24 +445,8 @@ void run_unzip(Session& s, const std::function<int(Unzip_Dialog&)>& show) {
     Unzip_Dialog dialog(s);
     dialog.Form_Load();
     const int answer = show ? show(dialog) : dialog.exec();
-    if (answer != QDialog::Accepted || dialog.zip_source.isEmpty() || !s.services.prompts) return;
-    QString source = dialog.zip_source;
-    if (!source.endsWith(QStringLiteral(".ZIP"), Qt::CaseInsensitive)) source += QStringLiteral(".ZIP");
-    const UnzipResult r = unzip_archive(source, dialog.zip_destination);
-    switch (r.kind) {
-    case UnzipResult::Done:
-        s.services.prompts->message(s.message_text(986) + u' ' +
-                                    QDir::toNativeSeparators(dialog.zip_destination));
-        break;
-    case UnzipResult::Refused:
-        s.services.prompts->message(s.message_text(985) + QStringLiteral("\r\n") +
-                                        r.refused.join(QStringLiteral("\r\n")),
-                                    Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
-        break;
-    case UnzipResult::Failed:
-        s.services.prompts->message(r.error, Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
-        break;
-    }
+    if (answer != QDialog::Accepted) return;
+    zip_unzip(s, QStringLiteral("UNZIP"), dialog.zip_source, dialog.zip_destination);
 }
 
 } // namespace velmor

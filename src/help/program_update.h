@@ -54,6 +54,18 @@ constexpr qint64 kMaxUnpackedBytes = 128LL * 1024 * 1024;
 UnzipResult unzip_archive(const QString& archive, const QString& folder,
                           qint64 max_total = kMaxUnpackedBytes);
 
+// Writes the empty archive (the 22-byte end record of a ZIP file without entries) to path; a
+// failure is shown in a warning box titled "Error" and gives false.
+bool write_empty_zip(Session& s, const QString& path);
+
+// Unpacks or packs by mode (in any case): "UNZIP" unpacks the archive source into the folder
+// destination (unzip_archive); "ZIPFILE" packs the file source, "ZIPFOLDER" every item of the
+// folder source, into the archive destination, which is first written empty (write_empty_zip).
+// The archive's name gets ".ZIP" when it has no such ending. Then the completion text naming
+// destination, or the failure in a box titled "error"; another mode packs nothing and says done
+// after two seconds. Nothing at all when source or destination is empty.
+void zip_unzip(Session& s, const QString& mode, const QString& source, const QString& destination);
+
 // Chooses the archive (file dialog in the program folder) and shows it with the target folder.
 // Only OK accepts; Cancel and the close box leave nothing to unpack.
 class Unzip_Dialog : public QDialog {

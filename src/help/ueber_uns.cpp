@@ -2,6 +2,7 @@
 
 #include "program_update.h"
 
+#include "about_head.h"
 #include "frame/form_geometry.h"
 #include "frame/session.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QUrl>
 
 namespace velmor {
@@ -27,19 +27,10 @@ QString supported_models(const Session& s, const QString& key) {
 
 Ueber_uns::Ueber_uns(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("Ueber_uns"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    picIcon = new QLabel(this);
-    place(picIcon, "picIcon", 240, 240, 540, 540);
-    picIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
-    lblTitle = new QLabel(this);
-    place(lblTitle, "lblTitle", 1050, 240, 5655, 480);
-    QFont title = lblTitle->font();
-    title.setPointSize(title.pointSize() + 4);
-    title.setBold(true);
-    lblTitle->setFont(title);
-    lblVersion = new QLabel(this);
-    place(lblVersion, "lblVersion", 1050, 780, 5655, 225);
+    const AboutHead head = place_about_head(this, 5655);
+    picIcon = head.picIcon;
+    lblTitle = head.lblTitle;
+    lblVersion = head.lblVersion;
     Text1 = new QPlainTextEdit(this);
     place(Text1, "Text1", 1050, 1125, 5655, 1425);
     Text1->setReadOnly(true);

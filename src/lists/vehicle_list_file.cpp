@@ -132,7 +132,8 @@ VehicleListRead parse_vehicle_list(const QStringList& lines, bool last_line_ende
         return fail(VehicleListFault::TooManyLines, ListFiles::kLastLine + 1);
     l.lines = lines;
     const int n = static_cast<int>(lines.size());
-    if (!last_line_ended && n > 0) return fail(VehicleListFault::Cut, n);
+    // A last line without a line end was cut, unless it is the closing "Ende FS" itself.
+    if (!last_line_ended && n > 0 && lines.last() != kEndFsLine) return fail(VehicleListFault::Cut, n);
     if (n < 2) return fail(VehicleListFault::Cut, n + 1);
 
     const QString& header = lines[0];

@@ -16,8 +16,10 @@
 namespace velmor {
 
 std::vector<CvWrite> lane_control_writes(bool on, int lane) {
-    std::vector<CvWrite> writes{{177, on ? 1 : 0, 0.1}};
-    if (lane >= 1 && lane <= 4) writes.push_back({176, lane, 0.1});
+    // The switch and the lane are CV184 and CV183 (image bytes 815 and 814), where the read takes
+    // them from; a firmware-6 decoder has no CV162 to CV179.
+    std::vector<CvWrite> writes{{184, on ? 1 : 0, 0.1}};
+    if (lane >= 1 && lane <= 4) writes.push_back({183, lane, 0.1});
     return writes;
 }
 

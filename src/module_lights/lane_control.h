@@ -18,11 +18,11 @@ namespace velmor {
 
 struct Session;
 
-// The writes of a lane-control save: CV177 on every save, CV176 = lane (1..4) only with a lane chosen;
+// The writes of a lane-control save: CV184 on every save, CV183 = lane (1..4) only with a lane chosen;
 // 0.1 s after each.
 std::vector<CvWrite> lane_control_writes(bool on, int lane);
 
-// Switches a vehicle decoder's lane control on or off (CV177) and chooses its lane (CV176).
+// Switches a vehicle decoder's lane control on or off (CV184) and chooses its lane (CV183).
 class LaneControl : public WritingDialog {
     Q_OBJECT
   public:

@@ -113,6 +113,13 @@ int cv98_with_light_function(int cv98) {
     return (cv98 & 240) | 16;
 }
 
+QString light_event_question(const Session& s) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString question = s.message_text(150) + crlf + s.message_text(151) + crlf + s.message_text(152) + crlf;
+    if (current_value(s, 39) == 2) question += s.message_text(153) + crlf;
+    return question + crlf + s.message_text(154);
+}
+
 std::vector<CvWrite> light_event_writes(const LightEvents& e, int cv98) {
     // The turnout's three CVs go without pauses, the others with 0.1 s after each.
     std::vector<CvWrite> w{{39, 3, 0}, {40, 4, 0}, {41, 4, 0}, {96, e.cv96, 0.1}, {100, e.cv100, 0.1}};

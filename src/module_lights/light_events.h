@@ -10,6 +10,7 @@
 namespace velmor {
 
 class CvTable;
+struct Session;
 
 // The five light events the ZR module recognises: row k (0..4) has bit 2^k in CV96, CV99 and
 // CV100, its infrared command in CV172 + k, and its own line in the continuous-sending message.
@@ -61,6 +62,10 @@ struct LightEvents {
 
 // CV98 with the light function: bits 0 to 3 cleared, bit 4 set, bits 5 to 7 kept.
 int cv98_with_light_function(int cv98);
+
+// The save's question: what writing the light function sets and, only for a module that has a
+// two-way turnout (CV39 = 2), that such a turnout has no position 3.
+QString light_event_question(const Session& s);
 
 // The save's writes in order (after recompute()): the turnout set to three ways with position 2,
 // the light-event CVs, CV98, and the class and vehicle-number evaluation CVs cleared.

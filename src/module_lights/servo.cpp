@@ -286,10 +286,8 @@ void Servo::Command1_Click() {
     show_state();
     Prompts* p = s.services.prompts;
     if (e_.cv100 > 0) {
-        const QString question = s.message_text(150) + kCrLf + s.message_text(151) + kCrLf +
-                                 s.message_text(152) + kCrLf + s.message_text(153) + kCrLf + kCrLf +
-                                 s.message_text(154);
-        if (!p || p->message(question, Buttons::OkCancel, Icon::None, s.message_text(290)) != Answer::Ok) {
+        if (!p || p->message(light_event_question(s), Buttons::OkCancel, Icon::None, s.message_text(290)) !=
+                      Answer::Ok) {
             accept();
             return;
         }

@@ -8,10 +8,6 @@ namespace velmor {
 
 namespace {
 
-const QStringList kResetTableTexts = {
-    QStringLiteral("Standart Fahrstufen Tabelle"), QStringLiteral("Bei einem RESET(CV59),"),
-    QStringLiteral("wird diese Tabelle"), QStringLiteral("in Fahrstufe 1 - 28 geladen")};
-
 // The identification block of types 0 to 6 and 57.
 void list_decoder_identity(ListingWriter& w, ListingUi& ui) {
     Session& s = w.session();
@@ -63,8 +59,8 @@ ListingUi list_type0to6_cvs(Session& s, const DecoderImage& image) {
     ListingWriter w(s, image);
     main_cvs_0to6(w, ui, true);
     w.blank();
-    for (const QString& t : kResetTableTexts)
-        w.line(t);
+    for (int n : {303, 304, 305, 306})
+        w.line(s.message_text(n));
     w.blank();
     w.reversed_steps(reset_step_position);
     list_decoder_identity(w, ui);
@@ -196,13 +192,14 @@ ListingUi list_type7_8_cvs(Session& s, const DecoderImage& image, int chooser_co
     if (w.byte(545) != 255) w.line(image_text(image, 545, 16));
     if (chooser_count < 150)
         ui.chooser_items = d.lane_control_on == 1 ? (d.firmware_sublevel == 3 ? 160 : 182) : 159;
-    const std::pair<const char*, int> ends[] = {{"Sublevel = ", 72},
-                                                {"Firmware = ", 73},
-                                                {"Wartung = ", 74},
-                                                {"CV11-CV14 Korrektur 1 = ", 77},
-                                                {"CV11-CV14 Korrektur 2 = ", 78}};
+    const QString correction = QStringLiteral("CV11-CV14 ") + s.message_text(313);
+    const std::pair<QString, int> ends[] = {{QStringLiteral("Sublevel = "), 72},
+                                            {QStringLiteral("Firmware = "), 73},
+                                            {s.message_text(312) + QStringLiteral(" = "), 74},
+                                            {correction + QStringLiteral(" 1 = "), 77},
+                                            {correction + QStringLiteral(" 2 = "), 78}};
     for (const auto& [name, pos] : ends)
-        w.line(QLatin1String(name) + w.text(pos) + (pos == 78 ? QStringLiteral(" [2022]") : QString()));
+        w.line(name + w.text(pos) + (pos == 78 ? QStringLiteral(" [2022]") : QString()));
     decoder_menus(ui);
     return ui;
 }

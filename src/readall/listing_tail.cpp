@@ -63,10 +63,13 @@ void list_tail(SourceWriter& w, ListingUi& ui, const TailOptions& o) {
     }
     list_identification(w, ui, o.caption_end, o.checked_maintenance);
     if (o.end_lines) {
-        const std::pair<const char*, int> ends[] = {
-            {"Sublevel = ", 72}, {"Firmware = ", 73}, {"Wartung = ", 74}, {"CV11 - CV14 Korrektur = ", 77}};
+        const std::pair<QString, int> ends[] = {
+            {QStringLiteral("Sublevel = "), 72},
+            {QStringLiteral("Firmware = "), 73},
+            {w.message(312) + QStringLiteral(" = "), 74},
+            {QStringLiteral("CV11 - CV14 ") + w.message(313) + QStringLiteral(" = "), 77}};
         for (const auto& [name, p] : ends)
-            w.line(QLatin1String(name) + w.text(p));
+            w.line(name + w.text(p));
     }
     decoder_menus(ui);
 }

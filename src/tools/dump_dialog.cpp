@@ -86,7 +86,8 @@ void DumpDialog::save(bool into_atmel_folder) {
         QDir().mkpath(request.folder);
     }
     const std::optional<QString> chosen = p->save_file(request);
-    if (!chosen || chosen->isEmpty() || QFileInfo(*chosen).fileName() == kPattern) {
+    if (!chosen) return; // cancelled: nothing to say
+    if (chosen->isEmpty() || QFileInfo(*chosen).fileName() == kPattern) {
         p->message(s.message_text(223));
         return;
     }

@@ -84,7 +84,8 @@ std::optional<ProgrammingResult> Upgrade::Form_Load() {
     request.file_name = QStringLiteral("eeprom_reset_Chip_6D_30April23_Spur=AUS.hex");
     request.filter = QStringLiteral("*.hex");
     const std::optional<QString> chosen = p->open_file(request);
-    if (!chosen || chosen->isEmpty() || QFileInfo(*chosen).fileName() == u"*.hex") {
+    if (!chosen) return std::nullopt; // cancelled: nothing to say
+    if (chosen->isEmpty() || QFileInfo(*chosen).fileName() == u"*.hex") {
         message(s.message_text(223));
         return std::nullopt;
     }

@@ -30,6 +30,7 @@
 #include "frame/hauptform.h"
 #include "help/anzeigen.h"
 #include "help/cvhilfe.h"
+#include "help/frm_about.h"
 #include "help/help_text_window.h"
 #include "help/program_update.h"
 #include "help/suchen_index.h"
@@ -338,6 +339,8 @@ TEST_P(CaptionFit, SearchAndHelpDialogs) {
     }
     Ueber_uns about(session_);
     expect_fits(about, QStringLiteral("Ueber_uns"));
+    frmAbout plain_about(session_);
+    expect_fits(plain_about, QStringLiteral("frmAbout"));
     Anzeigen report(session_);
     expect_fits(report, QStringLiteral("Anzeigen"));
     Unzip_Dialog unzip(session_);

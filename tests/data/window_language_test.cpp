@@ -31,6 +31,7 @@
 #include "frame/hauptform.h"
 #include "help/anzeigen.h"
 #include "help/cvhilfe.h"
+#include "help/frm_about.h"
 #include "help/help_text_window.h"
 #include "help/program_update.h"
 #include "help/suchen_index.h"
@@ -175,6 +176,7 @@ std::vector<std::unique_ptr<QWidget>> every_window(Session& s) {
     for (const HelpWindowKind* kind : {&kVelmorZrHilfe, &kServoHilfe, &kGenerellHilfe})
         if (auto help = load_help_window(s, *kind)) w.push_back(std::move(help));
     w.push_back(std::make_unique<Ueber_uns>(s));
+    w.push_back(std::make_unique<frmAbout>(s));
     w.push_back(std::make_unique<Anzeigen>(s));
     w.push_back(std::make_unique<Unzip_Dialog>(s));
     w.push_back(std::make_unique<CVHILFE>(s));

@@ -129,6 +129,8 @@ class ClassGrid : public ModuleDialogTest {
         hold(100, 0);
         hold(98, 255);
         hold(24, 0);
+        hold(111, 2); // a vehicle-number setting left over, which the save clears
+        hold(140, 8);
     }
     QString cell(Receiver& g, int r, int c) { return g.cell(r, c).trimmed(); }
 };

@@ -162,7 +162,7 @@ TEST(ModuleBatches, EveryWriteIsFollowedByItsPause) {
         {"light events", pauses(light_event_writes(no_events, 0)).mid(0, 13),
          range(39, 41, "0") + QStringList{"96@0.1", "100@0.1"} + range(172, 176, "0.1") +
              QStringList{"99@0.1", "98@0.1", "111@0.1"}},
-        {"lane control", pauses(lane_control_writes(true, 2)), {"177@0.1", "176@0.1"}},
+        {"lane control", pauses(lane_control_writes(true, 2)), {"184@0.1", "183@0.1"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.plan, c.part) << c.batch;

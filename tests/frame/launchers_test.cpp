@@ -124,22 +124,31 @@ TEST_F(LauncherTest, GenerellChainsToTheEvaluationOfItsMode) {
 }
 
 TEST_F(LauncherTest, ServoSetupByTurnoutKind) {
+    session.texts.var_texts.set_entry(776, "0776set the turnout kind first");
     add("Servo_Setup2");
     add("Servo_Setup3");
     add("Servo_Setup4");
-    const std::pair<const char*, QStringList> cases[] = {
-        {"2", {"Servo_Setup2", "read"}},
-        {"3", {"Servo_Setup3", "read"}},
-        {"4", {"Servo_Setup4", "read"}},
-        {"0", {"read"}},
-        {"", {"read"}},
-        {" 2", {"read"}},
+    const struct {
+        const char* kind;
+        QStringList events;
+        bool told; // the user learns that the turnout kind comes first
+    } cases[] = {
+        {"2", {"Servo_Setup2", "read"}, false},
+        {"3", {"Servo_Setup3", "read"}, false},
+        {"4", {"Servo_Setup4", "read"}, false},
+        {"0", {"read"}, true},
+        {"", {"read"}, true},
+        {" 2", {"read"}, true},
     };
-    for (const auto& [kind, expected] : cases) {
-        session.cv_table.set(39, 2, kind);
+    for (const auto& c : cases) {
+        session.cv_table.set(39, 2, c.kind);
         events.clear();
+        prompts.clear();
+        if (c.told) prompts.expect_answer(Answer::Ok);
         run_launcher(session, "mnu_servo_setup");
-        EXPECT_EQ(events, expected) << kind;
+        EXPECT_EQ(events, c.events) << c.kind;
+        EXPECT_EQ(prompts.messages(), c.told ? QStringList{"set the turnout kind first"} : QStringList{})
+            << c.kind;
     }
 }
 

@@ -1,17 +1,22 @@
 #include "help_fixture.h"
 
 #include "frame/cv_list_format.h"
+#include "frame/hauptform.h"
+#include "help/frm_about.h"
+#include "help/help_commands.h"
 #include "help/help_files.h"
 #include "help/help_text_window.h"
 #include "help/ueber_uns.h"
 #include "platform/settings_store.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 namespace velmor::test {
@@ -193,6 +198,50 @@ TEST_F(HelpWindowTest, AboutWindowTextsAndLink) {
         w.Label1_Click();
         EXPECT_EQ(opened.size(), opens ? 1u : 0u) << address;
     }
+}
+
+TEST_F(HelpWindowTest, PlainAboutWindowTextsVersionAndButtons) {
+    SettingsStore store(dir.path());
+    s.services.settings = &store;
+    frmAbout w(s);
+    EXPECT_EQ(w.windowTitle(), "c277 Velmor CV");
+    EXPECT_EQ(w.lblTitle->text(), "c278 Velmor CV");
+    EXPECT_EQ(w.lblVersion->text(), "c279 0.3.1");
+    EXPECT_EQ(w.lblDescription->text(), "c280");
+    EXPECT_EQ(w.cmdOK->text(), "c281");
+    EXPECT_EQ(w.cmdSysInfo->text(), "c282");
+    w.Form_Load({10, 0, 12});
+    EXPECT_EQ(w.lblVersion->text(), "c279 10.0.12");
+
+    std::vector<QStringList> started;
+    w.start_program = [&](const QString& program, const QStringList& args) {
+        started.push_back(QStringList{program} + args);
+        return true;
+    };
+    prompts.expect_answer(Answer::Ok);
+    w.cmdSysInfo->click();
+    EXPECT_EQ(prompts.messages(), QStringList{"m982"});
+    store.save_setting(kAppTitle, "SystemInfo", "Program", "sh");
+    w.cmdSysInfo->click();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(started[0][0].endsWith("/sh")) << started[0][0];
+}
+
+// No menu opens it; the registry does, and OK closes it.
+TEST_F(HelpWindowTest, PlainAboutWindowIsRegistered) {
+    SettingsStore store(dir.path());
+    s.services.settings = &store;
+    Hauptform form(s);
+    install_help(form);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        shown = w->isVisible();
+        w->cmdOK->click();
+    });
+    EXPECT_EQ(s.dialogs.exec_modal(s, "frmAbout"), std::optional<int>(QDialog::Accepted));
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

@@ -1,15 +1,18 @@
 #include "help_fixture.h"
 
 #include "help/program_update.h"
+#include "platform/waits.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <map>
 #include <quazip.h>
 #include <quazipfile.h>
 
@@ -282,6 +285,126 @@ TEST_F(UpdateTest, UnzipReplacesNothingUntilTheWholeArchiveWasRead) {
     EXPECT_EQ(bytes_of(folder() + "/a.txt"), "new a");
     EXPECT_EQ(bytes_of(folder() + "/data/b.bin"), middle);
     EXPECT_EQ(r.written, (QStringList{folder() + "/a.txt", folder() + "/data/b.bin", folder() + "/c.txt"}));
+}
+
+} // namespace
+} // namespace velmor::test
+
+namespace velmor::test {
+namespace {
+
+// Entry names and contents of an archive, read back.
+std::map<QString, QByteArray> archive_entries(const QString& path) {
+    std::map<QString, QByteArray> entries;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip)) return {{"<unreadable>", {}}};
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile f(&zip);
+        f.open(QIODevice::ReadOnly);
+        entries[zip.getCurrentFileName()] = f.readAll();
+    }
+    return entries;
+}
+
+TEST_F(UpdateTest, EmptyArchiveIsTheBareEndRecord) {
+    const QString path = dir.filePath("empty.zip");
+    write_zip(path, {{"old.txt", "old"}});
+    EXPECT_TRUE(write_empty_zip(s, path));
+    EXPECT_EQ(bytes_of(path), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    EXPECT_TRUE(prompts.shown().empty());
+
+    // Not writable: the reason in a warning box titled "Error".
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_FALSE(write_empty_zip(s, dir.filePath("missing/empty.zip")));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].message.title, "Error");
+    EXPECT_EQ(prompts.shown()[0].message.icon, Icon::Exclamation);
+    EXPECT_TRUE(prompts.shown()[0].message.text.contains("missing/empty.zip")) << prompts.messages()[0];
+}
+
+// A file, or every item of a folder (with what its folders hold), packed into a fresh archive
+// named with ".ZIP" unless it has that ending in some case; the archive itself is not packed.
+TEST_F(UpdateTest, PackingAFileOrAFolderStartsFromAnEmptyArchive) {
+    const QString source = dir.filePath("source");
+    QDir().mkpath(source + "/sub/empty");
+    ASSERT_TRUE(write_text_lines(source + "/a.txt", {"A"}).ok);
+    ASSERT_TRUE(write_text_lines(source + "/sub/b.txt", {"B"}).ok);
+    ASSERT_TRUE(write_text_lines(source + QStringLiteral("/sub/Änderung.txt"), {"C"}).ok);
+    const QByteArray big = noise(100000, 3);
+    QFile f(source + "/big.bin");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(big);
+    f.close();
+    const std::map<QString, QByteArray> folder_items = {{"a.txt", "A\r\n"},
+                                                        {"big.bin", big},
+                                                        {"sub/", ""},
+                                                        {"sub/b.txt", "B\r\n"},
+                                                        {QStringLiteral("sub/Änderung.txt"), "C\r\n"},
+                                                        {"sub/empty/", ""}};
+    struct Case {
+        const char* mode;
+        QString source, destination, archive;
+        std::map<QString, QByteArray> entries;
+    } cases[] = {
+        {"ZIPFILE", source + "/a.txt", dir.filePath("one"), dir.filePath("one.ZIP"), {{"a.txt", "A\r\n"}}},
+        {"zipfile",
+         source + "/sub/b.txt",
+         dir.filePath("two.zip"),
+         dir.filePath("two.zip"),
+         {{"b.txt", "B\r\n"}}},
+        {"ZIPFOLDER", source, dir.filePath("all.Zip"), dir.filePath("all.Zip"), folder_items},
+        {"ZipFolder", source, source + "/inside", source + "/inside.ZIP", folder_items},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        write_zip(c.archive, {{"old.txt", "stale"}});
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        zip_unzip(s, c.mode, c.source, c.destination);
+        EXPECT_EQ(prompts.messages(), QStringList{"m986 " + QDir::toNativeSeparators(c.archive)});
+        EXPECT_EQ(archive_entries(c.archive), c.entries);
+        QFile::remove(c.archive);
+    }
+}
+
+TEST_F(UpdateTest, PackingThatFailsSaysWhyAndNotDone) {
+    const QString file = dir.filePath("a.txt");
+    ASSERT_TRUE(write_text_lines(file, {"A"}).ok);
+    struct Case {
+        const char* mode;
+        QString source, destination, title;
+    } cases[] = {
+        {"ZIPFILE", dir.filePath("missing.txt"), dir.filePath("out"), "error"},
+        {"ZIPFOLDER", file, dir.filePath("out"), "error"},
+        {"ZIPFILE", file, dir.filePath("missing/out"), "Error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString() + " " + c.mode);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        zip_unzip(s, c.mode, c.source, c.destination);
+        ASSERT_EQ(prompts.shown().size(), 1u) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(prompts.shown()[0].message.title, c.title);
+        EXPECT_EQ(prompts.shown()[0].message.icon, Icon::Exclamation);
+    }
+    // Nothing to pack or nowhere to pack it: nothing at all.
+    prompts.clear();
+    zip_unzip(s, "ZIPFILE", QString(), dir.filePath("none"));
+    zip_unzip(s, "ZIPFILE", file, QString());
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.ZIP")));
+}
+
+TEST_F(UpdateTest, AnotherModePacksNothingAndSaysDoneAfterTwoSeconds) {
+    const QString file = dir.filePath("a.txt");
+    ASSERT_TRUE(write_text_lines(file, {"A"}).ok);
+    prompts.expect_answer(Answer::Ok);
+    QElapsedTimer clock;
+    clock.start();
+    zip_unzip(s, "PACK", file, dir.filePath("out"));
+    EXPECT_GE(clock.elapsed(), qint64(1900 * timer_scale()));
+    EXPECT_EQ(prompts.messages(), QStringList{"m986 " + QDir::toNativeSeparators(dir.filePath("out"))});
+    EXPECT_EQ(entries_of(dir.path()), (QStringList{"a.txt", "home"}));
 }
 
 } // namespace

@@ -115,6 +115,8 @@ TEST(DamagedVehicleLists, EachDamageIsRefusedWithFileAndLine) {
 // list with its footer.
 TEST(DamagedVehicleLists, ListsAsTheWriterWritesThemStillOpen) {
     const QStringList good = read_text_lines(fixture_path("vm07_firmware3.vmr")).lines;
+    // A file whose closing "Ende FS" lost its line end (an editor's save) is whole.
+    EXPECT_TRUE(parse_vehicle_list(good, false).ok());
     QStringList extra_rows = good;
     extra_rows.insert(183, QStringLiteral(";0;;"));
     extra_rows.insert(184, QStringLiteral(";;;"));

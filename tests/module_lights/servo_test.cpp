@@ -63,6 +63,8 @@ TEST_F(ServoTest, CommandListsAndContinuousBoxesFollowTheModule) {
 }
 
 TEST_F(ServoTest, SaveLeavesTheSettingInTheModule) {
+    hold(39, 2);
+    hold(96, 1);
     hold(100, 0);
     hold(98, 7);
     hold(111, 2);
@@ -105,6 +107,26 @@ TEST_F(ServoTest, SaveLeavesTheSettingInTheModule) {
     EXPECT_EQ(line_of(100), cv_line(100, 145));
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_FALSE(s.flags.dialog_cancelled);
+}
+
+TEST_F(ServoTest, TheQuestionSpeaksOfATwoWayTurnoutOnlyWhenTheModuleHasOne) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "m150\r\nm151\r\nm152\r\nm153\r\n\r\nm154"},
+        {0, "m150\r\nm151\r\nm152\r\n\r\nm154"},
+        {3, "m150\r\nm151\r\nm152\r\n\r\nm154"},
+        {4, "m150\r\nm151\r\nm152\r\n\r\nm154"},
+    };
+    for (const auto& [cv39, text] : cases) {
+        hold(39, cv39);
+        hold(100, 1);
+        Servo d(s);
+        prompts.expect_answer(Answer::Cancel);
+        d.Command1->click();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.shown()[0].message.text, QString::fromLatin1(text)) << "CV39 = " << cv39;
+        prompts.clear();
+    }
+    EXPECT_TRUE(writes().isEmpty());
 }
 
 TEST_F(ServoTest, RefusedWriteStopsTheSaveAndNamesWhatIsLeft) {

@@ -113,9 +113,13 @@ class BatteryListingTest : public ReadFixture {
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
-    // The simulator's firmware-5 battery decoder, CV162 3 and a 4.0 V reading, as the read takes it.
+    // The simulator's firmware-5 battery decoder, CV162 3 and a 4.0 V reading, as the read takes it,
+    // with the levels CV167 to CV171 and the step CV173 the listings here are worked out for.
     DecoderImage image(const QString& kind = QStringLiteral("28-battery")) {
-        const auto d = sim::Device::make(kind);
+        auto d = sim::Device::make(kind);
+        for (int cv = 167; cv <= 171; ++cv)
+            d->write_cv(cv, 180 + 10 * (cv - 167));
+        d->write_cv(173, 0);
         DecoderImage img;
         img.bytes = d->image;
         img.decoder_type = d->decoder_type;
@@ -151,6 +155,7 @@ TEST_F(BatteryListingTest, WholeListInItsOrder) {
     DecoderImage img = image();
     set(img, 794, 130); // CV163 with its top bit
     set(img, 797, 127);
+    set(img, 158, 28); // CV98
     const ListingUi ui = list(img);
     EXPECT_FALSE(ui.failure);
     EXPECT_TRUE(prompts.shown().empty());
@@ -159,7 +164,7 @@ TEST_F(BatteryListingTest, WholeListInItsOrder) {
     EXPECT_EQ(index(162), 182);
     const std::pair<int, const char*> items[] = {
         {0, "m574:"},
-        {1, "m301  1 = 5"},
+        {1, "m301  1 = 45"},
         {29, " "},
         {121, "CV98 = 28"},
         {122, "CV99 = 0"},
@@ -175,7 +180,7 @@ TEST_F(BatteryListingTest, WholeListInItsOrder) {
         {197, "CV175 = 0"},
         {198, " "},
         {199, "m303"},
-        {204, "m301 28 = 160"},
+        {204, "m301 28 = 168"},
     };
     for (const auto& [item, text] : items)
         EXPECT_EQ(l.value(item), text) << item;

@@ -74,7 +74,7 @@ TEST_F(ListingTest, Types0to6WithCv99) {
     EXPECT_EQ(l[122], "CV100 = 160");
     EXPECT_EQ(l[158], "CV139 = 93"); // 344 mod 251
     EXPECT_EQ(l[159], " ");
-    EXPECT_EQ(l[160], "Standart Fahrstufen Tabelle");
+    EXPECT_EQ(l[160], "T303"); // the reset table in the user's language
     EXPECT_EQ(l[164], " ");
     EXPECT_EQ(l[165], "Fahrstufe 28 = 6"); // reset table: 313 - 56 = 257 -> 6
     EXPECT_EQ(l[192], "Fahrstufe 1 = 60"); // 311 mod 251
@@ -195,7 +195,7 @@ TEST_F(Type78Test, LinesAndClosingBlocks) {
     EXPECT_EQ(l[l.size() - 6].size(), 16); // image text line
     EXPECT_EQ(l[l.size() - 5], "Sublevel = 4");
     EXPECT_EQ(l[l.size() - 4], "Firmware = 7");
-    EXPECT_EQ(l.last(), "CV11-CV14 Korrektur 2 = 78 [2022]");
+    EXPECT_EQ(l.last(), "CV11-CV14 T313 2 = 78 [2022]");
     EXPECT_EQ(*ui.cv_zeile, "CV2=55 CV5=1 CV24=176 CV25=146 CV27=178 CV28=177 CV69=179 CV100=160 CV113=173");
 }
 

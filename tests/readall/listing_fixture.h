@@ -15,7 +15,7 @@ inline void set_listing_texts(Session& s) {
     set_message(s, 298, "FS 0-168");
     set_message(s, 299, "FS 0-180");
     set_message(s, 301, "Fahrstufe");
-    for (int n : {303, 304, 305, 306, 447, 448, 574, 599, 600})
+    for (int n : {303, 304, 305, 306, 312, 313, 447, 448, 574, 599, 600})
         set_message(s, n, QStringLiteral("T%1").arg(n));
     set_message(s, 601, "Spurführung aktiv");
     for (int m = 1; m <= 12; ++m)

@@ -233,7 +233,7 @@ TEST_F(NewerListingTest, Fw6LayoutBySublevel) {
         EXPECT_EQ(l[T + 35], "T447");
         EXPECT_TRUE(l[T + 42].startsWith("C 15. M3 2021")) << l[T + 42];
         EXPECT_EQ(l.mid(T + 43), (QStringList{QString("Sublevel = %1").arg(c.sublevel), "Firmware = 6",
-                                              "Wartung = 74", "CV11 - CV14 Korrektur = 77"}));
+                                              "T312 = 74", "CV11 - CV14 T313 = 77"}));
         EXPECT_EQ(ui.chooser_items, c.chooser);
         EXPECT_EQ(s.decoder.lane_choice, 2);
         EXPECT_EQ(s.decoder.lane_control_on, 1);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 using namespace velmor;
@@ -541,11 +542,17 @@ TEST_F(ExplanationLoading, AMainFileCutShortIsTheFailure) {
     QFile shipped(qEnvironmentVariable("VELMOR_DATA_DIR") + "/CV_exp_vm07_F3.txt");
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray whole = shipped.readAll();
+    // A third into the file, a few characters into a text line (not a block's header line).
+    qsizetype third = whole.indexOf("\r\n", whole.size() / 3) + 2;
+    while (QRegularExpression(QStringLiteral("^\\d{3};"))
+               .match(QString::fromLatin1(whole.mid(third, 4)))
+               .hasMatch())
+        third = whole.indexOf("\r\n", third) + 2;
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"cut at a third", whole.left(whole.size() / 3)},
+        {"cut at a third", whole.left(third + 5)},
         {"cut inside the last line", whole.left(whole.size() - 5)},
     };
     load(0, 0, "CV_exp.txt");

@@ -110,14 +110,13 @@ TEST_F(DumpViewTest, SavesIntoTheAtmelFolderAndKeepsItsFolder) {
 TEST_F(DumpViewTest, RefusalsWriteNothing) {
     s.image = numbered_image(512, 80);
     EEPROM view(s);
-    // Cancel, and the name left as the pattern.
+    // Cancel says nothing; the name left as the pattern is told.
     prompts.expect_text(std::nullopt);
-    prompts.expect_answer(Answer::Ok);
     view.Command1->click();
     prompts.expect_text(user.path() + "/EEPROM/*.hex");
     prompts.expect_answer(Answer::Ok);
     view.Command3->click();
-    EXPECT_EQ(prompts.messages(), (QStringList{"m223", "m223"}));
+    EXPECT_EQ(prompts.messages(), (QStringList{"m223"}));
     EXPECT_EQ(store.get_setting(kAppTitle, "Parameter", "ATMELpath"), QString());
     // Module data is not exported.
     s.identity.decoder_id_text = "ZR-MOD";

@@ -31,6 +31,7 @@
 #include "frame/session.h"
 #include "help/anzeigen.h"
 #include "help/cvhilfe.h"
+#include "help/frm_about.h"
 #include "help/help_text_window.h"
 #include "help/program_update.h"
 #include "help/suchen_index.h"
@@ -269,6 +270,8 @@ int main(int argc, char** argv) {
         }
         velmor::Ueber_uns about(session);
         save(about, out + QStringLiteral("/Ueber_uns_%1.png").arg(QLatin1String(tag)));
+        velmor::frmAbout plain_about(session);
+        save(plain_about, out + QStringLiteral("/frmAbout_%1.png").arg(QLatin1String(tag)));
         velmor::Unzip_Dialog unzip(session);
         unzip.Zip_File->setText(QStringLiteral("/home/anna/Downloads/VelmorCV.zip"));
         unzip.Zip_Ordner->setText(QStringLiteral("/home/anna/Velmor_CV/"));

@@ -234,10 +234,10 @@ TEST_F(Stk500Test, UpgradeDialogProgramsTheChosenFileAndTellsTheOutcome) {
          {std::optional<QString>(), std::optional<QString>(files.filePath("*.hex")),
           std::optional<QString>(files.filePath("other.hex"))}) {
         prompts.expect_text(choice);
-        prompts.expect_answer(Answer::Ok);
+        if (choice) prompts.expect_answer(Answer::Ok); // a cancel says nothing
         EXPECT_EQ(form.Form_Load(), std::nullopt);
     }
-    EXPECT_EQ(prompts.messages(), (QStringList{"m223", "m223", "m36!"}));
+    EXPECT_EQ(prompts.messages(), (QStringList{"m223", "m36!"}));
     EXPECT_EQ(programmer.received().size(), sent);
 
     // A silent programmer is told, not waited for.
