@@ -20,7 +20,6 @@
 #include <QNetworkRequest>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -277,13 +276,13 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
 }
 
 bool write_empty_zip(Session& s, const QString& path) {
-    static constexpr char kEmptyArchive[22] = {0x50, 0x4B, 0x05, 0x06};
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(kEmptyArchive, sizeof kEmptyArchive) == qint64(sizeof kEmptyArchive) && file.commit())
-        return true;
+    // The end record of an archive without entries: its signature and 18 zero bytes.
+    QByteArray empty(22, '\0');
+    empty.replace(0, 4, QByteArray("PK\x05\x06", 4));
+    const TextWriteResult written = write_bytes_atomic(path, empty);
+    if (written.ok) return true;
     if (s.services.prompts)
-        s.services.prompts->message(QStringLiteral("%1: %2").arg(path, file.errorString()), Buttons::Ok,
+        s.services.prompts->message(QStringLiteral("%1: %2").arg(path, written.error), Buttons::Ok,
                                     Icon::Exclamation, QStringLiteral("Error"));
     return false;
 }
