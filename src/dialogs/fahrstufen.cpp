@@ -351,6 +351,8 @@ void Fahrstufen::Uebernehmen_Click() {
         current_values()[step] = v;
         s.flags.speed_table_changed = true;
     }
+    // The write-all button names what it now writes.
+    if (main_window_) main_window_->set_caption(QStringLiteral("Alle_speichern"), write_all_caption(s));
     finish_window();
     accept();
 }

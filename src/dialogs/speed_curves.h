@@ -17,6 +17,7 @@ inline constexpr int kBrakeTail54Text = 958;      // closes the CV54 explanation
 inline constexpr int kListValueRefusedText = 959; // a list value outside its CV's range, before the line
 inline constexpr int kListSaveFailedText = 960;   // a list could not be saved, before the file and reason
 inline constexpr int kNotWrittenText = 640;       // these CVs were not written
+inline constexpr int kNothingTakenText = 744;     // a loaded list left nothing waiting to be written
 inline constexpr int kChartTitleText = 961;       // title of the editor's chart
 inline constexpr int kChartTitleF5Text = 962;     // title of the firmware-4 editor's chart
 

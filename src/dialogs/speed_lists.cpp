@@ -38,16 +38,6 @@ QString cv_name(const Session& s, int cv) {
     return line.section(u';', 3, 3);
 }
 
-// A main-list line without the marker an earlier load appended (and the blanks before it).
-QString without_marker(const QString& line) {
-    const qsizetype p = line.indexOf(u'[');
-    if (p < 0) return line;
-    qsizetype end = p;
-    while (end > 0 && line[end - 1] == u' ')
-        --end;
-    return line.left(end);
-}
-
 constexpr int kSpeedCvs[] = {97, 96, 95, 94, 93, 92, 91, 90, 89, 88, 87, 86, 85, 84,
                              83, 82, 81, 80, 79, 78, 77, 76, 75, 74, 73, 72, 71, 70};
 constexpr int kBrakeCvs[] = {48, 52, 53, 54};
@@ -155,35 +145,30 @@ int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& e
     QStringList copy = before;
     int marked = 0;
     for (const ListEntry& e : entries) {
-        const int i = cv_line_index(copy, e.cv);
-        if (i < 0 && listed_only) continue;
+        const bool step = kind == ListKind::Speed && e.cv >= 70 && e.cv <= 97;
+        // A speed step shown only in the step table (an opened list groups CV70 to CV97) is listed.
+        if (listed_only && cv_line_index(copy, e.cv) < 0 && !(step && step_line_index(s, copy, 98 - e.cv)))
+            continue;
         const int current = clamped_whole<int>(typed_number(s.cv_table.cell(e.cv, 2)).value_or(-1));
         // A value equal to the decoder's withdraws whatever waited for the CV.
         const bool waits = e.value != current;
-        const QString v = QString::number(e.value);
-        s.cv_table.set(e.cv, 15, waits ? v : QString());
-        if (i >= 0) {
-            const QString line = without_marker(copy[i]);
-            copy[i] = waits ? line.leftJustified(18) + QStringLiteral(" [") + v + u']' : line;
-        }
-        if (kind == ListKind::Speed && e.cv >= 70 && e.cv <= 97)
-            if (const auto step = step_line_index(s, copy, 98 - e.cv)) {
-                QString& step_line = copy[*step];
-                step_line = without_marker(step_line);
-                const int blanks = step_line.size() == 17 ? 9 : step_line.size() == 18 ? 7 : 6;
-                if (waits) step_line += QString(blanks, u' ') + u'[' + v + u']';
-            }
+        const QString v = waits ? QString::number(e.value) : QString();
+        s.cv_table.set(e.cv, 15, v);
+        mark_waiting_value(s, copy, e.cv, v);
         if (waits) ++marked;
     }
+    // Write-all keeps its mode: a list waiting to be written back is written after these values.
     if (copy != before) s.main_list.setStringList(copy);
-    if (marked > 0) s.writing.write_all_mode = WriteAllMode::PendingValues;
     return marked;
 }
 
 QStringList list_file_lines(const Session& s, ListKind kind) {
     QStringList lines{kListHeader};
     const auto add = [&](int cv) {
-        lines << s.cv_table.cell(cv, 1) + u';' + s.cv_table.cell(cv, 2) + u';' + cv_name(s, cv);
+        // What the editors show: the value waiting to be written, else the decoder's.
+        const QString& waiting = s.cv_table.cell(cv, 15);
+        const QString& value = waiting.isEmpty() ? s.cv_table.cell(cv, 2) : waiting;
+        lines << s.cv_table.cell(cv, 1) + u';' + value + u';' + cv_name(s, cv);
     };
     if (kind == ListKind::Brake)
         for (int cv : kBrakeCvs)
@@ -217,20 +202,23 @@ QStringList brake_dialog_lines(const Session& s, const QStringList& values) {
     return lines;
 }
 
-bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* controls) {
+namespace {
+// Reads and stages a list; the number of values now waiting, nullopt when the list was refused
+// (the user has been told why).
+std::optional<int> take_list(Session& s, ListKind kind, const QString& path, LinkControls* controls) {
     Prompts& p = *s.services.prompts;
     const QString name = file_name(path);
     const bool speed = kind == ListKind::Speed;
     if (!QFileInfo(path).isFile()) {
         p.message(s.message_text(1) + u' ' + name + u' ' + s.message_text(2) +
                   (speed ? kCrLf + kCrLf : QString()));
-        return false;
+        return std::nullopt;
     }
     const TextReadResult file = read_text_lines(path);
     const QString failure_head = speed ? QString() : s.message_text(413) + kCrLf;
     if (!file.ok) {
         p.message(failure_head + s.message_text(1) + u' ' + name + u' ' + s.message_text(2));
-        return false;
+        return std::nullopt;
     }
     ListRead read = read_list(kind, file.lines);
     // A last line without its line end: the file was cut short.
@@ -238,13 +226,13 @@ bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* con
     if (read.bad_line) {
         p.message(failure_head + s.message_text(1) + u' ' + name + u' ' + s.message_text(650) + u' ' +
                   QString::number(*read.bad_line));
-        return false;
+        return std::nullopt;
     }
     for (const ListEntry& e : read.entries)
         if (!list_value_allowed(s, e.cv, e.value)) {
             p.message(failure_head + s.message_text(kListValueRefusedText) + u' ' + name + u' ' +
                       QString::number(e.line) + kCrLf + file.lines[e.line - 1]);
-            return false;
+            return std::nullopt;
         }
     s.flags.list_rebuilding = true;
     const int marked = stage_list_values(s, kind, read.entries);
@@ -256,8 +244,29 @@ bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* con
                 controls->set_visible(QString::fromLatin1(label), false);
             }
         controls->set_enabled(QStringLiteral("Einzelne_speichern"), false);
+        controls->set_caption(QStringLiteral("Alle_speichern"), write_all_caption(s));
     }
-    if (!s.flags.writing_busy) p.message(s.message_text(189));
+    return marked;
+}
+
+// "Taken over" only when something now waits to be written.
+void report_taken(Session& s, int marked) {
+    s.services.prompts->message(s.message_text(marked > 0 ? 189 : kNothingTakenText));
+}
+
+// The speed-step list, then the brake list, with one message for both.
+void load_list_pair(Session& s, const QString& speed_path, const QString& brake_path,
+                    LinkControls* controls) {
+    const std::optional<int> speed = take_list(s, ListKind::Speed, speed_path, controls);
+    const std::optional<int> brake = take_list(s, ListKind::Brake, brake_path, controls);
+    if (speed || brake) report_taken(s, speed.value_or(0) + brake.value_or(0));
+}
+} // namespace
+
+bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* controls) {
+    const std::optional<int> marked = take_list(s, kind, path, controls);
+    if (!marked) return false;
+    if (!s.flags.writing_busy) report_taken(s, *marked);
     return true;
 }
 
@@ -315,10 +324,7 @@ void load_preset_lists(Session& s, int drive, LinkControls* controls) {
     const DrivePreset& d = kDrivePresets[drive];
     s.speed.speed_list_path = list_file(s, kSpeedFolder, QString::fromLatin1(d.speed_list));
     s.speed.brake_list_path = list_file(s, kBrakeFolder, QString::fromLatin1(d.brake_list));
-    s.flags.writing_busy = true;
-    load_list(s, ListKind::Speed, s.speed.speed_list_path, controls);
-    s.flags.writing_busy = false;
-    load_list(s, ListKind::Brake, s.speed.brake_list_path, controls);
+    load_list_pair(s, s.speed.speed_list_path, s.speed.brake_list_path, controls);
 }
 
 void save_preset_lists(Session& s, int drive) {
@@ -354,8 +360,7 @@ void mnu_Eg_EigenFz_Click(Session& s, LinkControls* controls) {
             }
     s.speed.speed_list_path = *speed;
     s.speed.brake_list_path = *brake;
-    load_list(s, ListKind::Speed, *speed, controls);
-    load_list(s, ListKind::Brake, *brake, controls);
+    load_list_pair(s, *speed, *brake, controls);
 }
 
 void mnu_Sg_EigenFz_Click(Session& s) {

@@ -60,12 +60,14 @@ bool list_value_allowed(const Session& s, int cv, int value);
 // Stages the entries as values waiting to be written (column 15) and marks their main-list
 // lines; speed-step values mark each step's own line too. A value equal to the CV's current
 // value (the decoder's) waits for nothing: it withdraws the CV's waiting value and its marks.
-// listed_only: CVs without a line of their own in the main list are left alone (the list
-// loaders). Returns the number marked.
+// listed_only: CVs the main list does not show (no line of their own, for a speed step no step
+// line either) are left alone (the list loaders). Write-all keeps its mode. Returns the number
+// marked.
 int stage_list_values(Session& s, ListKind kind, const std::vector<ListEntry>& entries,
                       bool listed_only = true);
 
-// The list file of `kind` from the CV table (writer of the main window).
+// The list file of `kind` from the CV table (writer of the main window): a value waiting to be
+// written (column 15) where one waits, else the CV's value.
 QStringList list_file_lines(const Session& s, ListKind kind);
 // The brake list as the brake dialog writes it, with the four field texts (CV48, 52, 53, 54).
 QStringList brake_dialog_lines(const Session& s, const QStringList& values);

@@ -5,15 +5,6 @@
 
 namespace velmor {
 
-std::optional<int> step_line_index(const Session& s, const QStringList& lines, int step) {
-    const QString suffix = speed_step_label(step);
-    const QString labels[] = {s.message_text(301) + suffix, s.message_text(412) + suffix};
-    for (int i = 0; i < lines.size(); ++i)
-        for (const QString& start : labels)
-            if (lines[i].startsWith(start)) return i;
-    return std::nullopt;
-}
-
 int speed_scale_top(const Session& s) {
     return s.identity.speed_range_text == s.message_text(299) ? 180 : 168;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "cvtable/waiting_marks.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -6,10 +8,6 @@
 namespace velmor {
 
 struct Session;
-
-// Index of the main-list line that shows speed step `step` (1..28): the first line that begins
-// with a step label (message text 301 or 412) and the step's " k = ", wherever the listing put it.
-std::optional<int> step_line_index(const Session& s, const QStringList& lines, int step);
 
 // The top of the editor's value scale: 180 for the 0..180 generation, otherwise 168.
 int speed_scale_top(const Session& s);

@@ -102,9 +102,12 @@ class CvEditor : public QObject {
     CloseChoice ask_unwritten_changes();
     // The command's work, once it holds the unit.
     bool write_all();
-    // written: acknowledged writes; unwritten: the changed CVs left when a write stopped the batch.
-    BatchEnd write_pending_values(int& written, std::vector<int>& unwritten);
-    BatchEnd write_back_values(int& written, std::vector<int>& unwritten);
+    // written: the CVs acknowledged; unwritten: the changed CVs left when a write stopped the batch.
+    BatchEnd write_pending_values(std::vector<int>& written, std::vector<int>& unwritten);
+    BatchEnd write_back_values(std::vector<int>& written, std::vector<int>& unwritten);
+    // The values waiting in column 15, without a confirmation each; false when a write stopped
+    // them. onto_list: a loaded list is shown, which takes each value written.
+    bool write_waiting_values(std::vector<int>& written, std::vector<int>& unwritten, bool onto_list);
 
     Hauptform& f_;
     Session& s_;

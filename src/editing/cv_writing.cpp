@@ -17,6 +17,8 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <utility>
+
 namespace velmor {
 
 namespace {
@@ -239,19 +241,21 @@ bool CvEditor::write_all() {
     const int shown_cv = s.current_cv;
     const QString shown_value = f_.CV_Wert->text();
     const bool shown_pending = !f_.Enter_Taste->isHidden();
-    int count = 0;
+    std::vector<int> written;
     std::vector<int> unwritten;
     const BatchEnd end = s.writing.write_all_mode == WriteAllMode::PendingValues
-                             ? write_pending_values(count, unwritten)
-                             : write_back_values(count, unwritten);
+                             ? write_pending_values(written, unwritten)
+                             : write_back_values(written, unwritten);
     switch (end) {
     case BatchEnd::Cancelled:
-        return false;
+        // Values that waited may have gone in before the list's choice was cancelled.
+        if (written.empty()) return false;
+        break;
     case BatchEnd::Failed:
         // Stopped by a write the unit did not acknowledge (the link said why): only what was
         // acknowledged is read back; the rest stays pending, and the user learns which.
         if (!unwritten.empty()) message(s.message_text(640) + u' ' + cv_names(unwritten));
-        if (count > 0) {
+        if (!written.empty()) {
             s.read_all_cvs();
         } else {
             // Nothing to read back: the panel shows its own CV again, as it stood.
@@ -270,9 +274,13 @@ bool CvEditor::write_all() {
     case BatchEnd::Mismatch:
         break;
     }
-    // After a mismatch nothing was written (its message says so): only the re-read is told.
-    message(end == BatchEnd::Mismatch ? s.message_text(629)
-                                      : s.message_text(628) + kCrLf + s.message_text(629));
+    // One closing message: what was written (nothing after a mismatch, whose message says so),
+    // then the re-read.
+    QString done;
+    if (end != BatchEnd::Mismatch)
+        done =
+            (written.empty() ? s.message_text(199) : s.message_text(745) + u' ' + cv_names(written)) + kCrLf;
+    message(done + s.message_text(629));
     s.read_all_cvs();
     f_.Start->setEnabled(true);
     return end == BatchEnd::Completed;
@@ -290,12 +298,13 @@ void buttons_ready(Hauptform& f, Session& s) {
 }
 } // namespace
 
-CvEditor::BatchEnd CvEditor::write_pending_values(int& count, std::vector<int>& unwritten) {
+bool CvEditor::write_waiting_values(std::vector<int>& acknowledged, std::vector<int>& unwritten,
+                                    bool onto_list) {
     Session& s = s_;
-    f_.Start->setEnabled(false);
-    f_.Einzelne_speichern->setEnabled(false);
     const int last = std::min(s.files.line_count, 256);
     bool ok = true;
+    // One closing message for the batch instead of a confirmation per write.
+    const bool was_busy = std::exchange(s.flags.writing_busy, true);
     for (int i = 1; i <= last; ++i) {
         const QString pending = s.cv_table.cell(i, 15);
         if (pending.isEmpty() || pending == s.cv_table.cell(i, 2)) continue;
@@ -305,22 +314,35 @@ CvEditor::BatchEnd CvEditor::write_pending_values(int& count, std::vector<int>& 
         }
         s.current_cv = i;
         f_.CV_Wert->setText(pending);
-        const WriteStatus status = write(i, pieces::whole(f_.CV_Wert->text()));
+        const int value = pieces::whole(f_.CV_Wert->text());
+        const WriteStatus status = write(i, value);
         if (written(status)) {
             // The decoder has it: nothing waits, whatever the read after shows.
             s.cv_table.set(i, 15, QString());
-            ++count;
+            if (onto_list) {
+                // The list shown takes it, so that its write-back does not offer the list's old value.
+                s.cv_table.set(i, 2, QString::number(value));
+                s.link.decoder_values[i] = QString::number(value);
+            }
+            acknowledged.push_back(i);
         }
         ok = batch_goes_on(status);
         if (!ok) unwritten.push_back(i);
     }
+    s.flags.writing_busy = was_busy;
+    return ok;
+}
+
+CvEditor::BatchEnd CvEditor::write_pending_values(std::vector<int>& written, std::vector<int>& unwritten) {
+    f_.Start->setEnabled(false);
+    f_.Einzelne_speichern->setEnabled(false);
+    const bool ok = write_waiting_values(written, unwritten, false);
     f_.unsetCursor();
-    if (ok) message(s.message_text(count > 0 ? 198 : 199));
-    buttons_ready(f_, s);
+    buttons_ready(f_, s_);
     return ok ? BatchEnd::Completed : BatchEnd::Failed;
 }
 
-CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unwritten) {
+CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vector<int>& unwritten) {
     Session& s = s_;
     ProgrammerLink* link = s.services.programmer_link;
     s.flags.serial_ok = false;
@@ -333,6 +355,13 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unw
         f_.Alle_speichern->setText(write_all_caption(s));
         f_.Alle_speichern->setEnabled(true);
         return check == ImageCheck::Mismatch ? BatchEnd::Mismatch : BatchEnd::Failed;
+    }
+    // The decoder fits the list: what waits to be written goes in first, then the list's choice.
+    f_.Start->setEnabled(false);
+    f_.Einzelne_speichern->setEnabled(false);
+    if (!write_waiting_values(done, unwritten, true)) {
+        buttons_ready(f_, s);
+        return BatchEnd::Failed;
     }
     const int type = s.link.decoder_type;
     if (is_zr_module(type) || type == 57) {
@@ -369,7 +398,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unw
             const WriteStatus status = write(i, v);
             ok = batch_goes_on(status);
             if (!written(status)) continue;
-            ++count;
+            done.push_back(i);
             to_write[i].clear();
             continue;
         }
@@ -383,7 +412,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unw
         }
         ok = batch_goes_on(status);
         if (!written(status)) continue;
-        ++count;
+        done.push_back(i);
         if (i == 40) writeback_cv40 = v;
         if (i == 41) writeback_cv41 = v;
         to_write[i].clear();
@@ -393,7 +422,6 @@ CvEditor::BatchEnd CvEditor::write_back_values(int& count, std::vector<int>& unw
     }
     s.flags.writing_busy = false;
     f_.unsetCursor();
-    if (ok) message(s.message_text(count > 0 ? 198 : 199));
     for (int i = 1; !ok && i <= last; ++i)
         if (!to_write[i].isEmpty() && i != 59) unwritten.push_back(i);
     buttons_ready(f_, s);

@@ -29,8 +29,9 @@ std::optional<int> whole_answer(const QString& text) {
 
 CvEditor::CloseChoice CvEditor::ask_unwritten_changes() {
     Session& s = s_;
+    // Asked only while something waits: a read may have dropped what the editors took over.
+    if (!has_unwritten_values(s)) return CloseChoice::NothingUnwritten;
     const bool table_changed = s.flags.speed_table_changed;
-    if (!table_changed && !has_unwritten_values(s)) return CloseChoice::NothingUnwritten;
     Prompts* p = s.services.prompts;
     if (!p) return CloseChoice::Stay;
     switch (p->message(s.message_text(table_changed ? 30 : 641) + kCrLf + kCrLf + s.message_text(31),

@@ -54,13 +54,4 @@ QString mismatch_message(const Session& s) {
     return text + crlf + crlf + s.message_text(215);
 }
 
-bool has_unwritten_values(const Session& s) {
-    const int last = std::min(s.files.line_count, 256);
-    for (int i = 1; i <= last; ++i) {
-        const QString& pending = s.cv_table.cell(i, 15);
-        if (!pending.isEmpty() && pending != s.cv_table.cell(i, 2)) return true;
-    }
-    return false;
-}
-
 } // namespace velmor

@@ -19,9 +19,6 @@ std::optional<TurnoutRange> turnout_range(const QString& cv39);
 // image byte 80 set CV1..CV184, other decoders CV1..CV161.
 bool single_write_allowed(const Session& s, int cv);
 
-// A value waits in column 15 that differs from the CV's value, within the rows write-all writes.
-bool has_unwritten_values(const Session& s);
-
 // The message when the decoder does not match the list loaded (message texts 201, 202, the list's
 // model, the connected model and 215).
 QString mismatch_message(const Session& s);

@@ -160,7 +160,7 @@ void Hauptform::apply_captions() {
         if (const auto t = shown_text(c, n)) control->setText(*t);
     };
     // The write-all caption names what the button does now.
-    set(Alle_speichern, session_.writing.write_all_mode == WriteAllMode::WriteBack ? 887 : 873);
+    Alle_speichern->setText(write_all_caption(session_));
     set(Einzelne_speichern, 874);
     set(Label1, 875);
     set(Label3[0], 876);

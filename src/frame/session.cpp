@@ -2,7 +2,9 @@
 
 #include "platform/com_port.h"
 #include "platform/prompts.h"
+#include "platform/text_codec.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,7 +104,39 @@ bool read_decoder_instead(Session& s, int title) {
 }
 
 QString write_all_caption(const Session& s) {
-    return s.caption_text(s.writing.write_all_mode == WriteAllMode::WriteBack ? 887 : 873);
+    if (s.writing.write_all_mode == WriteAllMode::PendingValues) return s.caption_text(873);
+    // A loaded list is written back after the values that wait.
+    return s.caption_text(has_unwritten_values(s) ? 885 : 887);
+}
+
+DecoderKey image_decoder_key(const DecoderImage& image) {
+    DecoderKey key;
+    key.type = image.decoder_type;
+    key.firmware = image.byte(image.decoder_type < 80 ? 73 : 479);
+    for (int p = 505; p < 513; ++p)
+        key.stamp.append(static_cast<char>(std::max(0, image.byte(p))));
+    return key;
+}
+
+DecoderKey shown_decoder_key(const Session& s) {
+    return {s.link.decoder_type, s.decoder.firmware_number, encode_cp1252(s.identity.identity_stamp)};
+}
+
+std::vector<std::pair<int, QString>> waiting_values(const CvTable& t) {
+    std::vector<std::pair<int, QString>> waiting;
+    for (int cv = 1; cv < CvTable::kRows; ++cv)
+        if (!t.cell(cv, 15).isEmpty() && t.cell(cv, 15) != t.cell(cv, 2))
+            waiting.emplace_back(cv, t.cell(cv, 15));
+    return waiting;
+}
+
+bool has_unwritten_values(const Session& s) {
+    const int last = std::min(s.files.line_count, 256);
+    for (int i = 1; i <= last; ++i) {
+        const QString& pending = s.cv_table.cell(i, 15);
+        if (!pending.isEmpty() && pending != s.cv_table.cell(i, 2)) return true;
+    }
+    return false;
 }
 
 std::optional<int> decoder_type_from_reply(const QString& reply) {

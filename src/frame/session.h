@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "frame/dialog_registry.h"
@@ -225,9 +226,18 @@ struct ReadAllState {
 // write a loaded list back after reading the decoder again (the list loaders choose this).
 enum class WriteAllMode { PendingValues, WriteBack };
 
+// Which decoder a read or an opened list shows: its type, firmware and identity stamp.
+struct DecoderKey {
+    int type = -1;
+    int firmware = -1;
+    QByteArray stamp;
+    bool operator==(const DecoderKey&) const = default;
+};
+
 // What the write commands keep between their steps and leave for the next battery listing.
 struct WriteState {
     WriteAllMode write_all_mode = WriteAllMode::PendingValues;
+    DecoderKey shown_decoder; // the decoder shown: values waiting in column 15 were entered for it
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
     int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
     WriteNotices notices;                      // for the next read, which takes them when it starts
@@ -343,6 +353,16 @@ struct Session {
 
 // The write-all button's caption for the mode it is in.
 QString write_all_caption(const Session& s);
+
+// The key of the decoder an image was read from.
+DecoderKey image_decoder_key(const DecoderImage& image);
+// The key of what the main window shows (a read or an opened list), from the session's identity.
+DecoderKey shown_decoder_key(const Session& s);
+
+// The CVs whose column 15 holds a value other than their value in column 2 (every row).
+std::vector<std::pair<int, QString>> waiting_values(const CvTable& t);
+// A value waits in column 15 that differs from the CV's value, within the rows write-all writes.
+bool has_unwritten_values(const Session& s);
 
 // Nothing has been read from a decoder in this session: the state the list loaders' guard
 // ("no decoder read and decoder type 0") tests.

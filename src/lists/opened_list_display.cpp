@@ -210,6 +210,13 @@ OpenedListing list_opened_list(Session& s) {
     }
     // Firmware-5 lists end with the file's own lines.
     if (fw != 5 || type == 80) append(s, opened_list_closing_lines(s));
+    // The speed-step editors draw the list's steps, as the standard list's display has them.
+    if (!is_zr_module(type))
+        for (int cv = 70; cv <= 97; ++cv) {
+            const int step = speed_step_value(s.cv_table.cell(cv, 2));
+            s.decoder.speed_steps_read[98 - cv] = step;
+            if (fw == 4) s.decoder.speed_steps_f5[98 - cv] = step;
+        }
     return out;
 }
 

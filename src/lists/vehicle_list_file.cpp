@@ -7,6 +7,8 @@
 #include "platform/text_codec.h"
 #include "platform/whole_number.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -314,6 +316,8 @@ void commit_vehicle_list(Session& s, const VehicleList& list) {
     s.cv_table.clear();
     split_buffer_rows(s.files, s.cv_table, list.row_count);
     s.decoder.firmware_number = list.header_firmware.value_or(0);
+    // Values staged from here on belong to the list's decoder.
+    const auto shown = qScopeGuard([&s] { s.writing.shown_decoder = shown_decoder_key(s); });
     if (!list.footer) return;
     const VehicleListFooter& f = *list.footer;
     DecoderIdentity& id = s.identity;

@@ -184,6 +184,10 @@ void ReadAll::run() {
     }
 
     const ImageOutcome out = process_image(s, *image, form_.CV_Nummer->count());
+    // Said once the window shows the decoder read (or why it cannot).
+    auto dropped = qScopeGuard([this, n = out.dropped_waiting] {
+        if (n > 0) message(s_.message_text(743) + u' ' + QString::number(n));
+    });
     if (out.read_again) { // the read from inside the listing has shown the decoder
         finished = true;
         return;
@@ -204,6 +208,7 @@ void ReadAll::run() {
     ready_for_next(false);
 
     if (out.firmware_message) {
+        dropped.dismiss();
         if (Prompts* p = s.services.prompts)
             p->message(firmware_message_text(s), Buttons::Ok, Icon::None, kAppTitle);
         s.end_program();

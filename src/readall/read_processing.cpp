@@ -4,20 +4,11 @@
 #include "readall/explanation_loading.h"
 #include "readall/standard_loading.h"
 
+#include "cvtable/waiting_marks.h"
+
 #include <utility>
 
 namespace velmor {
-
-namespace {
-// The CVs whose column 15 holds a value other than the current one.
-std::vector<std::pair<int, QString>> waiting_values(const CvTable& t) {
-    std::vector<std::pair<int, QString>> waiting;
-    for (int cv = 1; cv < CvTable::kRows; ++cv)
-        if (!t.cell(cv, 15).isEmpty() && t.cell(cv, 15) != t.cell(cv, 2))
-            waiting.emplace_back(cv, t.cell(cv, 15));
-    return waiting;
-}
-} // namespace
 
 void start_read(Session& s, bool inside_listing) {
     s.files.list_file_path.clear();
@@ -37,6 +28,19 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     out.listing = choose_listing(type, firmware, std::max(0, image.byte(62)));
     const ListingFunction listing = listing_function(out.listing);
 
+    // Values waiting to be written belong to the decoder they were entered for: another one
+    // drops them.
+    std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
+    const DecoderKey found = image_decoder_key(image);
+    if (!waiting.empty() && !(s.writing.shown_decoder == found)) {
+        out.dropped_waiting = static_cast<int>(waiting.size());
+        for (const auto& [cv, value] : waiting)
+            s.cv_table.set(cv, 15, QString());
+        waiting.clear();
+        s.flags.speed_table_changed = false;
+    }
+    s.writing.shown_decoder = found;
+
     s.image = image;
     s.main_list.setStringList({});
     take_identity(s.decoder, image);
@@ -51,11 +55,11 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         const bool was_in_listing = s.read_all.in_listing;
         s.read_all.in_listing = true;
         // The listing stages a few values as read (column 15); a value waiting to be written
-        // keeps waiting through the read.
-        const std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
+        // keeps waiting through the read, and its marks are back on the lines listed.
         out.window.push_back(listing(s, image, chooser_count));
         for (const auto& [cv, value] : waiting)
             s.cv_table.set(cv, 15, value);
+        if (!out.window.back().failure) mark_waiting_values(s);
         s.read_all.in_listing = was_in_listing;
         if (quiet) s.flags.skip_list_warning = false;
         if (out.window.back().read_again) {

@@ -18,6 +18,7 @@ struct ImageOutcome {
     std::vector<ListingUi> window;          // window changes of the dispatch and the listing, in order
     bool firmware_message = false;          // the explanation choice refuses the firmware: nothing loaded
     LoadReport files;                       // missing data files, or the fault that abandons the read
+    int dropped_waiting = 0; // values that waited to be written for another decoder, now dropped
 };
 
 // A read starting: nothing an earlier read or a refused write left may steer it. Every read drops
@@ -26,7 +27,8 @@ struct ImageOutcome {
 // speed tables, and takes the notices of the single write before it.
 void start_read(Session& s, bool inside_listing);
 
-// The steps from the accepted image to the loaded standard values: the image kept, the main
+// The steps from the accepted image to the loaded standard values: values waiting for another
+// decoder dropped (those for this one kept and marked again), the image kept, the main
 // list emptied, the identity with chip code and generation, the listing of the decoder type (under
 // in_listing, so it may read again), the blank closing line, the explanation and standard-value files.
 ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_count);

@@ -69,11 +69,20 @@ class SpeedCurveWrite : public ReadWindowFixture {
             v[98 - cv] = unit->device().cv_value(cv).value_or(-1);
         return v;
     }
-    // Write-all with every box answered: one per write, then the count and the closing box.
-    void write_all(int writes) {
-        for (int i = 0; i < writes + 2; ++i)
-            prompts.expect_answer(Answer::Ok);
+    // Write-all of the values waiting: no box per write, one closing box naming what went in.
+    void write_all(const QStringList& expected) {
+        const qsizetype shown = prompts.messages().size();
+        prompts.expect_answer(Answer::Ok);
         EXPECT_TRUE(editor->Alle_speichern_Click());
+        EXPECT_EQ(prompts.messages().mid(shown), QStringList{closing_text(expected)});
+    }
+    static QString closing_text(const QStringList& written) {
+        QStringList names;
+        for (const QString& w : written)
+            names << QStringLiteral("CV") + w.section(u'=', 0, 0);
+        return (names.isEmpty() ? QStringLiteral("m199")
+                                : QStringLiteral("m745 ") + names.join(QStringLiteral(", "))) +
+               QStringLiteral("\r\nm629");
     }
     QString line_of(int cv) const {
         const QStringList lines = s.main_list.stringList();
@@ -96,13 +105,13 @@ TEST_F(SpeedCurveWrite, AcceptedLineReachesTheDecoderAndNothingElse) {
         EXPECT_EQ(s.cv_table.cell(97, 2), QString::number(before[1]));
         const QStringList expected = writes_to(curve, before);
         ASSERT_FALSE(expected.isEmpty());
-        write_all(static_cast<int>(expected.size()));
+        write_all(expected);
         EXPECT_EQ(frames(), expected);
         for (int k = 1; k <= 28; ++k)
             EXPECT_EQ(held_steps()[k], curve[k]) << k;
         // After the re-read nothing waits: a second write-all sends nothing.
         unit->clear_received();
-        write_all(0);
+        write_all({});
         EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ');
         prompts.clear();
     }
@@ -120,7 +129,7 @@ TEST_F(SpeedCurveWrite, ExponentialCurveIsWrittenAsAccepted) {
     // The curve as the editor took it over.
     const std::array<int, 29> curve = s.decoder.speed_steps_read;
     const QStringList expected = writes_to(curve, before);
-    write_all(static_cast<int>(expected.size()));
+    write_all(expected);
     EXPECT_EQ(frames(), expected);
     for (int k = 1; k <= 28; ++k)
         EXPECT_EQ(held_steps()[k], curve[k]) << k;
@@ -147,7 +156,7 @@ TEST_F(SpeedCurveWrite, SingleWriteAndItsReReadKeepTheOtherAcceptedSteps) {
         }
     unit->clear_received();
     const QStringList expected = writes_to(curve, held);
-    write_all(static_cast<int>(expected.size()));
+    write_all(expected);
     EXPECT_EQ(frames(), expected);
     for (int k = 1; k <= 28; ++k)
         EXPECT_EQ(held_steps()[k], curve[k]) << k;
@@ -158,10 +167,9 @@ TEST_F(SpeedCurveWrite, ClosingAsksAndYesWritesTheAcceptedCurve) {
     accept_line_through(10, 100);
     const QStringList expected = writes_to(line_through(10, 100), before);
     prompts.expect_answer(Answer::Yes); // m30, m31: write the changes?
-    for (int i = 0; i < expected.size() + 2; ++i)
-        prompts.expect_answer(Answer::Ok);
+    prompts.expect_answer(Answer::Ok);  // what was written
     editor->mnu_exit_Click();
-    EXPECT_EQ(prompts.messages().first(), QStringLiteral("m30\r\n\r\nm31"));
+    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m30\r\n\r\nm31"), closing_text(expected)}));
     EXPECT_EQ(frames(), expected);
     EXPECT_EQ(ended, 1);
 }
@@ -209,10 +217,78 @@ TEST_F(SpeedCurveWrite, ALaterListValueEqualToTheDecoderWithdrawsTheWaitingOne) 
         EXPECT_FALSE(s.main_list.stringList().filter(QStringLiteral("  2 = ")).join(u'|').contains(u'['));
         const QStringList expected =
             other_change ? QStringList{QStringLiteral("95=%1").arg(cv95 + 2)} : QStringList{};
-        write_all(static_cast<int>(expected.size()));
+        write_all(expected);
         EXPECT_EQ(frames(), expected);
         prompts.clear();
     }
+}
+
+// A re-read that finds another decoder drops what waited for the one before and says how many;
+// a re-read of the same decoder keeps every waiting value, marked on each line that shows it.
+TEST_F(SpeedCurveWrite, WaitingValuesBelongToTheDecoderTheyWereEnteredFor) {
+    read("27");
+    accept_line_through(10, 100);
+    const QStringList waiting = writes_to(line_through(10, 100), before);
+    ASSERT_FALSE(waiting.isEmpty());
+
+    // The same decoder again (a dialog's or a single write's re-read).
+    prompts.clear();
+    s.read_all_cvs();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+    const QStringList lines = s.main_list.stringList();
+    const auto marked = [&](const QString& start) {
+        const QStringList found = lines.filter(QRegularExpression(u'^' + QRegularExpression::escape(start)));
+        return found.size() == 1 && found.first().endsWith(QStringLiteral("[10]"));
+    };
+    EXPECT_TRUE(line_of(97).endsWith(QStringLiteral("[10]"))) << line_of(97);
+    EXPECT_TRUE(marked(s.message_text(301) + speed_step_label(1))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(marked(s.message_text(301) + reset_step_label(1))) << "the closing copy of the steps";
+
+    // Another decoder in its place: nothing of the curve reaches it.
+    unit->set_device(*sim::Device::make(QStringLiteral("28-fw1")));
+    prompts.expect_answer(Answer::Ok);
+    s.read_all_cvs();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting.size())});
+    for (const auto& [cv, value] : waiting_values(s.cv_table))
+        ADD_FAILURE() << "CV" << cv << " waits: " << value.toStdString() << " / "
+                      << s.cv_table.cell(cv, 2).toStdString();
+    EXPECT_EQ(s.main_list.stringList().filter(
+                  QRegularExpression(QStringLiteral("^(CV\\d+ +=|m301 ).* \\[\\d+\\]$"))),
+              QStringList());
+    unit->clear_received();
+    prompts.clear();
+    write_all({});
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+    // Nothing waits: closing asks nothing.
+    prompts.clear();
+    editor->mnu_exit_Click();
+    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("m30\r\n\r\nm31")));
+}
+
+// "Read all CVs" drops the curve: closing neither asks about it nor reports a write.
+TEST_F(SpeedCurveWrite, ClosingAfterReadAllDroppedTheCurveAsksNothing) {
+    read("27");
+    accept_line_through(10, 100);
+    form->Start->click();
+    prompts.clear();
+    unit->clear_received();
+    editor->mnu_exit_Click();
+    for (const QString& m : prompts.messages())
+        EXPECT_FALSE(m.startsWith(QStringLiteral("m30")) || m.contains(QStringLiteral("m628")) ||
+                     m.contains(QStringLiteral("m745")))
+            << m.toStdString();
+    EXPECT_TRUE(frames().isEmpty());
+}
+
+// A speed list saved after Apply holds the accepted curve, as the editor shows it.
+TEST_F(SpeedCurveWrite, ASavedSpeedListHoldsTheAcceptedCurve) {
+    read("27");
+    accept_line_through(10, 100);
+    const std::array<int, 29> curve = line_through(10, 100);
+    const QStringList lines = list_file_lines(s, ListKind::Speed);
+    ASSERT_EQ(lines.size(), 29);
+    for (int k = 1; k <= 28; ++k)
+        EXPECT_EQ(lines[k].section(u';', 1, 1), QString::number(curve[k])) << lines[k].toStdString();
 }
 
 } // namespace

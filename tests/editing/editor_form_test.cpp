@@ -184,10 +184,10 @@ TEST_F(EditorTest, WriteAllOnAServoAddressSaysItIsNotOffered) {
     s.image.bytes = QByteArray(512, '\0');
     s.image.bytes[353] = char(44); // byte 354: servo 1 has an address
     select(12);
-    for (int box = 0; box < 3; ++box) // the notice, then what a write of nothing pending says
+    for (int box = 0; box < 2; ++box) // the notice, then what a write of nothing pending says
         prompts.expect_answer(Answer::Ok);
     editor->Alle_speichern_Click();
-    EXPECT_EQ(shown().value(0), "m434");
+    EXPECT_EQ(shown(), QStringList({"m434", "m199\r\nm629"}));
 }
 
 TEST_F(EditorTest, TurnoutModeRefusesCv40) {

@@ -174,15 +174,13 @@ TEST_F(EditorSimTest, WritesAllPendingValues) {
     make_pending(29, "6");
     make_pending(30, "7");
     make_pending(31, "8");
-    for (int i = 0; i < 3; ++i)
-        prompts.expect_answer(Answer::Ok); // each "written"
-    prompts.expect_answer(Answer::Ok);     // m198
-    prompts.expect_answer(Answer::Ok);     // m628, m629
+    const qsizetype before = shown().size();
+    prompts.expect_answer(Answer::Ok); // one closing message, no confirmation per write
     EXPECT_TRUE(editor->Alle_speichern_Click());
     EXPECT_EQ(frames(), QStringList({"29=6", "30=7", "31=8"}));
     EXPECT_EQ(held(29), 6);
     EXPECT_EQ(held(31), 8);
-    EXPECT_EQ(shown().mid(3), QStringList({"m198", "m628\r\nm629"}));
+    EXPECT_EQ(shown().mid(before), QStringList({"m745 CV29, CV30, CV31\r\nm629"}));
     EXPECT_EQ(reads, 1);
 }
 
@@ -195,7 +193,6 @@ TEST_F(EditorSimTest, TimeOutInTheMiddleStopsTheBatch) {
         if (r.what == "EWS" && ++commands == 2)
             unit.add_fault({sim::FaultKind::no_answer, sim::FaultAt::frame, 1});
     });
-    prompts.expect_answer(Answer::Ok); // CV29 written
     prompts.expect_answer(Answer::Ok); // time-out
     prompts.expect_answer(Answer::Ok); // what was not written
     EXPECT_FALSE(editor->Alle_speichern_Click());
@@ -224,10 +221,9 @@ TEST_F(EditorSimTest, ExitWithYesEndsOnlyWhenEverythingWasWritten) {
     EXPECT_EQ(s.cv_table.cell(30, 15), "7");
 
     prompts.expect_answer(Answer::Yes);
-    prompts.expect_answer(Answer::Ok); // written
-    prompts.expect_answer(Answer::Ok); // m198
-    prompts.expect_answer(Answer::Ok); // m628/m629
+    prompts.expect_answer(Answer::Ok); // what was written
     form->action("mnu_exit")->trigger();
+    EXPECT_EQ(shown().last(), "m745 CV30\r\nm629");
     EXPECT_EQ(held(30), 7);
     EXPECT_EQ(ended, 1);
 }
@@ -368,10 +364,11 @@ TEST_F(EditorSimTest, ExitWithoutChangedTable) {
     s.main_list.setStringList({});
     form->action("mnu_exit")->trigger();
     EXPECT_EQ(ended, 2);
+    // A speed table taken over earlier, of which nothing waits any more: nothing to ask.
     s.flags.speed_table_changed = true;
-    prompts.expect_answer(Answer::Cancel);
     form->action("mnu_exit")->trigger();
-    EXPECT_EQ(ended, 2);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(ended, 3);
 }
 
 // A single write that fails before its frame leaves the button writing the pending values: the
@@ -386,14 +383,12 @@ TEST_F(EditorSimTest, WriteAllAfterAFailedSingleWriteWritesThePendingValues) {
     EXPECT_TRUE(form->Alle_speichern->isEnabled());
 
     ModalAnswerer<CV_Abfrage> writeback([](CV_Abfrage& d) { d.Command4->click(); });
-    prompts.expect_answer(Answer::Ok); // CV29 written
-    prompts.expect_answer(Answer::Ok); // m198
-    prompts.expect_answer(Answer::Ok); // m628/m629
+    prompts.expect_answer(Answer::Ok); // what was written
     form->Alle_speichern->click();
     EXPECT_EQ(writeback.count, 0);
     EXPECT_EQ(frames(), QStringList({"29=6"}));
     EXPECT_EQ(held(29), 6);
-    EXPECT_EQ(shown().mid(1), QStringList({"CV 29  m297", "m198", "m628\r\nm629"}));
+    EXPECT_EQ(shown().mid(1), QStringList({"m745 CV29\r\nm629"}));
 }
 
 // While an exchange runs, its waits serve events: no command that talks to the unit, opens a
@@ -460,7 +455,9 @@ TEST_F(EditorSimTest, CloseBoxAsksAboutUnwrittenValues) {
         {"pending, cancel", true, false, Answer::Cancel, 0, {}},
         {"pending, no", true, false, Answer::No, 1, {}},
         {"pending, yes", true, false, Answer::Yes, 1, "29=6"},
-        {"speed table, cancel", false, true, Answer::Cancel, 0, {}},
+        {"speed table, cancel", true, true, Answer::Cancel, 0, {}},
+        // A read dropped what the editor took over: nothing is left to ask about.
+        {"speed table, nothing waits", false, true, std::nullopt, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,11 +468,7 @@ TEST_F(EditorSimTest, CloseBoxAsksAboutUnwrittenValues) {
         s.cv_table.set(29, 15, QString());
         if (c.pending) make_pending(29, "6");
         if (c.answer) prompts.expect_answer(*c.answer);
-        if (c.answer == Answer::Yes) {
-            prompts.expect_answer(Answer::Ok); // CV29 written
-            prompts.expect_answer(Answer::Ok); // m198
-            prompts.expect_answer(Answer::Ok); // m628/m629
-        }
+        if (c.answer == Answer::Yes) prompts.expect_answer(Answer::Ok); // what was written
         form->close();
         if (c.answer)
             EXPECT_EQ(prompts.shown().front().message.text,
@@ -507,23 +500,26 @@ class WritebackTest : public EditorSimTest {
                 t << s.cv_table.cell(n, c);
         return t;
     }
+    // The choice: what it offers goes into offered, then none but CV29 is ticked and written.
+    static std::function<void(CV_Abfrage&)> tick_only_cv29(QStringList& offered) {
+        return [&offered](CV_Abfrage& d) {
+            for (int i = 0; i < d.CV_Update->count(); ++i)
+                offered << d.CV_Update->item(i)->text();
+            d.Command2->click();
+            for (int i = 0; i < d.CV_Update->count(); ++i)
+                if (d.CV_Update->item(i)->text().startsWith("CV29 "))
+                    d.CV_Update->item(i)->setCheckState(Qt::Checked);
+            d.Command3->click();
+        };
+    }
     int old29, old30;
     QStringList table_before;
 };
 
 TEST_F(WritebackTest, SaveWritesTheMarkedLines) {
     QStringList offered;
-    ModalAnswerer<CV_Abfrage> answer([&](CV_Abfrage& d) {
-        for (int i = 0; i < d.CV_Update->count(); ++i)
-            offered << d.CV_Update->item(i)->text();
-        d.Command2->click();
-        for (int i = 0; i < d.CV_Update->count(); ++i)
-            if (d.CV_Update->item(i)->text().startsWith("CV29 "))
-                d.CV_Update->item(i)->setCheckState(Qt::Checked);
-        d.Command3->click();
-    });
-    prompts.expect_answer(Answer::Ok); // m198
-    prompts.expect_answer(Answer::Ok); // m628/m629
+    ModalAnswerer<CV_Abfrage> answer(tick_only_cv29(offered));
+    prompts.expect_answer(Answer::Ok); // what was written
     EXPECT_TRUE(editor->Alle_speichern_Click());
     EXPECT_EQ(answer.count, 1);
     EXPECT_TRUE(offered.contains(QStringLiteral("CV29 Alt = %1 Neu = 6").arg(old29)))
@@ -534,6 +530,38 @@ TEST_F(WritebackTest, SaveWritesTheMarkedLines) {
     EXPECT_EQ(held(29), 6);
     EXPECT_TRUE(s.flags.skip_list_warning);
     EXPECT_EQ(reads, 1);
+}
+
+// A value waiting to be written over a loaded list (a curve taken over after File > Open) goes in
+// first; the list's choice follows and no longer offers the list's old value for that CV.
+TEST_F(WritebackTest, WaitingValuesGoInFirstThenTheListIsOffered) {
+    s.cv_table.set(31, 2, "12"); // the list's value
+    s.cv_table.set(31, 15, "9"); // taken over after the list was opened
+    EXPECT_EQ(write_all_caption(s), "c885");
+    QStringList offered;
+    ModalAnswerer<CV_Abfrage> answer(tick_only_cv29(offered));
+    prompts.expect_answer(Answer::Ok); // what was written
+    EXPECT_TRUE(editor->Alle_speichern_Click());
+    EXPECT_EQ(answer.count, 1);
+    EXPECT_EQ(frames(), QStringList({"31=9", "29=6"}));
+    EXPECT_TRUE(offered.filter("CV31 ").isEmpty()) << offered.join('|').toStdString();
+    EXPECT_EQ(held(31), 9);
+    EXPECT_EQ(shown().last(), "m745 CV31, CV29\r\nm629");
+}
+
+// The unit refuses the waiting value: nothing of the list is offered or written.
+TEST_F(WritebackTest, ARefusedWaitingValueStopsBeforeTheList) {
+    s.cv_table.set(31, 15, "9");
+    unit.add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
+    ModalAnswerer<CV_Abfrage> answer([](CV_Abfrage& d) { d.Command4->click(); });
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // refused
+    prompts.expect_answer(Answer::Ok); // not written: CV31
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(answer.count, 0);
+    EXPECT_EQ(frames(), QStringList({"31=9"}));
+    EXPECT_EQ(shown().last(), "m640 CV31");
+    EXPECT_EQ(s.cv_table.cell(31, 15), "9");
 }
 
 TEST_F(EditorSimTest, FailedWriteBackReadIsNotCalledAMismatch) {

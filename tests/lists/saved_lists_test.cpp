@@ -152,9 +152,8 @@ TEST_F(SavedListsTest, SavingWithAWaitingValueAsksFirst) {
     unit->device().written_cvs.clear();
     prompts.clear();
     prompts.expect_answer(Answer::Yes); // write first
-    for (int i = 0; i < 3; ++i)
-        prompts.expect_answer(Answer::Ok); // the write's notices
-    prompts.expect_answer(Answer::Yes);    // overwrite
+    prompts.expect_answer(Answer::Ok);  // what was written
+    prompts.expect_answer(Answer::Yes); // overwrite
     lists->mnu_save_Click();
     EXPECT_EQ(prompts.messages().value(0), question) << prompts.messages().join(" | ").toStdString();
     ASSERT_EQ(unit->device().written_cvs.size(), 1u);
