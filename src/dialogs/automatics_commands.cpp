@@ -2,11 +2,11 @@
 
 #include "automatic_choosers.h"
 #include "automatic_presets.h"
-#include "dialog_writes.h"
 #include "stop_automatic_form.h"
 
 #include "frame/hauptform.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #include "blaulicht.h"
 
-#include "dialog_writes.h"
 #include "form_helpers.h"
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
 #include "platform/whole_number.h"

@@ -1,11 +1,11 @@
 #include "bremsen.h"
 
-#include "dialog_writes.h"
 #include "speed_curves.h"
 #include "speed_lists.h"
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 #include "platform/text_file.h"
 

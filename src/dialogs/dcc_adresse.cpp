@@ -1,12 +1,12 @@
 #include "dcc_adresse.h"
 
-#include "dialog_writes.h"
 #include "form_helpers.h"
 #include "vehicle_settings.h"
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 #include "readall/read_completion.h"
 

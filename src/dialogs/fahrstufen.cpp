@@ -1,12 +1,12 @@
 #include "fahrstufen.h"
 
 #include "dialog_text.h"
-#include "dialog_writes.h"
 #include "speed_lists.h"
 #include "speed_table.h"
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QComboBox>

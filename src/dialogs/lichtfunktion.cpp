@@ -1,11 +1,11 @@
 #include "lichtfunktion.h"
 
-#include "dialog_writes.h"
 #include "form_helpers.h"
 #include "vehicle_settings.h"
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/waits.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "pre_fahrstufen.h"
 
-#include "dialog_writes.h"
 #include "speed_curves.h"
 #include "speed_lists.h"
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 #include "platform/text_file.h"
 #include "platform/whole_number.h"
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
+#include <cstdint>
 
 namespace velmor {
 
@@ -24,6 +25,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 // A field's number: its integer part, for the checks, the Save button and the write alike.
 std::optional<int> step_value(const QString& text) {
     return typed_whole(text, Rounding::Down);
+}
+
+// Step 1 on its own: at least 3 and low enough for a step 28 of at most 168 above it.
+bool step1_valid(const QString& text) {
+    const auto s1 = step_value(text);
+    return s1 && *s1 >= 3 && *s1 <= 168 - 28;
 }
 } // namespace
 
@@ -42,7 +49,8 @@ std::optional<std::pair<QString, QString>> read_speed_preset(const QStringList& 
 bool speed_pair_valid(const QString& step1, const QString& step28) {
     const auto s1 = step_value(step1);
     const auto s28 = step_value(step28);
-    return s1 && s28 && *s1 >= 3 && *s28 <= 168 && *s28 - *s1 >= 28;
+    // Values are clamped to the int range: the distance is taken in 64 bits.
+    return s1 && s28 && *s1 >= 3 && *s28 <= 168 && std::int64_t{*s28} - *s1 >= 28;
 }
 
 Pre_Fahrstufen::Pre_Fahrstufen(Session& session, QWidget* parent) : WritingDialog(parent), session_(session) {
@@ -90,8 +98,11 @@ void Pre_Fahrstufen::Form_Load() {
             s.services.prompts->message(s.message_text(1) + u' ' + name + u' ' + s.message_text(2) + kCrLf +
                                         kCrLf);
         else if (!pair || !speed_pair_valid(pair->first, pair->second))
+            // The line at fault: step 1 (line 2) unless it could stand, then step 28 (line 3).
             s.services.prompts->message(s.message_text(1) + u' ' + name + u' ' + s.message_text(650) + u' ' +
-                                        QString::number(file.lines.size() < 3 ? file.lines.size() + 1 : 2));
+                                        QString::number(file.lines.size() < 3 ? file.lines.size() + 1
+                                                        : pair && step1_valid(pair->first) ? 3
+                                                                                           : 2));
         if (pair) {
             Fahrstufe1->setText(pair->first);
             Fahrstufe28->setText(pair->second);
@@ -124,7 +135,7 @@ void Pre_Fahrstufen::Fahrstufe1_Change() {
         }
         const auto a2 = step_value(Fahrstufe1->text());
         const auto b = step_value(Fahrstufe28->text());
-        if (a2 && b && *b - 28 < *a2) {
+        if (a2 && b && std::int64_t{*b} - 28 < *a2) {
             p.message(session_.message_text(134));
             reset(Fahrstufe1, preset_step1);
         }
@@ -142,7 +153,7 @@ void Pre_Fahrstufen::Fahrstufe28_Change() {
         }
         const auto a = step_value(Fahrstufe1->text());
         const auto b2 = step_value(Fahrstufe28->text());
-        if (a && b2 && *a + 28 > *b2) {
+        if (a && b2 && std::int64_t{*a} + 28 > *b2) {
             p.message(session_.message_text(136));
             reset(Fahrstufe28, preset_step28);
         }

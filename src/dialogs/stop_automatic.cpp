@@ -1,10 +1,9 @@
 #include "stop_automatic.h"
 
-#include "dialog_writes.h"
-
 #include "editing/main_list_lines.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "platform/whole_number.h"
 
 #include <QListView>

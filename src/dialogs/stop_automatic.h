@@ -1,5 +1,5 @@
 #pragma once
-#include "dialog_writes.h"
+#include "link/cv_writes.h"
 
 #include <QString>
 #include <array>

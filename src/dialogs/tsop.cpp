@@ -1,10 +1,10 @@
 #include "tsop.h"
 
-#include "dialog_writes.h"
 #include "form_helpers.h"
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "akku_test.h"
 
-#include "dialogs/dialog_writes.h"
 #include "frame/function_commands.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "module_writes.h"
 
-#include "dialogs/dialog_writes.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "module_writes.h"
 
-#include "dialogs/dialog_writes.h"
+#include "link/cv_writes.h"
 
 namespace velmor {
 

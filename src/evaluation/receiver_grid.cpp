@@ -4,10 +4,10 @@
 #include "function_picker.h"
 #include "module_writes.h"
 
-#include "dialogs/dialog_writes.h"
 #include "frame/form_geometry.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QAction>

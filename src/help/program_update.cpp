@@ -152,6 +152,35 @@ bool safe_entry(const QString& name) {
     return true;
 }
 
+// A file unpacked into place: the file it replaced waits in kept ("" when there was none).
+struct PlacedFile {
+    QString path;
+    QString kept;
+    bool moved_in = false;
+};
+
+std::error_code move_path(const QString& from, const QString& to) {
+    std::error_code e;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), e);
+    return e;
+}
+
+// Undoes the moves in reverse: each new file removed, the file it replaced renamed back, and the
+// folders made for them removed. The files that could not be put back (or taken away).
+QStringList put_back(const std::vector<PlacedFile>& placed, const QStringList& made_folders) {
+    QStringList lost;
+    for (auto f = placed.rbegin(); f != placed.rend(); ++f) {
+        if (f->moved_in && !QFile::remove(f->path)) {
+            lost << f->path;
+            continue;
+        }
+        if (!f->kept.isEmpty() && move_path(f->kept, f->path)) lost << f->path;
+    }
+    for (auto d = made_folders.rbegin(); d != made_folders.rend(); ++d)
+        QDir().rmdir(*d);
+    return lost;
+}
+
 } // namespace
 
 UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 max_total) {
@@ -256,19 +285,52 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
         return r;
     }
 
-    // The whole archive was read: into place, each file renamed over the one it replaces.
+    // The whole archive was read: into place, each file renamed over the one it replaces. What
+    // is replaced waits aside until the last file is in place; a move that fails puts it back.
+    QTemporaryDir aside(QDir(folder).filePath(QStringLiteral(".replaced-XXXXXX")));
+    if (!aside.isValid()) {
+        r.error = QStringLiteral("%1: %2").arg(folder, aside.errorString());
+        return r;
+    }
+    std::vector<PlacedFile> placed;
+    QStringList made_folders;
     for (const QString& relative : names) {
-        const QString path = target.filePath(relative);
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        PlacedFile f{target.filePath(relative), {}, false};
+        QStringList missing; // from the outermost in
+        for (QString d = QFileInfo(f.path).absolutePath(); !QFileInfo::exists(d);
+             d = QFileInfo(d).absolutePath())
+            missing.prepend(d);
+        made_folders << missing;
+        QDir().mkpath(QFileInfo(f.path).absolutePath());
         std::error_code e;
-        std::filesystem::rename(QFile::encodeName(staged.filePath(relative)).toStdString(),
-                                QFile::encodeName(path).toStdString(), e);
+        const auto status = std::filesystem::symlink_status(QFile::encodeName(f.path).toStdString(), e);
+        // A folder of the name is never moved aside: the move fails on it.
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            const QString kept = aside.filePath(relative);
+            QDir().mkpath(QFileInfo(kept).absolutePath());
+            e = move_path(f.path, kept);
+            if (!e) f.kept = kept;
+        } else {
+            e.clear();
+        }
+        if (!e) e = move_path(staged.filePath(relative), f.path);
+        f.moved_in = !e;
+        placed.push_back(f);
         if (e) {
-            r.error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(e.message()));
+            r.error = QStringLiteral("%1: %2").arg(f.path, QString::fromLocal8Bit(e.message()));
+            const QStringList lost = put_back(placed, made_folders);
+            r.restored = lost.isEmpty();
+            if (!r.restored) {
+                // The files not put back stay where they wait.
+                aside.setAutoRemove(false);
+                r.error += QStringLiteral("\r\nNot put back (kept in %1): %2")
+                               .arg(QDir::toNativeSeparators(aside.path()), lost.join(QStringLiteral(", ")));
+            }
             return r;
         }
-        r.written << path;
     }
+    for (const PlacedFile& f : placed)
+        r.written << f.path;
     for (const QString& relative : folders)
         QDir().mkpath(target.filePath(relative));
     r.kind = UnzipResult::Done;
@@ -378,7 +440,8 @@ void zip_unzip(Session& s, const QString& mode, const QString& source, const QSt
                            Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
             return;
         }
-        if (r.kind == UnzipResult::Failed) return failed(r.error);
+        if (r.kind == UnzipResult::Failed)
+            return failed(r.restored ? r.error + QStringLiteral("\r\n") + s.message_text(805) : r.error);
     } else {
         wait_seconds(2);
     }

@@ -39,9 +39,10 @@ void run_update_download(Session& s, QWidget* parent = nullptr);
 
 struct UnzipResult {
     enum Kind { Done, Failed, Refused } kind = Failed;
-    QString error;       // why the archive could not be read or written
-    QStringList refused; // entries whose path leaves the folder
-    QStringList written; // files written
+    QString error;         // why the archive could not be read or written
+    QStringList refused;   // entries whose path leaves the folder
+    QStringList written;   // files written
+    bool restored = false; // a move into place failed and every file it had replaced is back
 };
 // The most an update archive may unpack to.
 constexpr qint64 kMaxUnpackedBytes = 128LL * 1024 * 1024;
@@ -50,7 +51,9 @@ constexpr qint64 kMaxUnpackedBytes = 128LL * 1024 * 1024;
 // absolute entry path or one with ".." is refused whole, before anything is written, and so is one
 // whose entries hold more than max_total bytes or more than the folder's disk has free. The entries
 // are streamed into a temporary folder inside folder and moved into place only once the whole
-// archive was read, so a damaged archive replaces nothing. Nothing unpacked is made executable or run.
+// archive was read, so a damaged archive replaces nothing; a move into place that fails (a folder
+// of the name, say) puts back every file replaced before it and removes the files and folders
+// added, so the folder is as before. Nothing unpacked is made executable or run.
 UnzipResult unzip_archive(const QString& archive, const QString& folder,
                           qint64 max_total = kMaxUnpackedBytes);
 
@@ -62,7 +65,8 @@ bool write_empty_zip(Session& s, const QString& path);
 // destination (unzip_archive); "ZIPFILE" packs the file source, "ZIPFOLDER" every item of the
 // folder source, into the archive destination, which is first written empty (write_empty_zip).
 // The archive's name gets ".ZIP" when it has no such ending. Then the completion text naming
-// destination, or the failure in a box titled "error"; another mode packs nothing and says done
+// destination, or the failure in a box titled "error" (with message text 805 when a failed move
+// into place was undone); another mode packs nothing and says done
 // after two seconds. Nothing at all when source or destination is empty.
 void zip_unzip(Session& s, const QString& mode, const QString& source, const QString& destination);
 

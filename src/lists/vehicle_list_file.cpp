@@ -29,13 +29,29 @@ std::optional<int> list_number(const QString& text) {
     return std::nullopt;
 }
 
-// A CV value: digits, "-" before a negative one, and a fraction after "," or "." (CV99 in half
-// steps, written with the decimal point of the locale).
-bool value_text(const QString& text) {
+// Whether text is a value CV cv holds, written as the writer writes it: a byte in digits, and for
+// CV99 also the half steps of its listing (-51.5 to 75.5; "-" before a negative one, "," or "."
+// before the half).
+bool cv_value_text(const QString& text, int cv) {
     QStringView v(text);
-    if (v.startsWith(u'-')) v = v.mid(1);
+    const bool negative = v.startsWith(u'-');
+    if (negative) v = v.mid(1);
     const qsizetype point = std::max(v.indexOf(u','), v.indexOf(u'.'));
-    return point < 0 ? all_digits(v) : all_digits(v.left(point)) && all_digits(v.mid(point + 1));
+    QStringView whole = point < 0 ? v : v.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : v.mid(point + 1);
+    if (!all_digits(whole) || (point >= 0 && !all_digits(fraction))) return false;
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    if (whole.size() > 3) return false;
+    const int n = whole.toInt();
+    if (!negative && point < 0) return n <= 255;
+    if (cv != 99) return false;
+    // No fraction, or one half: "5" with zeros after it, if any.
+    const bool half = fraction.startsWith(u'5');
+    const QStringView rest = half ? fraction.mid(1) : fraction;
+    if (!std::all_of(rest.begin(), rest.end(), [](QChar c) { return c == u'0'; })) return false;
+    const int twice = (negative ? -1 : 1) * (2 * n + (half ? 1 : 0));
+    return twice >= -103 && twice <= 151;
 }
 
 // What is wrong with the line of CV row `row`, read as the writer writes it.
@@ -48,8 +64,8 @@ VehicleListFault row_fault(const QString& line, int row) {
     const bool added =
         f[0].isEmpty() && std::all_of(f.begin() + 2, f.end(), [](const QString& x) { return x.isEmpty(); });
     if (f[0] != QString::number(row) && !added) return VehicleListFault::WrongCv;
-    if (!f[1].isEmpty() && !value_text(f[1])) return VehicleListFault::BadValue;
-    if (!f[2].isEmpty() && !all_digits(f[2])) return VehicleListFault::BadValue;
+    if (!f[1].isEmpty() && !cv_value_text(f[1], row)) return VehicleListFault::BadValue;
+    if (!f[2].isEmpty() && !(all_digits(f[2]) && cv_value_text(f[2], row))) return VehicleListFault::BadValue;
     return VehicleListFault::None;
 }
 

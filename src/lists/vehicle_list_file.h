@@ -53,7 +53,7 @@ enum class VehicleListFault {
     Binary,          // a control character in the header or a CV row
     BadRow,          // a CV row that is not "CV number;value;factory value;rest"
     WrongCv,         // a CV row whose CV number is not that of its row
-    BadValue,        // a value or factory value that is no number
+    BadValue,        // a value or factory value that is no number the CV holds
 };
 
 struct VehicleListRead {
@@ -70,9 +70,9 @@ std::optional<VehicleListFooter> read_vehicle_list_footer(const QStringList& lin
 
 // Reads the lines of a saved list. A malformed file is refused as a whole (fault and line): every
 // CV row k names CV k (a row the writer added past its template has neither CV number nor factory
-// value nor rest), its value is empty or a decimal number ("," or "." before a fraction) and its
-// factory value empty or a whole number. last_line_ended is false for a file whose last line has
-// no line end, a file cut short.
+// value nor rest), its value is empty or one the CV holds (a byte; CV99 also its half steps from
+// -51.5 to 75.5, "," or "." before the half) and its factory value empty or a byte. last_line_ended is false
+// for a file whose last line has no line end, a file cut short.
 VehicleListRead parse_vehicle_list(const QStringList& lines, bool last_line_ended = true);
 
 // Whether some line after the first holds the ZR module's mark "DE05-VU".

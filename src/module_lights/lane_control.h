@@ -1,5 +1,5 @@
 #pragma once
-#include "dialogs/dialog_writes.h"
+#include "link/cv_writes.h"
 
 #include "dialogs/writing_dialog.h"
 

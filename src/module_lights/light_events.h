@@ -1,6 +1,6 @@
 #pragma once
-#include "dialogs/dialog_writes.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 
 #include <QString>
 #include <array>

@@ -1,9 +1,9 @@
 #include "servo.h"
 
-#include "dialogs/dialog_writes.h"
 #include "dialogs/form_helpers.h"
 #include "frame/function_commands.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QAction>

@@ -7,6 +7,7 @@
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "link/programmer_link.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
@@ -97,17 +98,18 @@ void ReadAll::Timer4_Timer() {
     if (s.unit_busy() || (link && link->busy())) return;
     form_.Timer4->stop();
     if (!s.read_all.timer4_write_pending || !link) return;
-    const UnitCommand command(s);
-    s.flags.dialog_writing = true;
-    for (int cv = 167; cv <= 171; ++cv) {
+    // The five levels are one batch: it stops at the first write not taken and names those left.
+    std::vector<CvWrite> writes;
+    for (int cv = 167; cv <= 171; ++cv)
+        writes.emplace_back(cv, s.read_all.deferred_levels[cv - 167], cv == 171 ? 0.5 : 0.1);
+    WriteSequenceOptions options;
+    options.record = false; // the read below lists what the decoder holds
+    options.before_write = [this, &s](int cv) {
         form_.Einzelne_speichern->setText(s.caption_text(900) + QStringLiteral(" %1 ").arg(cv) +
                                           s.caption_text(901));
-        s.current_cv = cv;
-        // A refused write has been reported by the link; the other levels are still written.
-        (void)link->write_cv(s.read_all.deferred_levels[cv - 167]);
-        wait_seconds(cv == 171 ? 0.5 : 0.1);
-    }
-    s.flags.dialog_writing = false;
+    };
+    const WriteRun run = write_cv_sequence(s, writes, options);
+    report_failed_writes(s, run, writes);
     s.read_all.timer4_write_pending = false;
     form_.Einzelne_speichern->setText(s.caption_text(900) + u' ' + s.caption_text(901));
     wait_seconds(0.5);

@@ -2,10 +2,10 @@
 
 #include "turnout_logic.h"
 
-#include "dialogs/dialog_writes.h"
 #include "frame/form_geometry.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QLabel>

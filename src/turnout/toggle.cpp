@@ -2,10 +2,10 @@
 
 #include "turnout_logic.h"
 
-#include "dialogs/dialog_writes.h"
 #include "dialogs/form_helpers.h"
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 
 #include <QButtonGroup>
 #include <QPlainTextEdit>

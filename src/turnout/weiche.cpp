@@ -2,12 +2,12 @@
 
 #include "turnout_logic.h"
 
-#include "dialogs/dialog_writes.h"
 #include "dialogs/form_helpers.h"
 #include "editing/write_rules.h"
 #include "frame/form_geometry.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 
 #include <QButtonGroup>

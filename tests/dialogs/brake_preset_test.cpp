@@ -254,6 +254,33 @@ TEST_F(SpeedPreset, LoadedValuesThatBreakTheRulesCannotBeSaved) {
     EXPECT_EQ(prompts.messages().size(), 1);
 }
 
+// A preset whose steps no pair can hold, however large the numbers, is refused naming the line
+// at fault, and Save writes nothing.
+TEST_F(SpeedPreset, ADamagedPresetIsRefusedWithItsLineAndWritesNothing) {
+    const struct {
+        const char* step1;
+        const char* step28;
+        int line;
+    } cases[] = {
+        {"3", "-9999999999", 3},   {"20", "99999999999999999999", 3}, {"20", "40", 3},
+        {"-9999999999", "130", 2}, {"9999999999", "130", 2},          {"141", "168", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.step1) + " / " + c.step28);
+        preset_file(2, {"h", QStringLiteral("2;%1;a").arg(c.step1), QStringLiteral("5;%1;b").arg(c.step28)});
+        unit.device().written_cvs.clear();
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        s.speed.motor_kind = 2;
+        Pre_Fahrstufen d(s);
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{QStringLiteral("m1 FS_MQ26_24_CV2_CV5.fcr m650 %1").arg(c.line)});
+        EXPECT_FALSE(d.Command1->isEnabled());
+        d.Command1_Click();
+        EXPECT_TRUE(writes().isEmpty()) << writes().join(' ').toStdString();
+    }
+}
+
 TEST_F(SpeedPreset, ChecksOfTheFieldsAndTheirResets) {
     preset_file(2, {"h", "2;20;a", "5;130;b"});
     s.speed.motor_kind = 2;

@@ -1,5 +1,5 @@
 #include "dialog_fixture.h"
-#include "dialogs/dialog_writes.h"
+#include "link/cv_writes.h"
 
 #include <QPushButton>
 #include <QTimer>

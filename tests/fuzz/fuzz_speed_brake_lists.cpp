@@ -1,5 +1,6 @@
 // Speed-step and brake list files (*.fcr, *.bcr) and the speed-step presets, through every reader.
 #include "dialogs/pre_fahrstufen.h"
+#include "dialogs/speed_curves.h"
 #include "dialogs/speed_lists.h"
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
@@ -23,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const QString& line : lines)
         if (velmor::field_after_first(line, 4).size() > line.size()) __builtin_trap();
-    if (const auto pair = velmor::read_speed_preset(lines))
-        (void)velmor::speed_pair_valid(pair->first, pair->second);
+    // A pair taken as valid writes what CV2 and CV5 hold, step 28 at least 28 above step 1.
+    if (const auto pair = velmor::read_speed_preset(lines);
+        pair && velmor::speed_pair_valid(pair->first, pair->second)) {
+        const auto s1 = velmor::typed_whole(pair->first, velmor::Rounding::Down);
+        const auto s28 = velmor::typed_whole(pair->second, velmor::Rounding::Down);
+        if (!s1 || !s28 || *s1 < 3 || *s28 > 168 || std::int64_t{*s28} - *s1 < 28) __builtin_trap();
+    }
     return 0;
 }

@@ -287,6 +287,39 @@ TEST_F(UpdateTest, UnzipReplacesNothingUntilTheWholeArchiveWasRead) {
     EXPECT_EQ(r.written, (QStringList{folder() + "/a.txt", folder() + "/data/b.bin", folder() + "/c.txt"}));
 }
 
+// A file that cannot be moved into place (a folder of its name stands there) puts back what was
+// moved before it: the folder is as it was, and the error box says so.
+TEST_F(UpdateTest, AFailedMoveIntoPlacePutsBackWhatWasReplaced) {
+    QDir().mkpath(folder() + "/c.txt/inside");
+    ASSERT_TRUE(write_text_lines(folder() + "/a.txt", {"old a"}).ok);
+    ASSERT_TRUE(write_text_lines(folder() + "/c.txt/inside/keep.txt", {"keep"}).ok);
+    const QString archive = dir.filePath("update.zip");
+    write_zip(archive, {{"a.txt", "new a"},
+                        {"data/b.bin", "new b"},
+                        {"data/deep/e.bin", "new e"},
+                        {"new.txt", "new"},
+                        {"c.txt", "new c"},
+                        {"d.txt", "new d"}});
+    auto as_before = [this] {
+        EXPECT_EQ(entries_of(folder()), (QStringList{"a.txt", "c.txt"}));
+        EXPECT_EQ(bytes_of(folder() + "/a.txt"), "old a\r\n");
+        EXPECT_EQ(entries_of(folder() + "/c.txt"), QStringList{"inside"});
+        EXPECT_EQ(bytes_of(folder() + "/c.txt/inside/keep.txt"), "keep\r\n");
+    };
+    const UnzipResult r = unzip_archive(archive, folder());
+    EXPECT_EQ(r.kind, UnzipResult::Failed);
+    EXPECT_TRUE(r.error.contains("c.txt")) << r.error;
+    EXPECT_TRUE(r.written.isEmpty()) << r.written.join(' ');
+    as_before();
+
+    prompts.expect_answer(Answer::Ok);
+    zip_unzip(s, QStringLiteral("UNZIP"), archive, folder());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].message.title, "error");
+    EXPECT_TRUE(prompts.shown()[0].message.text.endsWith("\r\nm805")) << prompts.messages()[0];
+    as_before();
+}
+
 } // namespace
 } // namespace velmor::test
 

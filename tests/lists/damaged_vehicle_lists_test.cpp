@@ -4,6 +4,7 @@
 #include "lists_fixture.h"
 
 #include "frame/cv_list_format.h"
+#include "frame/main_list_lines.h"
 #include "lists/saved_lists.h"
 #include "lists/vehicle_list_file.h"
 #include "platform/text_codec.h"
@@ -11,6 +12,7 @@
 #include "support/scripted_prompts.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
@@ -83,6 +85,19 @@ TEST(DamagedVehicleLists, EachDamageIsRefusedWithFileAndLine) {
         {"value with exponent", [](const QByteArray& b) { return with_line(b, 2, "1;1e3;3;x;;;;"); }, at(2)},
         {"factory value no number", [](const QByteArray& b) { return with_line(b, 30, "29;0;zwei;x;;;"); },
          at(30)},
+        {"value below 0", [](const QByteArray& b) { return with_line(b, 2, "1;-99999;3;x;;;;"); }, at(2)},
+        {"value past 32 bits", [](const QByteArray& b) { return with_line(b, 2, "1;4294967296;3;x;;;;"); },
+         at(2)},
+        {"value 256", [](const QByteArray& b) { return with_line(b, 31, "30;256;0;x;;;"); }, at(31)},
+        {"value with a fraction", [](const QByteArray& b) { return with_line(b, 101, "100;37.5;0;x;;;"); },
+         at(101)},
+        {"CV99 past its top half step",
+         [](const QByteArray& b) { return with_line(b, 100, "99;76,5;0;x;;;"); }, at(100)},
+        {"CV99 below its lowest half step",
+         [](const QByteArray& b) { return with_line(b, 100, "99;-52;0;x;;;"); }, at(100)},
+        {"CV99 a quarter step", [](const QByteArray& b) { return with_line(b, 100, "99;12,25;0;x;;;"); },
+         at(100)},
+        {"factory value 256", [](const QByteArray& b) { return with_line(b, 30, "29;0;256;x;;;"); }, at(30)},
         {"a row deleted", [](const QByteArray& b) { return without_line(b, 98); }, at(98)},
         {"a row without its fields", [](const QByteArray& b) { return with_line(b, 58, "57"); }, at(58)},
         {"a row with another CV", [](const QByteArray& b) { return with_line(b, 58, "58;1;0;x;;;"); },
@@ -123,7 +138,7 @@ TEST(DamagedVehicleLists, ListsAsTheWriterWritesThemStillOpen) {
     QStringList values = good;
     values[2] = QStringLiteral("2;;45;Fahrstufe 1 (Kopie von CV97);;;;;;;;;3 - 168;--");
     values[99] = QStringLiteral("99;-12,5;0;CV99;;;;;;;;;0 - 255;--");
-    values[100] = QStringLiteral("100;37.5;0;CV100;;;;;;;;;0 - 255;--");
+    values[100] = QStringLiteral("100;255;0;CV100;;;;;;;;;0 - 255;--");
     QStringList rows_only = good.mid(0, 120);
     QStringList short_with_footer = good.mid(0, 11) + good.mid(183);
     const struct {
@@ -141,6 +156,19 @@ TEST(DamagedVehicleLists, ListsAsTheWriterWritesThemStillOpen) {
         const VehicleListRead r = parse_vehicle_list(c.lines);
         ASSERT_TRUE(r.ok()) << static_cast<int>(r.fault) << " line " << r.line;
         EXPECT_EQ(r.list.row_count, c.rows);
+    }
+    // Every byte as any CV's value and factory value; CV99 also in half steps in either locale (a
+    // module's CV99 holds a byte).
+    for (int x = 0; x <= 255; ++x) {
+        QStringList lines = good;
+        lines[30] = QStringLiteral("30;%1;%1;CV30;;;;;;;;;0 - 255;--").arg(x);
+        for (const QString& cv99 : {cv99_text(x, QLocale(QLocale::German)),
+                                    cv99_text(x, QLocale(QLocale::English)), QString::number(x)}) {
+            lines[99] = QStringLiteral("99;%1;0;CV99;;;;;;;;;0 - 255;--").arg(cv99);
+            const VehicleListRead r = parse_vehicle_list(lines);
+            EXPECT_TRUE(r.ok()) << x << ": " << lines[99].toStdString() << " fault "
+                                << static_cast<int>(r.fault) << " line " << r.line;
+        }
     }
 }
 

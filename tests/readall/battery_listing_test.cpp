@@ -625,6 +625,41 @@ TEST_F(BatteryReadTest, DeferredLevelsAreWrittenByTimer4) {
     EXPECT_EQ(form->Einzelne_speichern->text(), "c900 c901");
 }
 
+// The five levels are one batch: a refused CV168 stops it, the levels left are named, and the
+// read after lists what the decoder holds.
+TEST_F(BatteryReadTest, ARefusedLevelStopsTheLevelsAndNamesThoseLeft) {
+    sim::Device& device = connect_device("28-battery");
+    device.write_cv(173, 5);
+    std::array<std::optional<int>, 5> before;
+    for (int cv = 167; cv <= 171; ++cv)
+        before[cv - 167] = device.cv_value(cv);
+    device.written_cvs.clear();
+    s.writing.notices.special_cv_written = 162;
+    prompts.expect_answer(Answer::Yes);
+    start();
+    ASSERT_TRUE(s.read_all.timer4_write_pending);
+    unit->add_fault(*sim::parse_fault(QStringLiteral("refuse:frame:1")));
+    prompts.expect_answer(Answer::Ok); // the link's refusal
+    prompts.expect_answer(Answer::Ok); // the levels left
+    ASSERT_TRUE(wait_until([&] { return !s.read_all.timer4_write_pending && !s.unit_busy(); }, 8000));
+    unit->clear_faults();
+    std::vector<std::pair<int, int>> written;
+    for (const sim::WrittenCv& w : device.written_cvs)
+        written.emplace_back(w.cv, w.value);
+    EXPECT_EQ(written, (std::vector<std::pair<int, int>>{{167, 234}}));
+    for (int cv = 168; cv <= 171; ++cv)
+        EXPECT_EQ(device.cv_value(cv), before[cv - 167]) << cv;
+    const QStringList m = prompts.messages();
+    ASSERT_GE(m.size(), 3);
+    EXPECT_TRUE(m[1].startsWith("m83")) << m[1];
+    EXPECT_EQ(m[2], "m640 CV168, CV169, CV170, CV171");
+    EXPECT_EQ(m.size(), 3) << m.join(" | ").toStdString();
+    EXPECT_TRUE(lines().contains("CV167 = 4,02 Volt (234)"));
+    EXPECT_FALSE(form->Timer4->isActive());
+    EXPECT_FALSE(s.flags.dialog_writing);
+    EXPECT_EQ(form->Einzelne_speichern->text(), "c900 c901");
+}
+
 // Levels queued by a read that then stops (here on a damaged standard-value file) belong to that
 // read: no later read writes them.
 TEST_F(BatteryReadTest, LevelsQueuedByAReadThatStopsAreNeverWritten) {

@@ -1,6 +1,5 @@
-#include "dialog_writes.h"
+#include "cv_writes.h"
 
-#include "editing/main_list_lines.h"
 #include "frame/image_positions.h"
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
@@ -85,6 +84,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     }
     for (std::size_t i = 0; answer == DeviceAnswer::Target && i < writes.size(); ++i) {
         const CvWrite& w = writes[i];
+        if (options.before_write) options.before_write(w.cv);
         if (write_dialog_cv(s, w.cv, w.value) != WriteStatus::Written) {
             run.failed_cv = w.cv;
             run.stop = WriteStop::NotTaken;

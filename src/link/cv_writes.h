@@ -1,13 +1,15 @@
 #pragma once
 #include "link/programmer_link.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QListView;
 class QWidget;
 
-// Writing CVs from a dialog and keeping the tables in step with what was written.
+// Writing CVs (from dialogs and deferred batches) and keeping the tables in step with what was
+// written.
 namespace velmor {
 
 struct Session;
@@ -68,6 +70,7 @@ struct WriteSequenceOptions {
     QListView* list = nullptr;             // the main list view, to select each written line
     WriteTarget target = WriteTarget::Any; // checked before the first write
     bool record = true;                    // false: the tables are left to the re-read after the dialog
+    std::function<void(int cv)> before_write = {}; // told each CV just before its write
 };
 
 // Writes in order without a confirmation per write and records each acknowledged value
