@@ -18,7 +18,7 @@ namespace {
 constexpr int kRow = 330; // twips between box rows
 } // namespace
 
-Lichtfunktion::Lichtfunktion(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
+Lichtfunktion::Lichtfunktion(Session& session, QWidget* parent) : WritingDialog(parent), s_(session) {
     setObjectName(QStringLiteral("Lichtfunktion"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -122,6 +122,7 @@ void Lichtfunktion::Command2_Click() {
     bool first = true;
     for (const auto& [cv, value] : writes) {
         if (!value) continue;
+        if (first && !target_answers(s_)) return;
         if (!first) wait_seconds(0.1);
         first = false;
         if (!write(cv, *value)) return;

@@ -1,5 +1,6 @@
 #pragma once
-#include <QDialog>
+#include "writing_dialog.h"
+
 #include <array>
 
 class QCheckBox;
@@ -12,7 +13,7 @@ struct Session;
 
 // The light functions switched on (CV24), the coupled lights (CV60) and the lights that switch
 // with "+" (CV61), as check boxes; writes the three CVs and closes.
-class Lichtfunktion : public QDialog {
+class Lichtfunktion : public WritingDialog {
     Q_OBJECT
   public:
     explicit Lichtfunktion(Session& session, QWidget* parent = nullptr);

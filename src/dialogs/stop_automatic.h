@@ -77,9 +77,9 @@ struct AutomaticEntries {
 // the light string was changed; CV111 (and CV23) always.
 std::vector<AutomaticWrite> automatic_writes(const AutomaticEntries& entries, const CvTable& table);
 
-// Writes one after another without pauses (write_cv_sequence): each recorded in the tables and
-// the main list only after the unit acknowledged it, and nothing sent after the first write that
-// was not. The lines of CV100 and CV23 are selected in list.
+// Writes one after another without pauses (write_cv_sequence), only into a decoder of the type
+// read: each recorded in the tables and the main list only after the unit acknowledged it, and
+// nothing sent after the first write that was not. The lines of CV100 and CV23 are selected in list.
 WriteRun run_automatic_writes(Session& s, const std::vector<AutomaticWrite>& writes, QListView* list);
 
 } // namespace velmor

@@ -19,7 +19,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 TSOP::TSOP(Session& session, QListView* main_list, QWidget* parent)
-    : QDialog(parent), s_(session), main_list_(main_list) {
+    : WritingDialog(parent), s_(session), main_list_(main_list) {
     setObjectName(QStringLiteral("TSOP"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -80,7 +80,7 @@ void TSOP::Command2_Click() {
         return;
     }
     const int cv21 = with_ir_source(current_value(s, 21).value_or(0), *chosen_);
-    if (write_dialog_cv(s, 21, cv21) != WriteStatus::Written) return;
+    if (!write_one(s, 21, cv21)) return;
     record_written_value(s, 21, cv21, main_list_);
     accept();
 }

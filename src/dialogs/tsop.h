@@ -1,7 +1,7 @@
 #pragma once
 #include "ir_source.h"
+#include "writing_dialog.h"
 
-#include <QDialog>
 #include <QListView>
 #include <QPointer>
 #include <array>
@@ -19,7 +19,7 @@ struct Session;
 
 // Where the infrared receiver takes its commands from (CV21 bits 2 to 4): a DCC booster or a PC
 // transmitter in the Velmor mode. Writes only those bits of CV21.
-class TSOP : public QDialog {
+class TSOP : public WritingDialog {
     Q_OBJECT
   public:
     explicit TSOP(Session& session, QListView* main_list = nullptr, QWidget* parent = nullptr);

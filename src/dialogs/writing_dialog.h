@@ -9,7 +9,8 @@ namespace velmor {
 // (Qt sends all three through reject) do nothing: the save ends the dialog itself.
 class WritingDialog : public QDialog {
   public:
-    using QDialog::QDialog;
+    // Saves that write only while a decoder of the type read answers at the unit.
+    explicit WritingDialog(QWidget* parent = nullptr) : WritingDialog(WriteTarget::ReadDecoder, parent) {}
     // Saves that write only while target answers at the unit.
     explicit WritingDialog(WriteTarget target, QWidget* parent = nullptr)
         : QDialog(parent), target_(target) {}
@@ -38,15 +39,17 @@ class WritingDialog : public QDialog {
         return write_cv_sequence(s, writes, {pause_seconds, this, list, target_});
     }
 
+    // Whether the target answers at the unit; the user has been told when not.
+    bool target_answers(Session& s) { return identify_target(s, target_) == DeviceAnswer::Target; }
+
     // One write that the link confirms itself, when the target answers; true once acknowledged.
     bool write_one(Session& s, int cv, int value) {
-        return identify_target(s, target_) == DeviceAnswer::Target &&
-               write_dialog_cv(s, cv, value) == WriteStatus::Written;
+        return target_answers(s) && write_dialog_cv(s, cv, value) == WriteStatus::Written;
     }
 
   private:
     bool saving_ = false;
-    WriteTarget target_ = WriteTarget::Any;
+    WriteTarget target_;
 };
 
 } // namespace velmor

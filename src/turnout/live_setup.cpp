@@ -60,6 +60,8 @@ void LiveSetup::load_position(int k, int cv) {
 }
 
 void LiveSetup::send_first_value() {
+    // Live values go only to a ZR module: what answers is checked once, as the dialog opens.
+    live_ = target_answers(s_);
     send(1, positions_.front().box);
     selected_position = 0;
 }
@@ -68,7 +70,7 @@ void LiveSetup::send_first_value() {
 void LiveSetup::send(int selector, const QLineEdit* box) {
     const auto v = whole_value<int>(box->text(), Rounding::Nearest);
     ProgrammerLink* link = s_.services.programmer_link;
-    if (!v || *v < 0 || *v > 255 || !link) return;
+    if (!live_ || !v || *v < 0 || *v > 255 || !link) return;
     link->send_live_value(selector, *v);
 }
 

@@ -51,8 +51,10 @@ class LiveSetup : public WritingDialog {
   protected:
     // Position k (from 1): the slider's range, and the span a user's move is held to.
     Position& add_position(int slider_min, int slider_max, int move_min, int move_max);
-    // Slider and box of position k from the CV's current value; the first value sent with selector 1.
+    // Slider and box of position k from the CV's current value.
     void load_position(int k, int cv);
+    // Checks that a ZR module answers, then sends the first value with selector 1; when another
+    // device answers the user is told once and no live value is sent while the dialog is open.
     void send_first_value();
     // After a tick copied slider k into its box.
     virtual void copied(int k) { (void)k; }
@@ -69,6 +71,7 @@ class LiveSetup : public WritingDialog {
     };
     std::vector<Position> positions_;
     std::vector<Span> move_spans_;
+    bool live_ = false; // a ZR module answered when the dialog opened
 };
 
 } // namespace velmor

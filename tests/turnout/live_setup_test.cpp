@@ -136,6 +136,44 @@ TEST_F(LiveSetupTest, WhileAValueIsUnderWayOnlyTheNewestWaits) {
     EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("130"));
 }
 
+TEST_F(LiveSetupTest, NoLiveValueReachesAnotherDeviceThanTheModule) {
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<LiveSetup>(Session&)> open;
+    } cases[] = {
+        {"two-way servo",
+         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 2, deferred_read()); }},
+        {"three-way servo",
+         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 3, deferred_read()); }},
+        {"four-way servo",
+         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 4, deferred_read()); }},
+        {"return time", [this](Session& s) { return std::make_unique<RZeit_Setup>(s, deferred_read()); }},
+    };
+    hold_positions({60, 70, 80, 90});
+    hold(97, 100);
+    for (const auto& c : cases) {
+        unit.set_device(*sim::Device::make(QStringLiteral("27")));
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // no module answers
+        const std::unique_ptr<LiveSetup> d = c.open(s);
+        d->show();
+        // A moved slider and a chosen position, each with its tick.
+        drag(d->positions().front().slider, 120);
+        d->Timer1_Timer();
+        d->positions().back().option->click();
+        d->Timer1_Timer();
+        QTest::qWait(400);
+        EXPECT_EQ(live(), QStringList()) << c.name;
+        EXPECT_EQ(prompts.messages(), QStringList{"m731"}) << c.name;
+        // The save checks on its own.
+        prompts.expect_answer(Answer::Ok);
+        d->Command2->click();
+        EXPECT_TRUE(writes().isEmpty()) << c.name;
+        EXPECT_EQ(prompts.messages(), (QStringList{"m731", "m731"})) << c.name;
+        EXPECT_EQ(deferred_reads, 0) << c.name;
+    }
+}
+
 TEST_F(LiveSetupTest, SaveWritesThePositionsThenCv42) {
     hold_positions({60, 70, 80, 90});
     Servo_Setup d(s, 4, deferred_read());
