@@ -6,10 +6,11 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libqt6serialport6 libquazip1-qt6-dev libgl-dev
   libgtest-dev libgmock-dev clang-format
-  poppler-utils
+  poppler-utils qt6-translations-l10n
 )
 # qt6-base-dev brings the Network and PrintSupport modules; the print tests read their PDFs back
-# with pdftotext (poppler-utils).
+# with pdftotext (poppler-utils). qt6-translations-l10n holds Qt's own words (buttons, file dialog)
+# in the program's languages.
 # For looking at the program under a virtual display (optional tools, tests do not need them).
 if [ "${VELMOR_WITH_X:-0}" = 1 ]; then packages+=(xvfb xauth xdotool imagemagick); fi
 # For the libFuzzer build of tests/fuzz (optional): clang and its sanitizer and fuzzer runtimes,

@@ -201,6 +201,8 @@ bool Hauptform::load_language(int code) {
         s.end_program();
         return false;
     }
+    // Qt's boxes and file dialogs answer in the same language (Qt's English where it has none).
+    qt_words_.use(QLatin1String(info->qt_language));
     apply_captions();
     if (!s.flags.initialising) apply_menu_texts();
     return true;

@@ -1,9 +1,12 @@
 #pragma once
+#include "platform/qt_translations.h"
+
 #include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -162,7 +165,9 @@ class Hauptform : public QMainWindow {
     int triggered_receivers(const QAction* a) const;
     QHash<QLabel*, int> design_label_widths_;
     QHash<QWidget*, int> design_widths_;
-    QPointer<QWidget> splash_; // the version window while it is open
+    QPointer<QWidget> splash_;         // the version window while it is open
+    QtTranslations qt_words_;          // Qt's own words in the loaded language
+    std::vector<int> startup_notices_; // message texts waiting for the language to be loaded
 };
 
 } // namespace velmor

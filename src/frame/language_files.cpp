@@ -10,11 +10,11 @@ namespace velmor {
 
 namespace {
 constexpr LanguageInfo kLanguages[] = {
-    {German, "Deutsch", "mnu_german", "CV_exp.txt", "CV_Standart180.txt", ""},
-    {Dutch, "Dutch", "mnu_dutch", "CV_exp_NL.txt", "CV_Standart180_NL.txt", "_NL"},
-    {English, "English", "mnu_english", "CV_exp_EN.txt", "CV_Standart180_EN.txt", "_EN"},
-    {Spanish, "Spanisch", "mnu_spanisch", "CV_exp_ES.txt", "CV_Standart180_ES.txt", "_ES"},
-    {French, "Franz", "mnu_franz", "CV_exp_FR.txt", "CV_Standart180_FR.txt", "_FR"},
+    {German, "Deutsch", "mnu_german", "CV_exp.txt", "CV_Standart180.txt", "", "de"},
+    {Dutch, "Dutch", "mnu_dutch", "CV_exp_NL.txt", "CV_Standart180_NL.txt", "_NL", "nl"},
+    {English, "English", "mnu_english", "CV_exp_EN.txt", "CV_Standart180_EN.txt", "_EN", "en"},
+    {Spanish, "Spanisch", "mnu_spanisch", "CV_exp_ES.txt", "CV_Standart180_ES.txt", "_ES", "es"},
+    {French, "Franz", "mnu_franz", "CV_exp_FR.txt", "CV_Standart180_FR.txt", "_FR", "fr"},
 };
 } // namespace
 

@@ -16,6 +16,7 @@ struct LanguageInfo {
     const char* explanation_file; // "CV_exp.txt"
     const char* standard_file;    // "CV_Standart180.txt"
     const char* file_suffix;      // "_EN": put before the extension of a data file's variant
+    const char* qt_language;      // "de": Qt's own words in the language (qtbase_de.qm)
 };
 
 // nullptr for a code outside 1 to 5.

@@ -2,6 +2,8 @@
 
 #include "session.h"
 
+#include "platform/com_port.h"
+
 #include <cmath>
 
 namespace velmor {
@@ -58,6 +60,27 @@ QString cv_names(const std::vector<int>& cvs) {
     for (const int cv : cvs)
         names << QStringLiteral("CV") + QString::number(cv);
     return names.join(QStringLiteral(", "));
+}
+
+QString port_failure_message(const Session& s, const PortFailure& f) {
+    const QString detail = f.detail.isEmpty() ? QString() : QStringLiteral(" (") + f.detail + u')';
+    switch (f.kind) {
+    case PortFailure::None:
+        return {};
+    case PortFailure::Unassigned:
+        return s.message_text(750) + QStringLiteral(" COM") + QString::number(f.com_number);
+    case PortFailure::Missing:
+        return s.message_text(751) + u' ' + f.device + detail;
+    case PortFailure::NoPermission:
+        return s.message_text(752) + u' ' + f.device + detail;
+    case PortFailure::InUse:
+        return s.message_text(753) + u' ' + f.device + detail;
+    case PortFailure::NotSerial:
+        return s.message_text(754) + u' ' + f.device + detail;
+    case PortFailure::Settings:
+        return s.message_text(755) + u' ' + f.device + u' ' + f.settings + detail;
+    }
+    return {};
 }
 
 } // namespace velmor

@@ -10,6 +10,7 @@
 namespace velmor {
 
 struct Session;
+struct PortFailure;
 
 // The bit string of value, most significant bit first, at least eight characters.
 // A fractional part makes the last digit "1"; negative and non-finite values count as 0.
@@ -41,5 +42,10 @@ std::optional<T> whole_value(const QString& text, Rounding rounding = Rounding::
 
 // A stored CV value: a number from 0 to 255 (rounded to the nearest); nullopt for anything else.
 std::optional<int> stored_byte(const QString& text);
+
+// Why a port did not open, in the program's language: the message text of the failure's kind
+// (750 to 755), then the COM number or the device (and the settings it did not take) and the
+// system's words in brackets.
+QString port_failure_message(const Session& session, const PortFailure& failure);
 
 } // namespace velmor

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <utility>
 
 namespace velmor {
 
@@ -60,6 +61,10 @@ bool Hauptform::Form_Initialize() {
     Form_Load();
     action(QStringLiteral("mnu_hilfe_ZR"))->setVisible(false);
     if (!load_startup_language()) return false;
+    // The notices about unreadable settings, now in the language.
+    for (const int text : std::exchange(startup_notices_, {}))
+        if (s.services.prompts)
+            s.services.prompts->message(s.message_text(text), Buttons::Ok, Icon::None, kAppTitle);
     if (!load_startup_standard_file()) return false;
     apply_menu_texts();
     s.flags.initialising = false;
@@ -83,9 +88,7 @@ bool Hauptform::startup_settings() {
     access.get = [this](const QString& key, const QString& fallback) { return get_setting(key, fallback); };
     access.save = [this](const QString& key, const QString& value) { save_setting(key, value); };
     access.choose_language = [this] { return show_language_dialog(); };
-    access.notice = [&s](const QString& text) {
-        if (s.services.prompts) s.services.prompts->message(text, Buttons::Ok, Icon::None, kAppTitle);
-    };
+    access.notice = [this](int text) { startup_notices_.push_back(text); };
     return read_startup_settings(s.settings, s.services.program_folder, access);
 }
 

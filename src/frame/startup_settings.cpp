@@ -14,10 +14,6 @@ namespace {
 int setting_number(double v) {
     return clamped_whole<std::int16_t>(v, Rounding::Nearest);
 }
-
-QString unreadable_text(const QString& key, const QString& value) {
-    return QStringLiteral("The setting \"%1\" could not be read and was set to %2.").arg(key, value);
-}
 } // namespace
 
 bool read_startup_settings(ProgramSettings& p, const QString& program_folder,
@@ -41,7 +37,7 @@ bool read_startup_settings(ProgramSettings& p, const QString& program_folder,
     auto stored_port = number_value(access.get(port_key, QString::number(p.com_port)));
     if (!stored_port) {
         access.save(port_key, QStringLiteral("1"));
-        access.notice(unreadable_text(port_key, QStringLiteral("1")));
+        access.notice(756);
         stored_port = 1;
     }
     if (*stored_port == 0) {
@@ -68,10 +64,10 @@ bool read_startup_settings(ProgramSettings& p, const QString& program_folder,
             access.save(expert_key, QStringLiteral("0"));
             p.expert_mode = 0;
         } else {
-            // The text tables are not loaded yet: the notice has a fixed text, and start-up goes on.
+            // Start-up goes on with the default.
             access.save(expert_key, QStringLiteral("0"));
             p.expert_mode = 0;
-            access.notice(unreadable_text(expert_key, QStringLiteral("0")));
+            access.notice(3);
         }
     }
 

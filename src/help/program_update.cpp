@@ -140,6 +140,10 @@ void run_update_download(Session& s, QWidget* parent) {
                                     Buttons::Ok, Icon::Critical);
 }
 
+QString archive_failure_message(const Session& s, int text, const QString& what) {
+    return text ? s.message_text(text) + u' ' + what : what;
+}
+
 namespace {
 
 // An entry path that stays inside the folder: relative, without ".." and without a drive.
@@ -187,12 +191,14 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
     UnzipResult r;
     QuaZip zip(archive);
     if (!zip.open(QuaZip::mdUnzip)) {
-        r.error = QStringLiteral("%1: not a readable ZIP archive (%2)").arg(archive).arg(zip.getZipError());
+        r.error_text = 757;
+        r.error = QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError());
         return r;
     }
     const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
     if (zip.getZipError() != UNZ_OK) {
-        r.error = QStringLiteral("%1: damaged archive (%2)").arg(archive).arg(zip.getZipError());
+        r.error_text = 758;
+        r.error = QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError());
         return r;
     }
     for (const QuaZipFileInfo64& info : infos)
@@ -206,17 +212,16 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
     for (const QuaZipFileInfo64& info : infos) {
         total += std::min<quint64>(info.uncompressedSize, static_cast<quint64>(max_total) + 1);
         if (total > static_cast<quint64>(max_total)) {
-            r.error = QStringLiteral("%1: the entries hold more than %2 bytes").arg(archive).arg(max_total);
+            r.error_text = 759;
+            r.error = QStringLiteral("%1 (%2)").arg(archive).arg(max_total);
             return r;
         }
     }
     QDir().mkpath(folder);
     const qint64 free = QStorageInfo(folder).bytesAvailable();
     if (free >= 0 && total > static_cast<quint64>(free)) {
-        r.error = QStringLiteral("%1: the entries hold %2 bytes, the disk has %3 free")
-                      .arg(archive)
-                      .arg(total)
-                      .arg(free);
+        r.error_text = 760;
+        r.error = QStringLiteral("%1 (%2 / %3)").arg(archive).arg(total).arg(free);
         return r;
     }
 
@@ -253,14 +258,15 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
         for (;;) {
             const qint64 n = entry.read(buffer.data(), static_cast<qint64>(buffer.size()));
             if (n < 0) {
-                r.error = QStringLiteral("%1: damaged entry (%2)").arg(name).arg(entry.getZipError());
+                r.error_text = 761;
+                r.error = QStringLiteral("%1 (%2)").arg(name).arg(entry.getZipError());
                 return r;
             }
             if (n == 0) break;
             unpacked += n;
             if (unpacked > max_total) {
-                r.error =
-                    QStringLiteral("%1: the entries hold more than %2 bytes").arg(archive).arg(max_total);
+                r.error_text = 759;
+                r.error = QStringLiteral("%1 (%2)").arg(archive).arg(max_total);
                 return r;
             }
             if (out.write(buffer.data(), n) != n) {
@@ -270,7 +276,8 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
         }
         entry.close();
         if (entry.getZipError() != UNZ_OK) {
-            r.error = QStringLiteral("%1: damaged entry (%2)").arg(name).arg(entry.getZipError());
+            r.error_text = 761;
+            r.error = QStringLiteral("%1 (%2)").arg(name).arg(entry.getZipError());
             return r;
         }
         if (!out.flush()) {
@@ -281,7 +288,8 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
         names << relative;
     }
     if (zip.getZipError() != UNZ_OK) {
-        r.error = QStringLiteral("%1: damaged archive (%2)").arg(archive).arg(zip.getZipError());
+        r.error_text = 758;
+        r.error = QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError());
         return r;
     }
 
@@ -323,8 +331,8 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
             if (!r.restored) {
                 // The files not put back stay where they wait.
                 aside.setAutoRemove(false);
-                r.error += QStringLiteral("\r\nNot put back (kept in %1): %2")
-                               .arg(QDir::toNativeSeparators(aside.path()), lost.join(QStringLiteral(", ")));
+                r.kept_in = QDir::toNativeSeparators(aside.path());
+                r.not_put_back = lost;
             }
             return r;
         }
@@ -351,64 +359,71 @@ bool write_empty_zip(Session& s, const QString& path) {
 
 namespace {
 
+// Why packing failed: a message text (0 when what holds the system's words) and what it concerns.
+struct PackFault {
+    int text = 0;
+    QString what;
+    bool failed() const { return text != 0 || !what.isEmpty(); }
+};
+
 // Adds the file or folder item to the archive as entry name (a folder with all it holds); the
-// archive itself and symbolic links are left out. The failure's description, or "".
-QString add_to_archive(QuaZip& zip, const QFileInfo& item, const QString& name, const QFileInfo& archive) {
+// archive itself and symbolic links are left out.
+PackFault add_to_archive(QuaZip& zip, const QFileInfo& item, const QString& name, const QFileInfo& archive) {
     if (item.isSymLink() || item == archive) return {};
     if (item.isDir()) {
         QuaZipFile entry(&zip);
         if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name + u'/', item.filePath())))
-            return QStringLiteral("%1: %2").arg(name, entry.errorString());
+            return {0, QStringLiteral("%1: %2").arg(name, entry.errorString())};
         entry.close();
         const QFileInfoList items =
             QDir(item.filePath())
                 .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& inner : items)
-            if (QString e = add_to_archive(zip, inner, name + u'/' + inner.fileName(), archive); !e.isEmpty())
+            if (PackFault e = add_to_archive(zip, inner, name + u'/' + inner.fileName(), archive); e.failed())
                 return e;
         return {};
     }
     QFile in(item.filePath());
-    if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("%1: %2").arg(item.filePath(), in.errorString());
+    if (!in.open(QIODevice::ReadOnly))
+        return {0, QStringLiteral("%1: %2").arg(item.filePath(), in.errorString())};
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name, item.filePath())))
-        return QStringLiteral("%1: %2").arg(name, entry.errorString());
+        return {0, QStringLiteral("%1: %2").arg(name, entry.errorString())};
     std::vector<char> buffer(64 * 1024);
     for (;;) {
         const qint64 n = in.read(buffer.data(), static_cast<qint64>(buffer.size()));
-        if (n < 0) return QStringLiteral("%1: %2").arg(item.filePath(), in.errorString());
+        if (n < 0) return {0, QStringLiteral("%1: %2").arg(item.filePath(), in.errorString())};
         if (n == 0) break;
         if (entry.write(buffer.data(), n) != n)
-            return QStringLiteral("%1: %2").arg(name, entry.errorString());
+            return {0, QStringLiteral("%1: %2").arg(name, entry.errorString())};
     }
     entry.close();
     if (entry.getZipError() != ZIP_OK)
-        return QStringLiteral("%1: cannot be packed (%2)").arg(name).arg(entry.getZipError());
+        return {765, QStringLiteral("%1 (%2)").arg(name).arg(entry.getZipError())};
     return {};
 }
 
 // Packs source into the empty archive: the file or folder itself, or every item of the folder.
-QString pack_archive(const QString& source, const QString& archive, bool items_of_folder) {
+PackFault pack_archive(const QString& source, const QString& archive, bool items_of_folder) {
     const QFileInfo from(source);
-    if (!from.exists()) return QStringLiteral("%1: not found").arg(source);
-    if (items_of_folder && !from.isDir()) return QStringLiteral("%1: not a folder").arg(source);
+    if (!from.exists()) return {762, source};
+    if (items_of_folder && !from.isDir()) return {763, source};
     QuaZip zip(archive);
     zip.setUtf8Enabled(true);
-    if (!zip.open(QuaZip::mdAdd))
-        return QStringLiteral("%1: not a writable ZIP archive (%2)").arg(archive).arg(zip.getZipError());
+    if (!zip.open(QuaZip::mdAdd)) return {764, QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError())};
     const QFileInfo target(archive);
-    QString error;
+    PackFault error;
     if (items_of_folder) {
         const QFileInfoList items =
             QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         for (const QFileInfo& item : items)
-            if (error = add_to_archive(zip, item, item.fileName(), target); !error.isEmpty()) break;
+            if (error = add_to_archive(zip, item, item.fileName(), target); error.failed()) break;
     } else {
         error = add_to_archive(zip, from, from.fileName(), target);
     }
     zip.close();
-    if (error.isEmpty() && zip.getZipError() != ZIP_OK)
-        error = QStringLiteral("%1: cannot be written (%2)").arg(archive).arg(zip.getZipError());
+    if (!error.failed() && zip.getZipError() != ZIP_OK)
+        error = {764, QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError())};
     return error;
 }
 
@@ -421,16 +436,18 @@ QString with_zip_ending(const QString& name) {
 void zip_unzip(Session& s, const QString& mode, const QString& source, const QString& destination) {
     if (source.isEmpty() || destination.isEmpty()) return;
     Prompts* p = s.services.prompts;
-    const auto failed = [p](const QString& error) {
-        if (p) p->message(error, Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
+    const auto failed = [p, &s](int text, const QString& what) {
+        if (p)
+            p->message(archive_failure_message(s, text, what), Buttons::Ok, Icon::Exclamation,
+                       QStringLiteral("error"));
     };
     const QString kind = mode.toUpper();
     QString target = destination;
     if (kind == u"ZIPFILE" || kind == u"ZIPFOLDER") {
         target = with_zip_ending(destination);
         if (!write_empty_zip(s, target)) return;
-        if (const QString error = pack_archive(source, target, kind == u"ZIPFOLDER"); !error.isEmpty())
-            return failed(error);
+        if (const PackFault f = pack_archive(source, target, kind == u"ZIPFOLDER"); f.failed())
+            return failed(f.text, f.what);
     } else if (kind == u"UNZIP") {
         const UnzipResult r = unzip_archive(with_zip_ending(source), destination);
         if (r.kind == UnzipResult::Refused) {
@@ -441,7 +458,9 @@ void zip_unzip(Session& s, const QString& mode, const QString& source, const QSt
             return;
         }
         if (r.kind == UnzipResult::Failed)
-            return failed(r.restored ? r.error + QStringLiteral("\r\n") + s.message_text(805) : r.error);
+            return failed(r.error_text,
+                          r.restored ? r.error + QStringLiteral("
+") + s.message_text(805) : r.error);
     } else {
         wait_seconds(2);
     }

@@ -39,13 +39,19 @@ void run_update_download(Session& s, QWidget* parent = nullptr);
 
 struct UnzipResult {
     enum Kind { Done, Failed, Refused } kind = Failed;
-    QString error;         // why the archive could not be read or written
-    QStringList refused;   // entries whose path leaves the folder
-    QStringList written;   // files written
-    bool restored = false; // a move into place failed and every file it had replaced is back
+    QString error;            // why the archive could not be read or written: what it concerns
+    int error_text = 0;       // the message text put before error; 0 when error holds the system's words
+    QStringList refused;      // entries whose path leaves the folder
+    QStringList written;      // files written
+    bool restored = false;    // a move into place failed and every file it had replaced is back
+    QStringList not_put_back; // otherwise the replaced files that could not be put back,
+    QString kept_in;          // kept in this folder
 };
 // The most an update archive may unpack to.
 constexpr qint64 kMaxUnpackedBytes = 128LL * 1024 * 1024;
+
+// A failure of reading or writing an archive as shown: message text (none for 0), a blank, what.
+QString archive_failure_message(const Session& s, int text, const QString& what);
 
 // Unpacks every entry of archive into folder, replacing files of the same name. An archive with an
 // absolute entry path or one with ".." is refused whole, before anything is written, and so is one

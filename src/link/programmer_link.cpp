@@ -2,6 +2,7 @@
 
 #include "frame/image_positions.h"
 #include "frame/session.h"
+#include "frame/shared_procedures.h"
 #include "link/image_values.h"
 #include "platform/com_port.h"
 #include "platform/prompts.h"
@@ -213,7 +214,7 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
         com->set_port_number(s_.settings.com_port);
         if (!com->open()) {
             r.status = ExchangeStatus::PortFailed;
-            r.port_error = com->error_text();
+            r.port_error = port_failure_message(s_, com->failure());
             return r;
         }
     }

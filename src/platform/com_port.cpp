@@ -75,26 +75,59 @@ std::optional<SerialSettings> parse_serial_settings(const QString& text) {
     return s;
 }
 
-QString describe_open_failure(const QString& device, int e) {
+PortFailure open_failure(const QString& device, int e) {
+    PortFailure f;
+    f.device = device;
     switch (e) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return QStringLiteral("The serial device %1 does not exist (%2). Check that the programming unit is "
-                              "plugged in, or bind the COM number to its device.")
-            .arg(device, QString::fromLocal8Bit(std::strerror(e)));
+        f.kind = PortFailure::Missing;
+        break;
     case EACCES:
     case EPERM:
-        return QStringLiteral("No permission to open the serial device %1 (%2). Add your user to the dialout "
-                              "group (sudo adduser $USER dialout) and log in again.")
-            .arg(device, QString::fromLocal8Bit(std::strerror(e)));
+        f.kind = PortFailure::NoPermission;
+        break;
     case EBUSY:
     default:
+        f.kind = PortFailure::InUse;
+        if (!e) e = EBUSY;
+        break;
+    }
+    f.detail = QString::fromLocal8Bit(std::strerror(e));
+    return f;
+}
+
+QString describe_failure(const PortFailure& f) {
+    switch (f.kind) {
+    case PortFailure::None:
+        return {};
+    case PortFailure::Unassigned:
+        return QStringLiteral("COM%1 is not assigned to a serial device.").arg(f.com_number);
+    case PortFailure::Missing:
+        return QStringLiteral("The serial device %1 does not exist (%2). Check that the programming unit is "
+                              "plugged in, or bind the COM number to its device.")
+            .arg(f.device, f.detail);
+    case PortFailure::NoPermission:
+        return QStringLiteral("No permission to open the serial device %1 (%2). Add your user to the dialout "
+                              "group (sudo adduser $USER dialout) and log in again.")
+            .arg(f.device, f.detail);
+    case PortFailure::InUse:
         return QStringLiteral(
                    "The serial device %1 is in use by another program (%2). Close that program and "
                    "try again.")
-            .arg(device, QString::fromLocal8Bit(std::strerror(e ? e : EBUSY)));
+            .arg(f.device, f.detail);
+    case PortFailure::NotSerial:
+        return QStringLiteral("%1 is not a serial device.").arg(f.device);
+    case PortFailure::Settings:
+        return QStringLiteral("The serial device %1 does not take the settings %2 (%3).")
+            .arg(f.device, f.settings, f.detail);
     }
+    return {};
+}
+
+QString describe_open_failure(const QString& device, int e) {
+    return describe_failure(open_failure(device, e));
 }
 
 ComPort::ComPort(const PortMap* map, QObject* parent) : QObject(parent), map_(map) {}
@@ -158,41 +191,47 @@ bool ComPort::apply_settings() {
     return set_line_speed(fd_, settings_.baud);
 }
 
+QString ComPort::error_text() const {
+    return describe_failure(failure_);
+}
+
 QString ComPort::device() const {
     return map_ ? map_->device_for(number_) : QString();
 }
 
 bool ComPort::open() {
     if (is_open()) return true;
-    error_.clear();
+    failure_ = {};
     const QString dev = device();
     if (dev.isEmpty()) {
-        error_ = QStringLiteral("COM%1 is not assigned to a serial device.").arg(number_);
+        failure_.kind = PortFailure::Unassigned;
+        failure_.com_number = number_;
         return false;
     }
     const QByteArray path = QFile::encodeName(dev);
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error_ = describe_open_failure(dev, errno);
+        failure_ = open_failure(dev, errno);
         return false;
     }
     if (!isatty(fd)) {
         ::close(fd);
-        error_ = QStringLiteral("%1 is not a serial device.").arg(dev);
+        failure_.kind = PortFailure::NotSerial;
+        failure_.device = dev;
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno == EWOULDBLOCK ? EBUSY : errno;
         ::close(fd);
-        error_ = describe_open_failure(dev, e);
+        failure_ = open_failure(dev, e);
         return false;
     }
     fd_ = fd;
     if (!apply_settings()) {
         const int e = errno;
         close();
-        error_ = QStringLiteral("The serial device %1 does not take the settings %2 (%3).")
-                     .arg(dev, settings_text_, QString::fromLocal8Bit(std::strerror(e)));
+        failure_ = {PortFailure::Settings, number_, dev, settings_text_,
+                    QString::fromLocal8Bit(std::strerror(e))};
         return false;
     }
     tcflush(fd_, TCIOFLUSH);

@@ -39,6 +39,16 @@ struct SerialSettings {
 // Parses "4800,n,8,1" or "14400, o, 8, 2"; nullopt when malformed.
 std::optional<SerialSettings> parse_serial_settings(const QString& text);
 
+// Why a port did not open: the device (or COM number) it concerns and the system's words.
+struct PortFailure {
+    enum Kind { None, Unassigned, Missing, NoPermission, InUse, NotSerial, Settings } kind = None;
+    int com_number = 0;
+    QString device;
+    QString settings; // the settings the device did not take
+    QString detail;   // the system's description of the error
+    bool operator==(const PortFailure&) const = default;
+};
+
 // A serial port by number, in the manner of the classic communications control:
 // opened on demand, bytes arrive into an input buffer that is read whole.
 // The device is held with an exclusive flock() while open, so two programs (or two ports of
@@ -57,8 +67,10 @@ class ComPort : public QObject {
     bool open();
     void close();
     bool is_open() const;
-    // Why the last open failed, in words a user can act on.
-    QString error_text() const { return error_; }
+    // Why the last open failed; the user is told in the program's language
+    // (port_failure_message), error_text() says it in English for logs and tests.
+    const PortFailure& failure() const { return failure_; }
+    QString error_text() const;
     QString device() const;
 
     int bytes_waiting() const;
@@ -84,11 +96,14 @@ class ComPort : public QObject {
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
     QByteArray input_;
-    QString error_;
+    PortFailure failure_;
     bool busy_ = false;
 };
 
-// Turns a failed open into a sentence naming the device and what to do.
+// What a failed open of device means, from the system's error number.
+PortFailure open_failure(const QString& device, int system_errno);
+// A failure in English, naming the device and what to do.
+QString describe_failure(const PortFailure& failure);
 QString describe_open_failure(const QString& device, int system_errno);
 
 } // namespace velmor

@@ -147,7 +147,7 @@ ProgrammingResult EepromProgrammer::program(const QByteArray& eeprom,
     port_.close();
     eeprom_touched_ = false;
     if (!port_.set_settings(QStringLiteral("115200,n,8,1")) || !port_.open()) {
-        port_error_ = port_.error_text();
+        port_failure_ = port_.failure();
         return ProgrammingResult::PortFailed;
     }
     sequence_ = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/com_port.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,6 @@
 // Programming a decoder's EEPROM through an in-system programmer that speaks the STK500v2
 // message protocol.
 namespace velmor {
-
-class ComPort;
 
 namespace stk500 {
 
@@ -81,7 +81,7 @@ class EepromProgrammer {
     ProgrammingResult program(const QByteArray& eeprom,
                               const std::function<void(int done, int total)>& progress = {});
     // Why the port did not open.
-    QString port_error() const { return port_error_; }
+    const PortFailure& port_failure() const { return port_failure_; }
     // Whether the last run sent a page of the EEPROM: one that failed after it may have left the
     // EEPROM partly written.
     bool eeprom_touched() const { return eeprom_touched_; }
@@ -91,7 +91,7 @@ class EepromProgrammer {
     ComPort& port_;
     int timeout_ms_;
     quint8 sequence_ = 0;
-    QString port_error_;
+    PortFailure port_failure_;
     bool eeprom_touched_ = false;
 };
 

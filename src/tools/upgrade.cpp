@@ -2,6 +2,7 @@
 
 #include "frame/form_geometry.h"
 #include "frame/session.h"
+#include "frame/shared_procedures.h"
 #include "platform/com_port.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -122,7 +123,7 @@ QString programming_message(const Session& s, const EepromProgrammer& programmer
     case ProgrammingResult::Done:
         return s.message_text(722);
     case ProgrammingResult::PortFailed:
-        return programmer.port_error();
+        return port_failure_message(s, programmer.port_failure());
     case ProgrammingResult::NoAnswer:
     case ProgrammingResult::NotStk500:
         return s.message_text(624) + partly;

@@ -1,6 +1,7 @@
 #include "cvtable/firmware_auswahl.h"
 #include "cvtable/firmware_hilfe.h"
 #include "cvtable_fixture.h"
+#include "frame/shared_procedures.h"
 
 #include "link/frames.h"
 #include "link/link_controls.h"
@@ -255,7 +256,7 @@ TEST_F(ChooserTest, PortThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
     d.OKButton_Click();
     qunsetenv("VELMOR_COM27");
     EXPECT_EQ(ended, 0);
-    EXPECT_EQ(prompts.messages().value(1), com.error_text()) << "the port's own words";
+    EXPECT_EQ(prompts.messages().value(1), port_failure_message(s, com.failure())) << "why the port failed";
     EXPECT_TRUE(s.flags.dialog_cancelled);
     EXPECT_FALSE(s.flags.serial_ok);
 }

@@ -2,10 +2,16 @@
 
 #include "frame/language_dialog.h"
 #include "frame/language_files.h"
+#include "platform/qt_translations.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <functional>
@@ -170,6 +176,85 @@ TEST_F(LanguageSwitchTest, SwitchToALanguageWithAMissingFileEndsAndStoresGerman)
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(prompts.messages(), QStringList{missing_language_file_message("Franz_var.txt")});
     EXPECT_EQ(setting("Language"), "1");
+}
+
+// What Qt's own boxes show: a question's Yes/No/Cancel, an input box's OK/Cancel and the open
+// dialog's title, labels, Open button and Back tool tip.
+QStringList qt_box_words(QWidget* parent) {
+    QtPrompts real(parent);
+    QStringList shown;
+    {
+        ModalAnswerer<QMessageBox> answer([&](QMessageBox& b) {
+            for (auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                shown << b.button(button)->text();
+            b.button(QMessageBox::Cancel)->click();
+        });
+        real.message("?", Buttons::YesNoCancel);
+    }
+    {
+        ModalAnswerer<QInputDialog> answer([&](QInputDialog& d) {
+            auto* box = d.findChild<QDialogButtonBox*>();
+            shown << box->button(QDialogButtonBox::Ok)->text()
+                  << box->button(QDialogButtonBox::Cancel)->text();
+            d.reject();
+        });
+        real.input_box("?", "title", "");
+    }
+    {
+        ModalAnswerer<QFileDialog> answer([&](QFileDialog& d) {
+            shown << d.windowTitle();
+            for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                shown << d.findChild<QLabel*>(label)->text();
+            shown << d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->text();
+            shown << d.findChild<QWidget*>("backButton")->toolTip();
+            d.reject();
+        });
+        real.open_file({QString(), QDir::tempPath(), QString(), "ZIP (*.zip)"});
+    }
+    return shown;
+}
+
+// Qt's boxes and file dialogs answer in the chosen language, switched with it, from Qt's own
+// translations.
+TEST_F(LanguageSwitchTest, QtBoxesAndFileDialogsSpeakTheChosenLanguage) {
+    write_language_files(folder, "Spanisch", "ES");
+    write_language_files(folder, "Franz", "FR");
+    const struct {
+        const char* entry;
+        const char* language;
+        QStringList words;
+    } cases[] = {
+        {"mnu_german",
+         "de",
+         {"&Ja", "&Nein", "Abbrechen", "OK", "Abbrechen", "Öffnen",
+          "Suchen in:", "Datei&name:", "Dateien des Typs:", "&Öffnen", "Zurück"}},
+        {"mnu_dutch",
+         "nl",
+         {"&Ja", "&Nee", "Annuleren", "OK", "Annuleren", "Openen",
+          "Zoeken in:", "Bestands&naam:", "Bestanden van type:", "&Openen", "Terug"}},
+        {"mnu_spanisch",
+         "es",
+         {"&Sí", "&No", "Cancelar", "Aceptar", "Cancelar", "Abrir",
+          "Ver en:", "&Nombre de fichero:", "Ficheros de tipo:", "&Abrir", "Atrás"}},
+        {"mnu_franz",
+         "fr",
+         {"&Oui", "&Non", "Annuler", "OK", "Annuler", "Ouvrir",
+          "Voir dans :", "&Nom de fichier :", "Fichiers de type :", "&Ouvrir", "Précédent"}},
+        // Back to Qt's own English.
+        {"mnu_english",
+         "en",
+         {"&Yes", "&No", "Cancel", "OK", "Cancel", "Open",
+          "Look in:", "File &name:", "Files of type:", "&Open", "Back"}},
+    };
+    for (const auto& c : cases) {
+        if (QString(c.language) != "en" && !QFileInfo::exists(qt_translation_file(c.language)))
+            GTEST_SKIP() << "Qt's translations are not installed: "
+                         << qPrintable(qt_translation_file(c.language));
+    }
+    for (const auto& c : cases) {
+        form->action(c.entry)->trigger();
+        EXPECT_EQ(qt_box_words(form.get()), c.words) << c.language;
+    }
 }
 
 TEST_F(FrameFixture, LanguageDialogGuessesAndTakesThePick) {

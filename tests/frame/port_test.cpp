@@ -2,6 +2,8 @@
 
 #include "frame/aktive_com.h"
 #include "frame/frm_splash.h"
+#include "frame/language_files.h"
+#include "frame/shared_procedures.h"
 #include "sim/pty.h"
 
 #include <QAction>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace velmor;
 using namespace velmor::test;
@@ -62,6 +66,42 @@ TEST_F(PortTest, SearchListsThePortsThatOpenAndTheProgramsOwn) {
     com->set_port_number(5);
     EXPECT_EQ(texts(search_ports(*port_map, com.get(), "verfügbar")),
               (QStringList{"COM 1 verfügbar", "COM 3 verfügbar", "COM 12 verfügbar"}));
+}
+
+// Why a port did not open is told in the program's language: the failure's message text, then
+// the COM number or the device (and the settings) and the system's words.
+TEST_F(PortTest, PortFailuresAreToldInTheLanguage) {
+    ASSERT_FALSE(load_language_tables(session.texts, folder, "Dutch"));
+    Pty pty;
+    map_pty(3, pty);
+    ComPort holder(port_map.get());
+    holder.set_port_number(3);
+    ASSERT_TRUE(holder.open());
+    qputenv("VELMOR_COM4", "/dev/null");
+    const auto opened = [&](int n) {
+        com->close();
+        com->set_port_number(n);
+        EXPECT_FALSE(com->open()) << n;
+        return com->failure();
+    };
+    const auto system = [](int e) { return QString::fromLocal8Bit(std::strerror(e)); };
+    const struct {
+        const char* what;
+        PortFailure failure;
+        QString message;
+    } cases[] = {
+        {"no device behind the number", opened(32), "NL V750 COM32"},
+        {"missing", opened(2), "NL V751 /nonexistent/ttyVELMOR2 (" + system(ENOENT) + ")"},
+        {"no permission", open_failure("/dev/ttyUSB0", EACCES),
+         "NL V752 /dev/ttyUSB0 (" + system(EACCES) + ")"},
+        {"in use", opened(3), "NL V753 " + pty.slave_path() + " (" + system(EBUSY) + ")"},
+        {"no serial device", opened(4), "NL V754 /dev/null"},
+        {"settings not taken",
+         {PortFailure::Settings, 1, "/dev/ttyUSB0", "4800,n,8,1", system(EINVAL)},
+         "NL V755 /dev/ttyUSB0 4800,n,8,1 (" + system(EINVAL) + ")"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(port_failure_message(session, c.failure), c.message) << c.what;
 }
 
 TEST(PortFromLine, DigitsAtPositionsFiveAndSix) {

@@ -172,7 +172,7 @@ std::vector<StartCase> start_cases() {
          {},
          0,
          0,
-         {"\"Com_Port\""},
+         {"EN V756"}, // told once the language is loaded
          false,
          3,
          "COM1",
@@ -238,7 +238,7 @@ std::vector<StartCase> start_cases() {
          {},
          0,
          0,
-         {"\"Expert\""},
+         {"DE V3"},
          false,
          1,
          "COM3",

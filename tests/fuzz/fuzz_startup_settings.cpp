@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.language = 2;
         return !cancel;
     };
-    access.notice = [](const QString&) {};
+    access.notice = [](int) {};
     const bool started = velmor::read_startup_settings(p, QStringLiteral("/program"), access);
     QFile::remove(store.file_for(app));
 

@@ -440,5 +440,45 @@ TEST_F(UpdateTest, AnotherModePacksNothingAndSaysDoneAfterTwoSeconds) {
     EXPECT_EQ(entries_of(dir.path()), (QStringList{"a.txt", "home"}));
 }
 
+// Why an archive could not be unpacked or packed is told with the table's text, then the file
+// or entry it concerns.
+TEST_F(UpdateTest, ArchiveFailuresAreToldWithTheTablesText) {
+    ASSERT_TRUE(write_text_lines(dir.filePath("notes.zip"), {"no archive"}).ok);
+    const QByteArray middle = noise(6000, 3);
+    write_zip(dir.filePath("whole.zip"), {{"a.txt", "a"}, {"data/b.bin", middle}});
+    QByteArray damaged = bytes_of(dir.filePath("whole.zip"));
+    const qsizetype at = damaged.indexOf(middle.mid(3000, 32));
+    ASSERT_GT(at, 0);
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x55);
+    QFile broken(dir.filePath("broken.zip"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(damaged);
+    broken.close();
+    const QString file = dir.filePath("a.txt");
+    ASSERT_TRUE(write_text_lines(file, {"A"}).ok);
+    struct Case {
+        const char* mode;
+        QString source;
+        QString shown; // the start of the message
+    } cases[] = {
+        {"UNZIP", dir.filePath("notes.zip"), "m757 " + dir.filePath("notes.zip") + " ("},
+        {"UNZIP", dir.filePath("broken.zip"), "m761 data/b.bin ("},
+        {"ZIPFILE", dir.filePath("missing.txt"), "m762 " + dir.filePath("missing.txt")},
+        {"ZIPFOLDER", file, "m763 " + file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString() + " " + c.mode);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        zip_unzip(s, c.mode, c.source, dir.filePath("out"));
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_TRUE(prompts.shown()[0].message.text.startsWith(c.shown)) << prompts.shown()[0].message.text;
+    }
+    // More than an update may hold.
+    const UnzipResult r = unzip_archive(dir.filePath("whole.zip"), dir.filePath("out"), 6000);
+    EXPECT_EQ(archive_failure_message(s, r.error_text, r.error),
+              "m759 " + dir.filePath("whole.zip") + " (6000)");
+}
+
 } // namespace
 } // namespace velmor::test

@@ -1,5 +1,6 @@
 #include "link_fixture.h"
 
+#include "frame/shared_procedures.h"
 #include "link/frames.h"
 
 #include <QElapsedTimer>
@@ -313,7 +314,8 @@ TEST_F(LinkTest, PortThatCannotBeOpenedAbandonsTheWrite) {
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(prompts.messages()[0].contains("/nonexistent/ttyVELMOR"))
         << prompts.messages()[0].toStdString();
-    EXPECT_EQ(prompts.messages()[0], com.error_text());
+    EXPECT_EQ(prompts.messages()[0], port_failure_message(s, com.failure()));
+    EXPECT_TRUE(prompts.messages()[0].startsWith(s.message_text(751) + " /nonexistent/ttyVELMOR ("));
     EXPECT_EQ(controls.enabled("Start"), true);
     EXPECT_EQ(controls.caption("Einzelne_speichern"), "c900 3 c901");
     EXPECT_FALSE(link->busy());
