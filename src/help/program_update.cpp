@@ -457,10 +457,15 @@ void zip_unzip(Session& s, const QString& mode, const QString& source, const QSt
                            Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
             return;
         }
-        if (r.kind == UnzipResult::Failed)
-            return failed(r.error_text,
-                          r.restored ? r.error + QStringLiteral("
-") + s.message_text(805) : r.error);
+        if (r.kind == UnzipResult::Failed) {
+            QString what = r.error;
+            if (r.restored)
+                what += QStringLiteral("\r\n") + s.message_text(805);
+            else if (!r.not_put_back.isEmpty())
+                what += QStringLiteral("\r\n") + s.message_text(806) + u' ' + r.kept_in +
+                        QStringLiteral("\r\n") + r.not_put_back.join(QStringLiteral(", "));
+            return failed(r.error_text, what);
+        }
     } else {
         wait_seconds(2);
     }
