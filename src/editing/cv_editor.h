@@ -93,6 +93,8 @@ class CvEditor : public QObject {
     void select_list_line(int index);
 
     WriteStatus write(int cv, int value);
+    // Whether the decoder (or module) shown answers at the unit; the user has been told when not.
+    bool shown_device_answers();
     void wait(double seconds);
     void message(const QString& text);
     void turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback);

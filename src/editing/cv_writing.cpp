@@ -9,6 +9,7 @@
 #include "frame/image_positions.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
 
@@ -42,6 +43,12 @@ WriteStatus CvEditor::write(int cv, int value) {
     return link ? link->write_cv(value) : WriteStatus::PortFailed;
 }
 
+bool CvEditor::shown_device_answers() {
+    const bool module = is_zr_module(shown_decoder_type(s_));
+    return identify_target(s_, module ? WriteTarget::ZrModule : WriteTarget::ReadDecoder) ==
+           DeviceAnswer::Target;
+}
+
 void CvEditor::wait(double seconds) {
     wait_seconds(seconds);
 }
@@ -50,7 +57,7 @@ void CvEditor::wait(double seconds) {
 
 void CvEditor::mnu_write_single_Click() {
     const UnitCommand command(s_);
-    if (!command || selection_refused()) return;
+    if (!command || selection_refused() || !shown_device_answers()) return;
     (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()));
 }
 
@@ -92,7 +99,7 @@ void CvEditor::Einzelne_speichern_Click() {
             f_.Start->setEnabled(true);
             return;
         }
-        if (written(write(52, pieces::whole(stored)))) {
+        if (shown_device_answers() && written(write(52, pieces::whole(stored)))) {
             if (notices) s.writing.notices = *notices;
             s.read_all_cvs();
         }
@@ -101,7 +108,14 @@ void CvEditor::Einzelne_speichern_Click() {
     }
 
     bool ok = true;
+    // Written only into the decoder shown, never into another that answers in its place.
+    const auto device_answers = [&] {
+        if (shown_device_answers()) return true;
+        f_.Start->setEnabled(true);
+        return false;
+    };
     if (!f_.Servo_Addr->isHidden()) {
+        if (!device_answers()) return;
         const bool pair1 = n == 11 || n == 12;
         const int a = pair1 ? 11 : 13, b = pair1 ? 12 : 14, port_cv = pair1 ? 251 : 252;
         const int high_cv = pair1 ? 247 : 249, low_cv = pair1 ? 248 : 250;
@@ -151,6 +165,7 @@ void CvEditor::Einzelne_speichern_Click() {
             f_.Start->setEnabled(true);
             return;
         }
+        if (!device_answers()) return;
         const int v = pieces::whole(f_.CV_Wert->text());
         if (is_zr_module(s.link.decoder_type) && n == 24 && (v & 253) == 1) {
             ok = written(write(24, v)) && written(write(98, pieces::whole(t.cell(98, 2)) & 207));
@@ -336,7 +351,9 @@ bool CvEditor::write_waiting_values(std::vector<int>& acknowledged, std::vector<
 CvEditor::BatchEnd CvEditor::write_pending_values(std::vector<int>& written, std::vector<int>& unwritten) {
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);
-    const bool ok = write_waiting_values(written, unwritten, false);
+    // Nothing goes into another device than the one shown (the user has been told).
+    const bool ok = (!has_unwritten_values(s_) || shown_device_answers()) &&
+                    write_waiting_values(written, unwritten, false);
     f_.unsetCursor();
     buttons_ready(f_, s_);
     return ok ? BatchEnd::Completed : BatchEnd::Failed;

@@ -37,12 +37,10 @@ void record_written_value(Session& s, int cv, int value, QListView* list) {
     if (list) list->setCurrentIndex(s.main_list.index(index));
 }
 
-namespace {
-// The type of the decoder the current read belongs to.
-int read_decoder_type(const Session& s) {
+int shown_decoder_type(const Session& s) {
+    if (s.writing.shown_decoder.type >= 0) return s.writing.shown_decoder.type;
     return s.image.valid() ? s.image.decoder_type : s.link.decoder_type;
 }
-} // namespace
 
 DeviceAnswer identify_target(Session& s, WriteTarget target) {
     if (target == WriteTarget::Any) return DeviceAnswer::Target;
@@ -53,7 +51,7 @@ DeviceAnswer identify_target(Session& s, WriteTarget target) {
     const std::optional<int> type = judge_type_reply(r.identify_reply, TypeCheck::ReadAll);
     const bool module = type && is_zr_module(*type);
     const bool meant =
-        target == WriteTarget::ZrModule ? module : type && !module && *type == read_decoder_type(s);
+        target == WriteTarget::ZrModule ? module : type && !module && *type == shown_decoder_type(s);
     if (meant) return DeviceAnswer::Target;
     if (Prompts* p = s.services.prompts)
         p->message(s.message_text(target == WriteTarget::ZrModule ? 731 : 215), Buttons::Ok,

@@ -37,7 +37,7 @@ struct CvWrite {
 enum class WriteTarget {
     Any,         // whatever answers
     ZrModule,    // a ZR module
-    ReadDecoder, // a vehicle decoder of the type read
+    ReadDecoder, // a vehicle decoder of the type shown (shown_decoder_type)
 };
 
 enum class DeviceAnswer {
@@ -45,6 +45,10 @@ enum class DeviceAnswer {
     Other,    // another device answers; the user has been told that nothing is written
     NoAnswer, // the link has told the user why not
 };
+
+// The type of the decoder (or module) the main window shows: of the last read, or of the list
+// opened after it.
+int shown_decoder_type(const Session& s);
 
 // Identifies what answers at the unit before writes meant for target (Any needs no exchange).
 DeviceAnswer identify_target(Session& s, WriteTarget target);

@@ -184,6 +184,33 @@ TEST_F(EditorSimTest, WritesAllPendingValues) {
     EXPECT_EQ(reads, 1);
 }
 
+// Another device in place of the decoder shown: neither the single write nor write-all sends it
+// anything, the user is told, and the value still waits.
+TEST_F(EditorSimTest, NothingIsWrittenIntoAnotherDeviceThanTheOneShown) {
+    const struct {
+        const char* device;
+        bool write_all;
+    } cases[] = {{"80", false}, {"80", true}, {"28", false}, {"28", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.write_all ? " write-all" : " single write"));
+        unit.set_device(*sim::Device::make("27"));
+        make_pending(29, "6");
+        unit.set_device(*sim::Device::make(c.device));
+        unit.clear_received();
+        prompts.clear();
+        reads = 0;
+        prompts.expect_answer(Answer::Ok); // m215
+        if (c.write_all)
+            EXPECT_FALSE(editor->Alle_speichern_Click());
+        else
+            form->Einzelne_speichern->click();
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        EXPECT_EQ(shown(), QStringList{"m215"});
+        EXPECT_EQ(s.cv_table.cell(29, 15), "6");
+        EXPECT_EQ(reads, 0);
+    }
+}
+
 TEST_F(EditorSimTest, TimeOutInTheMiddleStopsTheBatch) {
     make_pending(29, "6");
     make_pending(30, "7");
