@@ -7,11 +7,13 @@
 #include "dialogs/speed_lists.h"
 #include "editing/cv_editor.h"
 #include "frame/main_list_lines.h"
+#include "lists/saved_lists.h"
 #include "platform/text_file.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace velmor::test {
@@ -289,6 +291,54 @@ TEST_F(SpeedCurveWrite, ASavedSpeedListHoldsTheAcceptedCurve) {
     ASSERT_EQ(lines.size(), 29);
     for (int k = 1; k <= 28; ++k)
         EXPECT_EQ(lines[k].section(u';', 1, 1), QString::number(curve[k])) << lines[k].toStdString();
+}
+
+// After File > Open the editors draw the list's steps, and a speed list loaded over it waits
+// like any loaded value, ahead of the list's write-back, which the button still names.
+TEST_F(SpeedCurveWrite, AnOpenedListsStepsAreDrawnAndALoadedSpeedListWaits) {
+    QTemporaryDir home;
+    qputenv("VELMOR_HOME", home.path().toUtf8());
+    s.services.user_folder = dir.path();
+    SavedLists* lists = install_lists(*form);
+    read("27-fw6");
+    std::array<int, 29> list_steps{};
+    for (int k = 1; k <= 28; ++k) {
+        list_steps[k] = 5 + 4 * k;
+        for (const int column : {2, 15})
+            s.cv_table.set(98 - k, column, QString::number(list_steps[k]));
+    }
+    const QString path = vehicle_list_folder() + QStringLiteral("/steps.vmr");
+    prompts.expect_text(path);
+    lists->mnu_save_as_Click();
+
+    prompts.clear();
+    read("27"); // another decoder's steps in the editors' state
+    prompts.clear();
+    prompts.expect_text(path);
+    prompts.expect_answer(Answer::No); // the list has other rows: open it all the same
+    lists->mnu_open_Click();
+    ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
+    {
+        Fahrstufen f(s, kind(), std::make_unique<WidgetLinkControls>(form.get()));
+        for (int k = 1; k <= 28; ++k)
+            EXPECT_EQ(s.speed.current[k], list_steps[k]) << k;
+    }
+
+    QStringList lines{kListHeader};
+    for (int cv = 97; cv >= 70; --cv)
+        lines << QStringLiteral("%1;x;%2;").arg(cv).arg(100 - (cv - 70));
+    const QString speed_list = dir.filePath(QStringLiteral("own.fcr"));
+    ASSERT_TRUE(write_text_lines(speed_list, lines).ok);
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_TRUE(load_list(s, ListKind::Speed, speed_list, nullptr));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m189")});
+    for (int cv = 70; cv <= 97; ++cv)
+        EXPECT_EQ(s.cv_table.cell(cv, 15), QString::number(100 - (cv - 70))) << cv;
+    EXPECT_TRUE(s.main_list.stringList().filter(QStringLiteral("[100]")).size() >= 1);
+    EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+    EXPECT_EQ(write_all_caption(s), QStringLiteral("c885"));
+    qunsetenv("VELMOR_HOME");
 }
 
 } // namespace
