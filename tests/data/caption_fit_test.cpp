@@ -206,7 +206,7 @@ TEST_P(CaptionFit, MainWindowInEveryButtonState) {
     const auto caption = [&](int n) { return session_.caption_text(n); };
     const std::pair<QPushButton*, QStringList> states[] = {
         {form.Alle_speichern,
-         {caption(873), caption(887), caption(888) + QStringLiteral(" 173"), caption(262),
+         {caption(873), caption(885), caption(887), caption(888) + QStringLiteral(" 173"), caption(262),
           session_.texts.menu_texts.message(76)}},
         {form.Start, {caption(884)}},
     };
