@@ -321,8 +321,8 @@ bool CvEditor::write_waiting_values(std::vector<int>& acknowledged, std::vector<
     // One closing message for the batch instead of a confirmation per write.
     const bool was_busy = std::exchange(s.flags.writing_busy, true);
     for (int i = 1; i <= last; ++i) {
+        if (!value_waits(s.cv_table, i)) continue;
         const QString pending = s.cv_table.cell(i, 15);
-        if (pending.isEmpty() || pending == s.cv_table.cell(i, 2)) continue;
         if (!ok) {
             unwritten.push_back(i);
             continue;
@@ -377,7 +377,10 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);
     if (!write_waiting_values(done, unwritten, true)) {
-        buttons_ready(f_, s);
+        // The list stays loaded: the button still writes it back after what waits.
+        for (QPushButton* b : {f_.Alle_speichern, f_.Start, f_.Einzelne_speichern})
+            b->setEnabled(true);
+        f_.Alle_speichern->setText(write_all_caption(s));
         return BatchEnd::Failed;
     }
     const int type = s.link.decoder_type;

@@ -122,20 +122,21 @@ DecoderKey shown_decoder_key(const Session& s) {
     return {s.link.decoder_type, s.decoder.firmware_number, encode_cp1252(s.identity.identity_stamp)};
 }
 
+bool value_waits(const CvTable& t, int cv) {
+    return !t.cell(cv, 15).isEmpty() && t.cell(cv, 15) != t.cell(cv, 2);
+}
+
 std::vector<std::pair<int, QString>> waiting_values(const CvTable& t) {
     std::vector<std::pair<int, QString>> waiting;
     for (int cv = 1; cv < CvTable::kRows; ++cv)
-        if (!t.cell(cv, 15).isEmpty() && t.cell(cv, 15) != t.cell(cv, 2))
-            waiting.emplace_back(cv, t.cell(cv, 15));
+        if (value_waits(t, cv)) waiting.emplace_back(cv, t.cell(cv, 15));
     return waiting;
 }
 
 bool has_unwritten_values(const Session& s) {
     const int last = std::min(s.files.line_count, 256);
-    for (int i = 1; i <= last; ++i) {
-        const QString& pending = s.cv_table.cell(i, 15);
-        if (!pending.isEmpty() && pending != s.cv_table.cell(i, 2)) return true;
-    }
+    for (int i = 1; i <= last; ++i)
+        if (value_waits(s.cv_table, i)) return true;
     return false;
 }
 

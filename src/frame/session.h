@@ -359,7 +359,9 @@ DecoderKey image_decoder_key(const DecoderImage& image);
 // The key of what the main window shows (a read or an opened list), from the session's identity.
 DecoderKey shown_decoder_key(const Session& s);
 
-// The CVs whose column 15 holds a value other than their value in column 2 (every row).
+// Whether CV cv has a value waiting to be written: column 15 holds one other than column 2.
+bool value_waits(const CvTable& t, int cv);
+// The CVs whose value waits (every row), with that value.
 std::vector<std::pair<int, QString>> waiting_values(const CvTable& t);
 // A value waits in column 15 that differs from the CV's value, within the rows write-all writes.
 bool has_unwritten_values(const Session& s);

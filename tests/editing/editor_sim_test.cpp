@@ -589,6 +589,10 @@ TEST_F(WritebackTest, ARefusedWaitingValueStopsBeforeTheList) {
     EXPECT_EQ(frames(), QStringList({"31=9"}));
     EXPECT_EQ(shown().last(), "m640 CV31");
     EXPECT_EQ(s.cv_table.cell(31, 15), "9");
+    // The list is still there to be written back, after the value that waits.
+    EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+    EXPECT_EQ(form->Alle_speichern->text(), "c885");
+    EXPECT_TRUE(form->Alle_speichern->isEnabled());
 }
 
 TEST_F(EditorSimTest, FailedWriteBackReadIsNotCalledAMismatch) {
