@@ -327,6 +327,8 @@ void Device::write_cv(int cv, int value) {
         set_byte(p, 152 - 2 * value);
         return;
     }
+    // CV70 is byte 1 itself: the generation sum is taken before the write changes it.
+    const int generation = byte(1) + byte(2);
     set_byte(p, value);
     if (cv == 162 && reading_after_cv162) {
         // The decoder measures the battery anew for the setting it was given.
@@ -336,7 +338,6 @@ void Device::write_cv(int cv, int value) {
     }
     if (family != Family::module && cv >= 70 && cv <= 97) {
         // Each speed step byte has its complement above it; the pair adds up to the generation sum.
-        const int generation = byte(1) + byte(2);
         set_byte(p + 1, generation - value);
         if (family == Family::type78 && byte(73) == 4) {
             // Firmware 4 runs on the 16-bit table, scaled by its top entry against CV5 (byte 795).

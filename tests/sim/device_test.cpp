@@ -260,6 +260,22 @@ TEST(Device, SpecialCvsKeepTheirImageForms) {
     EXPECT_EQ(zr.byte(419), 17);
 }
 
+// CV70 is speed step 28 at byte 1: its complement at byte 2 takes the generation sum as it was
+// before the write, so the decoder stays the generation it was.
+TEST(Device, WritingSpeedStep28KeepsTheGenerationSum) {
+    for (const char* kind : {"04", "14", "27", "28", "27-fw4"}) {
+        SCOPED_TRACE(kind);
+        Device d = make(kind);
+        ASSERT_EQ(d.cv_position(70), 1);
+        const int generation = d.byte(1) + d.byte(2);
+        ASSERT_NE(d.byte(1), 99);
+        d.write_cv(70, 99);
+        EXPECT_EQ(d.byte(1), 99);
+        EXPECT_EQ(d.byte(2), generation - 99);
+        EXPECT_EQ(d.byte(1) + d.byte(2), generation);
+    }
+}
+
 TEST(Device, MaintenanceEntriesGoIntoTheLog) {
     Device d = make("28");
     ASSERT_EQ(d.byte(553), 255);
