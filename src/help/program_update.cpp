@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -156,6 +157,21 @@ bool safe_entry(const QString& name) {
     return true;
 }
 
+bool folder_entry(const QString& name) {
+    return name.endsWith(u'/') || name.endsWith(u'\\');
+}
+
+// Where an entry lands, relative to the folder.
+QString entry_path(const QString& name) {
+    return QDir::cleanPath(QString(name).replace(u'\\', u'/'));
+}
+
+// Whether anything, a dangling link too, is at path.
+bool present(const QString& path) {
+    std::error_code e;
+    return std::filesystem::exists(std::filesystem::symlink_status(QFile::encodeName(path).toStdString(), e));
+}
+
 // A file unpacked into place: the file it replaced waits in kept ("" when there was none).
 struct PlacedFile {
     QString path;
@@ -169,20 +185,25 @@ std::error_code move_path(const QString& from, const QString& to) {
     return e;
 }
 
+struct PutBack {
+    bool complete = true; // every new file taken away and every replaced file back
+    QStringList kept;     // the files not put back whose replaced file still waits where it was kept
+};
+
 // Undoes the moves in reverse: each new file removed, the file it replaced renamed back, and the
-// folders made for them removed. The files that could not be put back (or taken away).
-QStringList put_back(const std::vector<PlacedFile>& placed, const QStringList& made_folders) {
-    QStringList lost;
+// folders made for them removed.
+PutBack put_back(const std::vector<PlacedFile>& placed, const QStringList& made_folders) {
+    PutBack result;
     for (auto f = placed.rbegin(); f != placed.rend(); ++f) {
-        if (f->moved_in && !QFile::remove(f->path)) {
-            lost << f->path;
-            continue;
-        }
-        if (!f->kept.isEmpty() && move_path(f->kept, f->path)) lost << f->path;
+        bool back = !f->moved_in || QFile::remove(f->path);
+        if (back && !f->kept.isEmpty()) back = !move_path(f->kept, f->path);
+        if (back) continue;
+        result.complete = false;
+        if (!f->kept.isEmpty() && present(f->kept)) result.kept << f->path;
     }
     for (auto d = made_folders.rbegin(); d != made_folders.rend(); ++d)
         QDir().rmdir(*d);
-    return lost;
+    return result;
 }
 
 } // namespace
@@ -201,8 +222,14 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
         r.error = QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError());
         return r;
     }
+    // Two entries for one file would move the file they replace aside twice, and lose it.
+    QHash<QString, int> entries_for;
     for (const QuaZipFileInfo64& info : infos)
-        if (!safe_entry(info.name)) r.refused << info.name;
+        if (!folder_entry(info.name)) ++entries_for[entry_path(info.name)];
+    for (const QuaZipFileInfo64& info : infos)
+        if (!safe_entry(info.name) ||
+            (!folder_entry(info.name) && entries_for.value(entry_path(info.name)) > 1))
+            r.refused << info.name;
     if (!r.refused.isEmpty()) {
         r.kind = UnzipResult::Refused;
         return r;
@@ -238,9 +265,9 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
     std::vector<char> buffer(64 * 1024);
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         const QString name = zip.getCurrentFileName();
-        const QString relative = QDir::cleanPath(QString(name).replace(u'\\', u'/'));
+        const QString relative = entry_path(name);
         const QString path = staged.filePath(relative);
-        if (name.endsWith(u'/') || name.endsWith(u'\\')) {
+        if (folder_entry(name)) {
             folders << relative;
             continue;
         }
@@ -326,13 +353,13 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
         placed.push_back(f);
         if (e) {
             r.error = QStringLiteral("%1: %2").arg(f.path, QString::fromLocal8Bit(e.message()));
-            const QStringList lost = put_back(placed, made_folders);
-            r.restored = lost.isEmpty();
-            if (!r.restored) {
+            const PutBack back = put_back(placed, made_folders);
+            r.restored = back.complete;
+            if (!back.kept.isEmpty()) {
                 // The files not put back stay where they wait.
                 aside.setAutoRemove(false);
                 r.kept_in = QDir::toNativeSeparators(aside.path());
-                r.not_put_back = lost;
+                r.not_put_back = back.kept;
             }
             return r;
         }

@@ -41,11 +41,11 @@ struct UnzipResult {
     enum Kind { Done, Failed, Refused } kind = Failed;
     QString error;            // why the archive could not be read or written: what it concerns
     int error_text = 0;       // the message text put before error; 0 when error holds the system's words
-    QStringList refused;      // entries whose path leaves the folder
+    QStringList refused;      // entries whose path leaves the folder or names a file another names
     QStringList written;      // files written
     bool restored = false;    // a move into place failed and every file it had replaced is back
-    QStringList not_put_back; // otherwise the replaced files that could not be put back,
-    QString kept_in;          // kept in this folder
+    QStringList not_put_back; // otherwise the replaced files that could not be put back and wait
+    QString kept_in;          // in this folder
 };
 // The most an update archive may unpack to.
 constexpr qint64 kMaxUnpackedBytes = 128LL * 1024 * 1024;
@@ -54,12 +54,13 @@ constexpr qint64 kMaxUnpackedBytes = 128LL * 1024 * 1024;
 QString archive_failure_message(const Session& s, int text, const QString& what);
 
 // Unpacks every entry of archive into folder, replacing files of the same name. An archive with an
-// absolute entry path or one with ".." is refused whole, before anything is written, and so is one
-// whose entries hold more than max_total bytes or more than the folder's disk has free. The entries
-// are streamed into a temporary folder inside folder and moved into place only once the whole
-// archive was read, so a damaged archive replaces nothing; a move into place that fails (a folder
-// of the name, say) puts back every file replaced before it and removes the files and folders
-// added, so the folder is as before. Nothing unpacked is made executable or run.
+// absolute entry path or one with "..", or with two entries for one file (their paths compared once
+// cleaned), is refused whole, before anything is written, and so is one whose entries hold more
+// than max_total bytes or more than the folder's disk has free. The entries are streamed into a
+// temporary folder inside folder and moved into place only once the whole archive was read, so a
+// damaged archive replaces nothing; a move into place that fails (a folder of the name, say) puts
+// back every file replaced before it and removes the files and folders added, so the folder is as
+// before. Nothing unpacked is made executable or run.
 UnzipResult unzip_archive(const QString& archive, const QString& folder,
                           qint64 max_total = kMaxUnpackedBytes);
 

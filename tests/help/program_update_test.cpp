@@ -320,6 +320,49 @@ TEST_F(UpdateTest, AFailedMoveIntoPlacePutsBackWhatWasReplaced) {
     as_before();
 }
 
+// An archive naming one file twice, also by another spelling of its path, is refused whole with
+// the entries it names twice: the files it would replace stay as they were, nothing is left behind.
+TEST_F(UpdateTest, UnzipRefusesAnArchiveNamingOneFileTwice) {
+    QDir().mkpath(folder() + "/a");
+    ASSERT_TRUE(write_text_lines(folder() + "/x.txt", {"old x"}).ok);
+    ASSERT_TRUE(write_text_lines(folder() + "/a/x.txt", {"old a/x"}).ok);
+    auto as_before = [this] {
+        EXPECT_EQ(entries_of(folder()), (QStringList{"a", "x.txt"}));
+        EXPECT_EQ(entries_of(folder() + "/a"), QStringList{"x.txt"});
+        EXPECT_EQ(bytes_of(folder() + "/x.txt"), "old x\r\n");
+        EXPECT_EQ(bytes_of(folder() + "/a/x.txt"), "old a/x\r\n");
+    };
+    const std::pair<QString, QString> twice[] = {
+        {"x.txt", "x.txt"},      {"x.txt", "./x.txt"},     {"./x.txt", "x.txt"},
+        {"a/x.txt", "a//x.txt"}, {"a/x.txt", "a/./x.txt"}, {"a/x.txt", "a\\x.txt"},
+    };
+    const QString archive = dir.filePath("twice.zip");
+    for (const auto& [first, second] : twice) {
+        SCOPED_TRACE((first + " and " + second).toStdString());
+        QFile::remove(archive);
+        write_zip(archive, {{first, "new 1"}, {"good.txt", "fine"}, {second, "new 2"}});
+        const UnzipResult r = unzip_archive(archive, folder());
+        EXPECT_EQ(r.kind, UnzipResult::Refused) << r.error;
+        EXPECT_EQ(r.refused, (QStringList{first, second}));
+        EXPECT_TRUE(r.written.isEmpty());
+        as_before();
+
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        zip_unzip(s, QStringLiteral("UNZIP"), archive, folder());
+        EXPECT_EQ(prompts.messages(), QStringList{"m985\r\n" + first + "\r\n" + second});
+        as_before();
+    }
+
+    // Names are told apart as the file system does: by case too.
+    QFile::remove(archive);
+    write_zip(archive, {{"x.txt", "new x"}, {"X.txt", "new X"}});
+    const UnzipResult r = unzip_archive(archive, folder());
+    ASSERT_EQ(r.kind, UnzipResult::Done) << r.error;
+    EXPECT_EQ(bytes_of(folder() + "/x.txt"), "new x");
+    EXPECT_EQ(bytes_of(folder() + "/X.txt"), "new X");
+}
+
 } // namespace
 } // namespace velmor::test
 
