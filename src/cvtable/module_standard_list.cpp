@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace velmor {
@@ -63,7 +64,9 @@ void mnu_velmor_zr_list_Click(Hauptform& form) {
     const auto explanation_name = module_explanation_file(s.settings.language);
     if (!standard_name || !explanation_name) return;
 
+    const int waiting = static_cast<int>(waiting_values(s.cv_table).size());
     if (!load_standard_list_files(s, *standard_name, *explanation_name)) return;
+    const auto dropped = qScopeGuard([&s, waiting] { tell_dropped_waiting(s, waiting); });
 
     clear_main_list(form);
     const int type = s.link.decoder_type;

@@ -1,5 +1,5 @@
 #pragma once
-#include "cvtable/waiting_marks.h"
+#include "frame/waiting_marks.h"
 
 #include <QString>
 #include <QStringList>

@@ -412,11 +412,7 @@ void CvEditor::accept_value(bool factory_value) {
                 // The panel still edits CV n: a later write must not go to CV39.
                 s.current_cv = n;
                 if (yes) wait(0.1);
-                if (written) {
-                    // Recorded only after the unit acknowledged it.
-                    t.set(39, 2, t.cell(39, 15));
-                    continue;
-                }
+                if (written) continue; // recorded by the write
                 f_.CV_Wert->setText(t.cell(n, 2));
                 mark = false;
                 break;

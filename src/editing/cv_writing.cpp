@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace velmor {
@@ -40,7 +41,10 @@ bool batch_goes_on(WriteStatus status) {
 WriteStatus CvEditor::write(int cv, int value) {
     s_.current_cv = cv;
     ProgrammerLink* link = s_.services.programmer_link;
-    return link ? link->write_cv(value) : WriteStatus::PortFailed;
+    const WriteStatus status = link ? link->write_cv(value) : WriteStatus::PortFailed;
+    // What the decoder took no longer waits, whatever the read after it shows.
+    if (written(status)) record_written_value(s_, cv, value);
+    return status;
 }
 
 bool CvEditor::shown_device_answers() {
@@ -67,6 +71,9 @@ void CvEditor::Einzelne_speichern_Click() {
     Session& s = s_;
     CvTable& t = s.cv_table;
     const int n = s.current_cv;
+    // A CV22 value with the battery bit entered: after the read, CV162 is shown (taken before a
+    // write records what it wrote).
+    const bool battery_bit_entered = !t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32);
     if (selection_refused()) {
         show_selection_refusal(n);
         return;
@@ -85,8 +92,7 @@ void CvEditor::Einzelne_speichern_Click() {
                                  QStringLiteral("CV162")) == Answer::Cancel)
                 return;
         }
-        if (n == 22 && !t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32))
-            message(s.message_text(626) + kCrLf + s.message_text(627));
+        if (n == 22 && battery_bit_entered) message(s.message_text(626) + kCrLf + s.message_text(627));
         if (n != 172) s.flags.skip_list_warning = true;
         notices = WriteNotices{n == 162 ? 162 : 0, battery && n == 162, battery && n == 172};
     }
@@ -193,7 +199,7 @@ void CvEditor::Einzelne_speichern_Click() {
     if ((n >= 162 && n <= 166) || n == 172) wait(0.5);
     if (!s.read_all.timer4_write_pending) s.read_all_cvs();
     const int cv162_line = cv_line_index(s.main_list.stringList(), 162);
-    if (!t.cell(22, 15).isEmpty() && (pieces::whole(t.cell(22, 15)) & 32) && cv162_line >= 0) {
+    if (battery_bit_entered && cv162_line >= 0) {
         select_list_line(cv162_line);
         t.set(22, 15, QString());
         List1_DblClick();
@@ -270,15 +276,18 @@ bool CvEditor::write_all() {
         // Stopped by a write the unit did not acknowledge (the link said why): only what was
         // acknowledged is read back; the rest stays pending, and the user learns which.
         if (!unwritten.empty()) message(s.message_text(640) + u' ' + cv_names(unwritten));
-        if (!written.empty()) {
+        // A list still to be written back stays shown, with what is left waiting ahead of it; what
+        // was written shows as written.
+        if (!written.empty() && s.writing.write_all_mode == WriteAllMode::PendingValues) {
             s.read_all_cvs();
         } else {
-            // Nothing to read back: the panel shows its own CV again, as it stood.
+            // Nothing read back: the panel shows its own CV again, as it stood or as written.
+            const bool shown_written = std::find(written.begin(), written.end(), shown_cv) != written.end();
             s.current_cv = shown_cv;
             s.flags.filling_fields = true;
-            f_.CV_Wert->setText(shown_value);
+            f_.CV_Wert->setText(shown_written ? s.cv_table.cell(shown_cv, 2) : shown_value);
             s.flags.filling_fields = false;
-            if (shown_pending)
+            if (shown_pending && !shown_written)
                 mark_pending(f_.CV_Wert);
             else
                 set_resting_state();
@@ -332,13 +341,8 @@ bool CvEditor::write_waiting_values(std::vector<int>& acknowledged, std::vector<
         const int value = pieces::whole(f_.CV_Wert->text());
         const WriteStatus status = write(i, value);
         if (written(status)) {
-            // The decoder has it: nothing waits, whatever the read after shows.
-            s.cv_table.set(i, 15, QString());
-            if (onto_list) {
-                // The list shown takes it, so that its write-back does not offer the list's old value.
-                s.cv_table.set(i, 2, QString::number(value));
-                s.link.decoder_values[i] = QString::number(value);
-            }
+            // The list shown took it too, so that its write-back does not offer the list's old value.
+            if (onto_list) s.link.decoder_values[i] = QString::number(value);
             acknowledged.push_back(i);
         }
         ok = batch_goes_on(status);

@@ -109,19 +109,6 @@ QString write_all_caption(const Session& s) {
     return s.caption_text(has_unwritten_values(s) ? 885 : 887);
 }
 
-DecoderKey image_decoder_key(const DecoderImage& image) {
-    DecoderKey key;
-    key.type = image.decoder_type;
-    key.firmware = image.byte(image.decoder_type < 80 ? 73 : 479);
-    for (int p = 505; p < 513; ++p)
-        key.stamp.append(static_cast<char>(std::max(0, image.byte(p))));
-    return key;
-}
-
-DecoderKey shown_decoder_key(const Session& s) {
-    return {s.link.decoder_type, s.decoder.firmware_number, encode_cp1252(s.identity.identity_stamp)};
-}
-
 bool value_waits(const CvTable& t, int cv) {
     return !t.cell(cv, 15).isEmpty() && t.cell(cv, 15) != t.cell(cv, 2);
 }
@@ -138,6 +125,12 @@ bool has_unwritten_values(const Session& s) {
     for (int i = 1; i <= last; ++i)
         if (value_waits(s.cv_table, i)) return true;
     return false;
+}
+
+void tell_dropped_waiting(const Session& s, int count) {
+    if (count > 0 && s.services.prompts)
+        s.services.prompts->message(s.message_text(746) + u' ' + QString::number(count), Buttons::Ok,
+                                    Icon::None, QString());
 }
 
 std::optional<int> decoder_type_from_reply(const QString& reply) {

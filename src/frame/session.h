@@ -226,11 +226,13 @@ struct ReadAllState {
 // write a loaded list back after reading the decoder again (the list loaders choose this).
 enum class WriteAllMode { PendingValues, WriteBack };
 
-// Which decoder a read or an opened list shows: its type, firmware and identity stamp.
+// Which decoder a read or an opened list shows: its type, firmware and identity stamp (the stamp
+// line without its month name, which is in the language of the list's save; empty where what is
+// shown names no decoder, such as a model's standard list).
 struct DecoderKey {
     int type = -1;
     int firmware = -1;
-    QByteArray stamp;
+    QString stamp;
     bool operator==(const DecoderKey&) const = default;
 };
 
@@ -354,17 +356,15 @@ struct Session {
 // The write-all button's caption for the mode it is in.
 QString write_all_caption(const Session& s);
 
-// The key of the decoder an image was read from.
-DecoderKey image_decoder_key(const DecoderImage& image);
-// The key of what the main window shows (a read or an opened list), from the session's identity.
-DecoderKey shown_decoder_key(const Session& s);
-
 // Whether CV cv has a value waiting to be written: column 15 holds one other than column 2.
 bool value_waits(const CvTable& t, int cv);
 // The CVs whose value waits (every row), with that value.
 std::vector<std::pair<int, QString>> waiting_values(const CvTable& t);
 // A value waits in column 15 that differs from the CV's value, within the rows write-all writes.
 bool has_unwritten_values(const Session& s);
+// After a command that replaced the values shown: how many values that waited to be written it
+// dropped (message text 746), when it dropped any.
+void tell_dropped_waiting(const Session& s, int count);
 
 // Nothing has been read from a decoder in this session: the state the list loaders' guard
 // ("no decoder read and decoder type 0") tests.

@@ -4,6 +4,7 @@
 #include "frame/main_list_lines.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "frame/waiting_marks.h"
 #include "link/frames.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
@@ -29,12 +30,16 @@ WriteStatus write_dialog_cv(Session& s, int cv, int value) {
 
 void record_written_value(Session& s, int cv, int value, QListView* list) {
     const QString text = QString::number(value);
-    s.cv_table.set(cv, 15, text);
     s.cv_table.set(cv, 2, text);
-    const int index = cv_line_index(s.main_list.stringList(), cv);
-    if (index < 0) return;
-    s.main_list.setData(s.main_list.index(index), cv_line(cv, text));
-    if (list) list->setCurrentIndex(s.main_list.index(index));
+    // The decoder holds it: nothing waits for this CV, whatever a read after it shows.
+    s.cv_table.set(cv, 15, QString());
+    const QStringList before = s.main_list.stringList();
+    QStringList lines = before;
+    show_written_value(s, lines, cv, text);
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i] != before[i]) s.main_list.setData(s.main_list.index(i), lines[i]);
+    const int index = cv_line_index(lines, cv);
+    if (list && index >= 0) list->setCurrentIndex(s.main_list.index(index));
 }
 
 int shown_decoder_type(const Session& s) {

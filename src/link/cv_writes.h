@@ -21,8 +21,9 @@ std::optional<int> current_value(const Session& s, int cv);
 // why not otherwise).
 WriteStatus write_dialog_cv(Session& s, int cv, int value);
 
-// After an acknowledged write: the value into columns 2 and 15 of the CV's row and the CV's line
-// of the main list replaced (found by its exact CV number) and selected in list, when given.
+// After an acknowledged write: the value into column 2 of the CV's row, nothing waiting for it in
+// column 15, and its main-list lines (found by the exact CV number, and a speed step's lines)
+// showing it unmarked; the CV's line is selected in list, when given.
 void record_written_value(Session& s, int cv, int value, QListView* list = nullptr);
 
 struct CvWrite {

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace velmor {
@@ -144,7 +145,9 @@ void load_model_list(Hauptform& form, StandardModel model, Command command) {
         form.Enter_Taste->setVisible(false);
         form.Timer2->stop();
     }
+    const int waiting = static_cast<int>(waiting_values(s.cv_table).size());
     if (!read_standard_list(s, model)) return;
+    const auto dropped = qScopeGuard([&s, waiting] { tell_dropped_waiting(s, waiting); });
     clear_main_list(form);
     s.main_list.setStringList(standard_list_lines(s, model, menu));
     show_loaded_details(form, true, m.titled ? ExplanationJoin::Titled : ExplanationJoin::Plain);
@@ -155,6 +158,8 @@ void load_model_list(Hauptform& form, StandardModel model, Command command) {
     id.chip_code = m.chip_code;
     id.speed_range_text = s.message_text(m.speed_range_text);
     s.link.decoder_type = m.decoder_type;
+    // Values entered from here on are for the model shown, which names no decoder.
+    s.writing.shown_decoder = DecoderKey{m.decoder_type, -1, QString()};
     if (!menu) return;
     s.preset.decoder_code = QString::fromLatin1(m.decoder_code);
     show_standard_list_state(form);

@@ -173,11 +173,13 @@ void SavedLists::mnu_open_Click() {
     }
 
     // Nothing of the list is taken before it was read whole and accepted.
+    const int waiting = static_cast<int>(waiting_values(s.cv_table).size());
     commit_vehicle_list(s, *list);
     s.files.list_file_path = *path;
     form_.setWindowTitle(QStringLiteral(" [ ") + list_caption_title(*path) + QStringLiteral(" ]"));
     show_explanations();
     list_opened();
+    tell_dropped_waiting(s, waiting);
 }
 
 void SavedLists::show_explanations() {

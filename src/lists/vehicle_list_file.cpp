@@ -7,8 +7,6 @@
 #include "platform/text_codec.h"
 #include "platform/whole_number.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -212,17 +210,6 @@ int saved_row_count(int type, int firmware, int image_byte_80, int chip_code, in
     return image_byte_80 < 1 ? line_count : 184;
 }
 
-QString stamp_text(const DecoderIdentity& id) {
-    const QString sep = QStringLiteral(".");
-    if (id.stamp_letter.isEmpty() && id.stamp_day_text.isEmpty() && id.stamp_month_name.isEmpty() &&
-        id.stamp_serial.isEmpty())
-        return QStringLiteral(" .. #  ");
-    return id.stamp_letter + QStringLiteral(" ") + id.stamp_day_text + sep + id.stamp_month_name + sep +
-           (id.stamp_year ? QString::number(id.stamp_year) : QString()) + QStringLiteral(" #") +
-           QString::number(id.stamp_serial_digit1) + QString::number(id.stamp_serial_digit2) +
-           QStringLiteral("  ") + id.stamp_serial;
-}
-
 QStringList calculated_block(const QStringList& main_list) {
     for (qsizetype i = 0; i < main_list.size(); ++i)
         if (heads_calculated_block(main_list[i], main_list.value(i + 1))) return main_list.mid(i);
@@ -333,7 +320,9 @@ void commit_vehicle_list(Session& s, const VehicleList& list) {
     split_buffer_rows(s.files, s.cv_table, list.row_count);
     s.decoder.firmware_number = list.header_firmware.value_or(0);
     // Values staged from here on belong to the list's decoder.
-    const auto shown = qScopeGuard([&s] { s.writing.shown_decoder = shown_decoder_key(s); });
+    s.writing.shown_decoder = saved_list_decoder_key(
+        list.footer ? list.footer->decoder_type : s.link.decoder_type, s.decoder.firmware_number,
+        list.footer ? std::optional(list.footer->identity_stamp) : std::nullopt);
     if (!list.footer) return;
     const VehicleListFooter& f = *list.footer;
     DecoderIdentity& id = s.identity;

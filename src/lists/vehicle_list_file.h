@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/session.h"
+#include "readall/decoder_identity_block.h"
 
 #include <QString>
 #include <QStringList>
@@ -89,9 +90,6 @@ int saved_row_count(int decoder_type, int firmware_number, int image_byte_80, in
 constexpr bool saves_battery_texts(int decoder_type, int firmware_number) {
     return decoder_type < 80 && (firmware_number == 5 || firmware_number == 8);
 }
-
-// The identity stamp line built from the stamp parts of the last read.
-QString stamp_text(const DecoderIdentity& id);
 
 // The calculated block of a battery listing in the main list: from its heading (the line before
 // the first table heading ending in " CV163:", or a line holding "Berechnete") to the end.

@@ -2,6 +2,8 @@
 
 #include "platform/text_codec.h"
 
+#include <QRegularExpression>
+
 namespace velmor {
 
 QString image_text(const DecoderImage& image, int first, int count) {
@@ -129,6 +131,37 @@ void decode_stamp_parts(const QString& s, const TextTables& texts, DecoderIdenti
             break;
         }
     }
+}
+
+QString stamp_text(const DecoderIdentity& id) {
+    const QString sep = QStringLiteral(".");
+    if (id.stamp_letter.isEmpty() && id.stamp_day_text.isEmpty() && id.stamp_month_name.isEmpty() &&
+        id.stamp_serial.isEmpty())
+        return QStringLiteral(" .. #  ");
+    return id.stamp_letter + QStringLiteral(" ") + id.stamp_day_text + sep + id.stamp_month_name + sep +
+           (id.stamp_year ? QString::number(id.stamp_year) : QString()) + QStringLiteral(" #") +
+           QString::number(id.stamp_serial_digit1) + QString::number(id.stamp_serial_digit2) +
+           QStringLiteral("  ") + id.stamp_serial;
+}
+
+QString stamp_identity(const QString& stamp_line) {
+    // Letter and day up to the first point, the month, then the year before " #".
+    static const QRegularExpression line(QStringLiteral("^([^.]*)\\.(.*?)\\.(\\d* #.*)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = line.match(stamp_line);
+    return m.hasMatch() ? m.captured(1) + QStringLiteral("..") + m.captured(3) : stamp_line;
+}
+
+DecoderKey image_decoder_key(const DecoderImage& image) {
+    static const TextTables no_texts; // the month's name is not part of the key
+    DecoderIdentity id;
+    decode_stamp_parts(field(image, 505), no_texts, id);
+    return {image.decoder_type, image.byte(image.decoder_type < 80 ? 73 : 479),
+            stamp_identity(stamp_text(id))};
+}
+
+DecoderKey saved_list_decoder_key(int type, int firmware, const std::optional<QString>& stamp_line) {
+    return {type, firmware, stamp_line ? stamp_identity(*stamp_line) : QString()};
 }
 
 QStringList identity_list_lines(const DecoderIdentity& id, const std::optional<QString>& decoded_stamp,

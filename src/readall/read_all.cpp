@@ -74,6 +74,8 @@ void ReadAll::Start_Click() {
     s_.flags.skip_list_warning = true;
     for (int i = 0; i <= 500; ++i)
         s_.files.line_buffer[i].clear();
+    // A new read starts from nothing: what waited to be written is dropped, and the user told.
+    const int waiting = static_cast<int>(waiting_values(s_.cv_table).size());
     s_.cv_table.clear();
     s_.compare.compare_lines.clear();
     s_.compare.compare_cv_table.clear();
@@ -83,6 +85,7 @@ void ReadAll::Start_Click() {
         v.clear();
     read_all_cvs();
     s_.flags.skip_list_warning = false;
+    tell_dropped_waiting(s_, waiting);
 }
 
 void ReadAll::Timer3_Timer() {

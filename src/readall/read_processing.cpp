@@ -4,7 +4,7 @@
 #include "readall/explanation_loading.h"
 #include "readall/standard_loading.h"
 
-#include "cvtable/waiting_marks.h"
+#include "frame/waiting_marks.h"
 
 #include <utility>
 
@@ -21,6 +21,17 @@ void start_read(Session& s, bool inside_listing) {
     s.link.ram_tables_read = false;
 }
 
+namespace {
+// Column 15 holds only what still waits to be written: the listings copy a few values as read
+// there, which are nobody's values to write.
+void keep_waiting(Session& s, const std::vector<std::pair<int, QString>>& waiting) {
+    for (int cv = 0; cv < CvTable::kRows; ++cv)
+        s.cv_table.set(cv, 15, QString());
+    for (const auto& [cv, value] : waiting)
+        s.cv_table.set(cv, 15, value);
+}
+} // namespace
+
 ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_count) {
     ImageOutcome out;
     const int type = image.decoder_type;
@@ -34,12 +45,13 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     const DecoderKey found = image_decoder_key(image);
     if (!waiting.empty() && !(s.writing.shown_decoder == found)) {
         out.dropped_waiting = static_cast<int>(waiting.size());
-        for (const auto& [cv, value] : waiting)
-            s.cv_table.set(cv, 15, QString());
         waiting.clear();
         s.flags.speed_table_changed = false;
     }
     s.writing.shown_decoder = found;
+    // The table holds this read's values only: nothing an earlier read, list or write left there
+    // (a copy as read or as written either) can become a value to write.
+    s.cv_table.clear();
 
     s.image = image;
     s.main_list.setStringList({});
@@ -54,11 +66,8 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         if (quiet) s.flags.skip_list_warning = true;
         const bool was_in_listing = s.read_all.in_listing;
         s.read_all.in_listing = true;
-        // The listing stages a few values as read (column 15); a value waiting to be written
-        // keeps waiting through the read, and its marks are back on the lines listed.
         out.window.push_back(listing(s, image, chooser_count));
-        for (const auto& [cv, value] : waiting)
-            s.cv_table.set(cv, 15, value);
+        keep_waiting(s, waiting);
         if (!out.window.back().failure) mark_waiting_values(s);
         s.read_all.in_listing = was_in_listing;
         if (quiet) s.flags.skip_list_warning = false;
@@ -71,6 +80,7 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
             return out;
         }
     }
+    if (!listing) keep_waiting(s, waiting);
     out.window.push_back(menus_after_listing(type, s.decoder.firmware_number));
 
     QStringList lines = s.main_list.stringList();

@@ -57,7 +57,7 @@ TEST_F(AutomaticsTest, AutomaticOffShowsTheDefaultsAndOkWritesThem) {
     EXPECT_EQ(held(111), 1);
     for (const auto& [cv, value] : {std::pair{100, "15"}, {103, "20"}, {111, "1"}}) {
         EXPECT_EQ(s.cv_table.cell(cv, 2), QLatin1String(value));
-        EXPECT_EQ(s.cv_table.cell(cv, 15), QLatin1String(value));
+        EXPECT_EQ(s.cv_table.cell(cv, 15), QString()) << "a value written no longer waits";
         EXPECT_EQ(line_of(cv), cv_line(cv, QLatin1String(value)));
     }
     EXPECT_FALSE(s.flags.dialog_writing);
@@ -326,7 +326,7 @@ TEST_F(AutomaticsTest, ClearWritesCv111AndRecordsItOnlyAfterTheUnitAcknowledged)
     EXPECT_EQ(shown().first(), "m13\r\nm14");
     EXPECT_EQ(held(111), 0);
     EXPECT_EQ(s.cv_table.cell(111, 2), "0");
-    EXPECT_EQ(s.cv_table.cell(111, 15), "0");
+    EXPECT_EQ(s.cv_table.cell(111, 15), "") << "a value written no longer waits";
     const int row = form->List1->currentIndex().row();
     EXPECT_EQ(s.main_list.stringList().value(row), "CV111 = 0");
     EXPECT_EQ(reads, 0);

@@ -2,15 +2,26 @@
 // by write-all, and nothing else does.
 #include "../readall/read_fixture.h"
 
+#include "../frame/frame_fixture.h"
+
+#include "dialogs/bremsen.h"
+#include "dialogs/fahr_tabellen.h"
 #include "dialogs/fahrstufen.h"
+#include "dialogs/speed_commands.h"
 #include "dialogs/speed_curves.h"
 #include "dialogs/speed_lists.h"
+#include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
+#include "frame/launchers.h"
 #include "frame/main_list_lines.h"
+#include "frame/waiting_marks.h"
+#include "lists/model_standard_lists.h"
 #include "lists/saved_lists.h"
 #include "platform/text_file.h"
+#include "readall/read_all.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -92,8 +103,68 @@ class SpeedCurveWrite : public ReadWindowFixture {
         return i < 0 ? QString() : lines[i];
     }
 
+    // The marked lines: a CV's or a step's line ending in "[value]".
+    QStringList marked_lines() const {
+        return s.main_list.stringList().filter(
+            QRegularExpression(QStringLiteral("^(CV\\d+ +=|m301 ).* \\[\\d+\\]$")));
+    }
+    void expect_nothing_waits() const {
+        for (const auto& [cv, value] : waiting_values(s.cv_table))
+            ADD_FAILURE() << "CV" << cv << " waits: " << value.toStdString() << " / "
+                          << s.cv_table.cell(cv, 2).toStdString();
+        EXPECT_EQ(marked_lines(), QStringList());
+    }
+    // Closing asks nothing about unwritten values.
+    void expect_closing_asks_nothing() {
+        prompts.clear();
+        editor->mnu_exit_Click();
+        for (const QString& m : prompts.messages())
+            EXPECT_FALSE(m.startsWith(QStringLiteral("m30"))) << m.toStdString();
+    }
+    // The speed-step table or the brake dialog opened and cancelled: its re-read follows.
+    void cancel_dialog(bool speed_table) {
+        ModalAnswerer<QDialog> cancel([](QDialog& d) {
+            if (auto* f = qobject_cast<Fahrstufen*>(&d))
+                f->Abbrechen->click();
+            else if (auto* b = qobject_cast<Bremsen*>(&d))
+                b->CancelButton->click();
+            else
+                d.reject();
+        });
+        if (speed_table)
+            mnu_fahrstufen_Click(s);
+        else
+            run_launcher(s, QStringLiteral("mnu_bremsen"));
+        EXPECT_EQ(cancel.count, 1);
+    }
+    // A list saved from what the window shows (File > Save as), in the lists folder.
+    QString save_list(SavedLists* lists, const QString& name) {
+        const QString path = vehicle_list_folder() + u'/' + name;
+        prompts.expect_text(path);
+        lists->mnu_save_as_Click();
+        return path;
+    }
+    void open_list(SavedLists* lists, const QString& path) {
+        prompts.expect_text(path);
+        lists->mnu_open_Click();
+        ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
+    }
+
     CvEditor* editor = nullptr;
     std::array<int, 29> before{};
+};
+
+// The lists folder in a home folder of the test's own.
+class SpeedCurveLists : public SpeedCurveWrite {
+  protected:
+    SpeedCurveLists() {
+        qputenv("VELMOR_HOME", home.path().toUtf8());
+        s.services.user_folder = dir.path();
+        lists = install_lists(*form);
+    }
+    ~SpeedCurveLists() override { qunsetenv("VELMOR_HOME"); }
+    QTemporaryDir home;
+    SavedLists* lists = nullptr;
 };
 
 TEST_F(SpeedCurveWrite, AcceptedLineReachesTheDecoderAndNothingElse) {
@@ -271,7 +342,10 @@ TEST_F(SpeedCurveWrite, WaitingValuesBelongToTheDecoderTheyWereEnteredFor) {
 TEST_F(SpeedCurveWrite, ClosingAfterReadAllDroppedTheCurveAsksNothing) {
     read("27");
     accept_line_through(10, 100);
+    prompts.expect_answer(Answer::Ok); // how many were dropped
     form->Start->click();
+    EXPECT_EQ(prompts.messages().last(),
+              QStringLiteral("m746 %1").arg(writes_to(line_through(10, 100), before).size()));
     prompts.clear();
     unit->clear_received();
     editor->mnu_exit_Click();
@@ -339,6 +413,320 @@ TEST_F(SpeedCurveWrite, AnOpenedListsStepsAreDrawnAndALoadedSpeedListWaits) {
     EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
     EXPECT_EQ(write_all_caption(s), QStringLiteral("c885"));
     qunsetenv("VELMOR_HOME");
+}
+
+// Whichever read finds another device after a vehicle decoder, nothing read from the first (its
+// speed steps, CV2) waits to be written into the second: write-all sends nothing and closing asks
+// nothing.
+TEST_F(SpeedCurveWrite, NothingReadFromOneDeviceIsWrittenIntoAnother) {
+    install_speed_steps(*form);
+    enum Path { Menu, Timer3, SpeedTableCancel, BrakeCancel };
+    struct Case {
+        const char* first;
+        const char* then;
+        std::vector<Path> paths;
+    };
+    const std::vector<Path> all{Menu, Timer3, SpeedTableCancel, BrakeCancel};
+    const Case cases[] = {
+        {"27", "80", all},
+        {"14", "80", all},
+        {"28", "80", all},
+        {"27-fw4", "80", all},
+        {"27-fw6", "80", all},
+        {"28-battery", "80", {Menu, Timer3, BrakeCancel}},
+        {"81", "80", {Menu, Timer3}},
+        {"80", "27", {Menu, Timer3}},
+    };
+    for (const Case& c : cases) {
+        for (const Path path : c.paths) {
+            SCOPED_TRACE(std::string(c.first) + " then " + c.then + ", path " + std::to_string(path));
+            read(c.first);
+            unit->set_device(*sim::Device::make(QLatin1String(c.then)));
+            switch (path) {
+            case Menu:
+                editor->mnu_read_all_Click();
+                break;
+            case Timer3:
+                read_all->Timer3_Timer();
+                break;
+            case SpeedTableCancel:
+            case BrakeCancel:
+                cancel_dialog(path == SpeedTableCancel);
+                break;
+            }
+            ASSERT_EQ(s.link.decoder_type, sim::Device::make(QLatin1String(c.then))->decoder_type);
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+            expect_nothing_waits();
+            unit->clear_received();
+            prompts.clear();
+            write_all({});
+            EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+            expect_closing_asks_nothing();
+            prompts.clear();
+        }
+    }
+}
+
+// A curve entered for a vehicle decoder is dropped with a word when a ZR module is read in its
+// place, and none of the decoder's values goes into the module.
+TEST_F(SpeedCurveWrite, ACurveForADecoderDoesNotReachAModuleReadAfterIt) {
+    read("27");
+    accept_line_through(10, 100);
+    const qsizetype waiting = waiting_values(s.cv_table).size();
+    unit->set_device(*sim::Device::make(QStringLiteral("80")));
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok);
+    editor->mnu_read_all_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting)});
+    expect_nothing_waits();
+    unit->clear_received();
+    prompts.clear();
+    write_all({});
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+}
+
+// A list saved from a decoder and opened again knows that decoder: a re-read of it keeps what
+// waits without a word, marked; a decoder of the same kind with another identity drops it and
+// says so.
+TEST_F(SpeedCurveLists, AnOpenedListKnowsTheDecoderItWasSavedFrom) {
+    install_speed_steps(*form);
+    for (const char* kind : {"27", "28-fw1", "27-fw6", "27-fw4"}) {
+        SCOPED_TRACE(kind);
+        read(kind);
+        const QString path = save_list(lists, QLatin1String(kind) + QStringLiteral(".vmr"));
+        open_list(lists, path);
+        accept_line_through(10, 100);
+        const std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
+        ASSERT_FALSE(waiting.empty());
+
+        // The decoder the list was saved from, read again by a dialog.
+        prompts.clear();
+        cancel_dialog(false);
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(waiting_values(s.cv_table), waiting);
+        EXPECT_TRUE(line_of(97).endsWith(QStringLiteral("[10]"))) << line_of(97).toStdString();
+
+        // The same kind with another serial.
+        sim::Device other = *sim::Device::make(QLatin1String(kind));
+        other.set_byte(512, other.byte(512) ^ 1);
+        unit->set_device(other);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        cancel_dialog(false);
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting.size())});
+        expect_nothing_waits();
+        prompts.clear();
+    }
+}
+
+// A speed list loaded over an opened list belongs to the list's decoder as well.
+TEST_F(SpeedCurveLists, ASpeedListLoadedOverAnOpenedListSurvivesAReReadOfItsDecoder) {
+    install_speed_steps(*form);
+    read("27");
+    open_list(lists, save_list(lists, QStringLiteral("own.vmr")));
+    QStringList lines{kListHeader};
+    for (int cv = 97; cv >= 70; --cv)
+        lines << QStringLiteral("%1;x;%2;").arg(cv).arg(100 - (cv - 70));
+    const QString speed_list = dir.filePath(QStringLiteral("own.fcr"));
+    ASSERT_TRUE(write_text_lines(speed_list, lines).ok);
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // m189
+    ASSERT_TRUE(load_list(s, ListKind::Speed, speed_list, nullptr));
+    const std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
+    ASSERT_FALSE(waiting.empty());
+    prompts.clear();
+    cancel_dialog(true);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(waiting_values(s.cv_table), waiting);
+}
+
+// Write-all stopped part way through the values that wait ahead of an opened list's write-back:
+// what was written shows as written, the rest still waits and is marked, and the list stays
+// shown to be written back after it.
+TEST_F(SpeedCurveLists, AStoppedWriteAllKeepsTheListToBeWrittenBack) {
+    s.settings.language = 3; // the choice words of the write-back
+    read("27");
+    const int held_cv30 = unit->device().cv_value(30).value_or(-1);
+    const int list_cv30 = held_cv30 == 9 ? 10 : 9;
+    s.cv_table.set(30, 2, QString::number(list_cv30)); // the list's own value
+    const QString path = save_list(lists, QStringLiteral("own.vmr"));
+    open_list(lists, path);
+    accept_line_through(10, 100);
+    const std::array<int, 29> curve = line_through(10, 100);
+    const QStringList waiting = writes_to(curve, before);
+    ASSERT_GT(waiting.size(), 5);
+
+    // The unit refuses the fifth frame.
+    unit->add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1, 4});
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // refused
+    prompts.expect_answer(Answer::Ok); // not written: the rest
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(frames(), waiting.mid(0, 5));
+    QStringList left;
+    for (const QString& w : waiting.mid(4))
+        left << QStringLiteral("CV") + w.section(u'=', 0, 0);
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m640 ") + left.join(QStringLiteral(", ")));
+    EXPECT_EQ(s.files.list_file_path, path);
+    EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+    EXPECT_EQ(form->Alle_speichern->text(), QStringLiteral("c885"));
+    // The opened list shows the steps in its step table.
+    const QStringList lines = s.main_list.stringList();
+    for (const QString& w : waiting) {
+        const int cv = w.section(u'=', 0, 0).toInt();
+        const QString value = w.section(u'=', 1);
+        const std::optional<int> step = step_line_index(s, lines, 98 - cv);
+        ASSERT_TRUE(step) << cv;
+        const QString& line = lines[*step];
+        if (waiting.indexOf(w) < 4) {
+            EXPECT_FALSE(value_waits(s.cv_table, cv)) << cv;
+            EXPECT_TRUE(line.endsWith(u' ' + value)) << line.toStdString();
+        } else {
+            EXPECT_EQ(s.cv_table.cell(cv, 15), value) << cv;
+            EXPECT_TRUE(line.endsWith(u'[' + value + u']')) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(s.cv_table.cell(30, 2), QString::number(list_cv30));
+
+    // Again: what is left goes in, then the list is offered and its CV30 written back.
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::No); // m200: no speed steps from the list
+    prompts.expect_answer(Answer::Ok); // what was written
+    QStringList offered;
+    ModalAnswerer<CV_Abfrage> choose([&offered](CV_Abfrage& d) {
+        for (int i = 0; i < d.CV_Update->count(); ++i)
+            offered << d.CV_Update->item(i)->text();
+        d.Command2->click();
+        for (int i = 0; i < d.CV_Update->count(); ++i)
+            if (d.CV_Update->item(i)->text().startsWith(QStringLiteral("CV30 ")))
+                d.CV_Update->item(i)->setCheckState(Qt::Checked);
+        d.Command3->click();
+    });
+    EXPECT_TRUE(editor->Alle_speichern_Click()) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(choose.count, 1);
+    EXPECT_EQ(frames(), waiting.mid(4) + QStringList{QStringLiteral("30=%1").arg(list_cv30)})
+        << offered.join(u'|').toStdString();
+    EXPECT_EQ(held_steps(), curve);
+    EXPECT_EQ(unit->device().cv_value(30), list_cv30);
+}
+
+// A value the unit took no longer waits, whatever the read after it does.
+TEST_F(SpeedCurveWrite, AWrittenValueNoLongerWaitsWhenTheReReadFails) {
+    struct Case {
+        const char* what;
+        bool single; // the single write, else write-all stopped by a refusal
+        sim::Fault fault;
+    };
+    const Case cases[] = {
+        {"single write, no answer to the image", true, {sim::FaultKind::no_answer, sim::FaultAt::image, 1}},
+        {"single write, hang-up on the image", true, {sim::FaultKind::hang_up, sim::FaultAt::image, 1}},
+        // Each write identifies the device first: the device check, three writes, then the read.
+        {"write-all, garbled identification", false, {sim::FaultKind::garbage, sim::FaultAt::identify, 1, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        read("27");
+        std::vector<int> written;
+        if (c.single) {
+            editor->select_cv_index(2); // CV3
+            const QString value = QString::number((unit->device().cv_value(3).value_or(0) + 1) % 256);
+            form->CV_Wert->clear();
+            QTest::keyClicks(form->CV_Wert, value);
+            QTest::keyClick(form->CV_Wert, Qt::Key_Return);
+            ASSERT_TRUE(value_waits(s.cv_table, 3));
+            unit->add_fault(c.fault);
+            prompts.expect_answer(Answer::Ok); // written
+            prompts.expect_answer(Answer::Ok); // the re-read failed
+            form->Einzelne_speichern->click();
+            EXPECT_EQ(frames(), QStringList{QStringLiteral("3=") + value});
+            EXPECT_EQ(line_of(3), cv_line(3, value));
+        } else {
+            accept_line_through(10, 100);
+            const QStringList waiting = writes_to(line_through(10, 100), before);
+            ASSERT_GT(waiting.size(), 3);
+            unit->add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1, 2});
+            unit->add_fault(c.fault);
+            prompts.expect_answer(Answer::Ok); // refused
+            prompts.expect_answer(Answer::Ok); // not written: the rest
+            prompts.expect_answer(Answer::Ok); // the re-read failed
+            EXPECT_FALSE(editor->Alle_speichern_Click());
+            EXPECT_EQ(frames(), waiting.mid(0, 3));
+            for (const QString& w : waiting.mid(0, 2)) {
+                const int cv = w.section(u'=', 0, 0).toInt();
+                EXPECT_FALSE(value_waits(s.cv_table, cv)) << cv;
+                EXPECT_FALSE(line_of(cv).contains(u'[')) << line_of(cv).toStdString();
+            }
+            // Drop the rest to see that closing asks nothing about what went in.
+            for (const QString& w : waiting.mid(2))
+                s.cv_table.set(w.section(u'=', 0, 0).toInt(), 15, QString());
+        }
+        EXPECT_FALSE(has_unwritten_values(s));
+        unit->clear_received();
+        expect_closing_asks_nothing();
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        prompts.clear();
+    }
+}
+
+// File > Open, a model's standard list and "Read all CVs" drop what waits, and say how many.
+TEST_F(SpeedCurveLists, CommandsThatDropWaitingValuesSaySo) {
+    enum Command { Open, ModelList, ReadAllButton };
+    for (const Command command : {Open, ModelList, ReadAllButton}) {
+        SCOPED_TRACE(command);
+        read("27");
+        const QString path = command == Open ? save_list(lists, QStringLiteral("own.vmr")) : QString();
+        accept_line_through(10, 100);
+        const qsizetype waiting = waiting_values(s.cv_table).size();
+        ASSERT_GT(waiting, 0);
+        prompts.clear();
+        switch (command) {
+        case Open:
+            prompts.expect_text(path);
+            prompts.expect_answer(Answer::Ok);
+            lists->mnu_open_Click();
+            break;
+        case ModelList:
+            prompts.expect_answer(Answer::Ok);
+            mnu_VM08_Click(*form);
+            break;
+        case ReadAllButton:
+            prompts.expect_answer(Answer::Ok);
+            form->Start->click();
+            break;
+        }
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m746 %1").arg(waiting)});
+        EXPECT_TRUE(waiting_values(s.cv_table).empty());
+        prompts.clear();
+    }
+}
+
+// After a model's standard list is shown, values go only into a decoder of that model.
+TEST_F(SpeedCurveWrite, AfterAModelsStandardListTheDeviceCheckComparesWithTheModel) {
+    read("27");
+    mnu_VM08_Click(*form);
+    ASSERT_EQ(s.link.decoder_type, 8);
+    const auto type_and_write = [&] {
+        editor->select_cv_index(2); // CV3
+        form->CV_Wert->clear();
+        QTest::keyClicks(form->CV_Wert, QStringLiteral("17"));
+        QTest::keyClick(form->CV_Wert, Qt::Key_Return);
+        form->Einzelne_speichern->click();
+    };
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // another device answers
+    type_and_write();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+
+    connect_device(QStringLiteral("28"));
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // written
+    type_and_write();
+    EXPECT_EQ(frames(), QStringList{QStringLiteral("3=17")});
 }
 
 } // namespace

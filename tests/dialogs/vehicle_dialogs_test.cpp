@@ -53,7 +53,7 @@ TEST_F(DccAddressTest, ShortSaveWritesChangedAddressKindAndSecondAddressBit) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(held(21), 6); // the infrared source bits stay
     EXPECT_EQ(s.cv_table.cell(1, 2), "5");
-    EXPECT_EQ(s.cv_table.cell(1, 15), "5");
+    EXPECT_EQ(s.cv_table.cell(1, 15), "") << "a value written no longer waits";
     EXPECT_EQ(s.cv_table.cell(21, 2), "6");
     // The line is in the list's one format, so the exact search finds it again.
     EXPECT_EQ(line_of(1), "CV1  = 5");

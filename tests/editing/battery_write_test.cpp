@@ -120,13 +120,17 @@ TEST_F(BatteryWriteTest, Cv162WriteWithoutItsReadLeavesLaterReadsAlone) {
         EXPECT_EQ(last_message(), c.message);
         EXPECT_EQ(written(), c.written);
 
-        // The same decoder again, then another one whose CV172 differs from CV162.
+        // The same decoder again, then another one whose CV172 differs from CV162. A refused
+        // value still waited: the new read drops it and says so.
         prompts.clear();
+        const QStringList dropped = c.written.empty() ? QStringList{"m746 1"} : QStringList{};
+        if (!dropped.isEmpty()) prompts.expect_answer(Answer::Ok);
         form->Start->click();
         EXPECT_TRUE(s.flags.decoder_read);
         read_battery_decoder(2);
         wait_seconds(0.5); // Timer4 would have fired
-        EXPECT_TRUE(prompts.shown().empty()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(prompts.messages(), dropped);
+        EXPECT_EQ(prompts.shown().size(), static_cast<size_t>(dropped.size()));
         EXPECT_TRUE(written().empty());
         EXPECT_FALSE(s.read_all.timer4_write_pending);
         EXPECT_FALSE(form->Timer4->isActive());

@@ -486,12 +486,15 @@ TEST_F(EditorSimTest, CloseBoxAsksAboutUnwrittenValues) {
         // A read dropped what the editor took over: nothing is left to ask about.
         {"speed table, nothing waits", false, true, std::nullopt, 1, {}},
     };
+    // Reads are not run here: each case starts from the value shown before any was written.
+    const QString shown29 = s.cv_table.cell(29, 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ended = 0;
         prompts.clear();
         unit.clear_received();
         s.flags.speed_table_changed = c.table_changed;
+        s.cv_table.set(29, 2, shown29);
         s.cv_table.set(29, 15, QString());
         if (c.pending) make_pending(29, "6");
         if (c.answer) prompts.expect_answer(*c.answer);

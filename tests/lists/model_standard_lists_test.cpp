@@ -98,8 +98,10 @@ TEST_P(ModelFiles, LoadTheModelsFilesOfTheLanguageAndListThem) {
     s.settings.language = c.language;
     s.decoder.firmware_sublevel = 2;
     old_list();
+    prompts.expect_answer(Answer::Ok);
     load(c.model);
-    EXPECT_TRUE(prompts.shown().empty()) << "a decoder was read: no question";
+    // A decoder was read: no question, only a word on the old list's waiting values dropped.
+    EXPECT_EQ(prompts.messages(), QStringList{"m746 256"});
 
     const QStringList standard = data_lines(QString::fromLatin1(c.standard));
     const QStringList explanation = data_lines(QString::fromLatin1(c.explanation));
@@ -227,6 +229,7 @@ TEST_F(ModelListTest, AfterAZrModuleReadTheListShowsTheModelsLayoutAndNoModuleVa
     s.link.serial_reply = QByteArray(1024, '\x02'); // would give CV99 "75"
     s.image = test::numbered_image(512, 80);
 
+    prompts.expect_answer(Answer::Ok); // the old list's waiting values are dropped
     mnu_VM07_Click(form);
     QStringList l = list();
     ASSERT_EQ(l.size(), 157) << "the VM07 layout, not only the closing lines";
@@ -377,11 +380,13 @@ TEST_F(ModelListTest, TheQuestionComesOnlyBeforeAnyDecoderWasRead) {
 
     prompts.clear();
     prompts.expect_answer(Answer::No);
+    prompts.expect_answer(Answer::Ok); // the old list's waiting values are dropped
     mnu_VM08_Click(form);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(list().size(), 157);
+    EXPECT_EQ(prompts.messages().last(), "m746 256");
     mnu_VM04_Click(form); // the VM08 list made the type 8: no question
-    EXPECT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(s.link.decoder_type, 0);
 }
 

@@ -20,6 +20,10 @@ std::optional<int> lower_step_line_index(const Session& s, const QStringList& li
 // CV70 to CV97, on the step's lines. An empty value removes the marks.
 void mark_waiting_value(const Session& s, QStringList& lines, int cv, const QString& value);
 
+// Shows `value` as what CV cv holds in lines, unmarked: on the CV's own line and, for the speed
+// steps CV70 to CV97, on the step's lines.
+void show_written_value(const Session& s, QStringList& lines, int cv, const QString& value);
+
 // Marks every value that waits (column 15 other than column 2) in the main list.
 void mark_waiting_values(Session& s);
 

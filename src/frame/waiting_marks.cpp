@@ -22,6 +22,11 @@ void mark_step_line(QString& line, const QString& value) {
     const int blanks = line.size() == 17 ? 9 : line.size() == 18 ? 7 : 6;
     if (!value.isEmpty()) line += QString(blanks, u' ') + u'[' + value + u']';
 }
+// What follows the step's label in its line becomes value, without a marker.
+void set_step_value(QString& line, const QString& step_label, const QString& value) {
+    const qsizetype p = line.indexOf(step_label);
+    if (p >= 0) line = line.left(p + step_label.size()) + value;
+}
 } // namespace
 
 std::optional<int> step_line_index(const Session& s, const QStringList& lines, int step) {
@@ -54,6 +59,17 @@ void mark_waiting_value(const Session& s, QStringList& lines, int cv, const QStr
     if (cv < 70 || cv > 97 || is_zr_module(s.link.decoder_type)) return;
     for (const auto& step : {step_line_index(s, lines, 98 - cv), lower_step_line_index(s, lines, 98 - cv)})
         if (step) mark_step_line(lines[*step], value);
+}
+
+void show_written_value(const Session& s, QStringList& lines, int cv, const QString& value) {
+    const int i = cv_line_index(lines, cv);
+    if (i >= 0) lines[i] = cv_line(cv, value);
+    if (cv < 70 || cv > 97 || is_zr_module(s.link.decoder_type)) return;
+    const int step = 98 - cv;
+    if (const auto upper = step_line_index(s, lines, step))
+        set_step_value(lines[*upper], speed_step_label(step), value);
+    if (const auto lower = lower_step_line_index(s, lines, step))
+        set_step_value(lines[*lower], reset_step_label(step), value);
 }
 
 void mark_waiting_values(Session& s) {
