@@ -226,11 +226,13 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
     QHash<QString, int> entries_for;
     for (const QuaZipFileInfo64& info : infos)
         if (!folder_entry(info.name)) ++entries_for[entry_path(info.name)];
-    for (const QuaZipFileInfo64& info : infos)
-        if (!safe_entry(info.name) ||
-            (!folder_entry(info.name) && entries_for.value(entry_path(info.name)) > 1))
+    for (const QuaZipFileInfo64& info : infos) {
+        if (!safe_entry(info.name))
             r.refused << info.name;
-    if (!r.refused.isEmpty()) {
+        else if (!folder_entry(info.name) && entries_for.value(entry_path(info.name)) > 1)
+            r.named_twice << info.name;
+    }
+    if (!r.refused.isEmpty() || !r.named_twice.isEmpty()) {
         r.kind = UnzipResult::Refused;
         return r;
     }
@@ -478,10 +480,12 @@ void zip_unzip(Session& s, const QString& mode, const QString& source, const QSt
     } else if (kind == u"UNZIP") {
         const UnzipResult r = unzip_archive(with_zip_ending(source), destination);
         if (r.kind == UnzipResult::Refused) {
+            QStringList why;
+            if (!r.refused.isEmpty()) why << s.message_text(985) << r.refused;
+            if (!r.named_twice.isEmpty()) why << s.message_text(747) << r.named_twice;
             if (p)
-                p->message(s.message_text(985) + QStringLiteral("\r\n") +
-                               r.refused.join(QStringLiteral("\r\n")),
-                           Buttons::Ok, Icon::Exclamation, QStringLiteral("error"));
+                p->message(why.join(QStringLiteral("\r\n")), Buttons::Ok, Icon::Exclamation,
+                           QStringLiteral("error"));
             return;
         }
         if (r.kind == UnzipResult::Failed) {

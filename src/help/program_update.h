@@ -41,7 +41,8 @@ struct UnzipResult {
     enum Kind { Done, Failed, Refused } kind = Failed;
     QString error;            // why the archive could not be read or written: what it concerns
     int error_text = 0;       // the message text put before error; 0 when error holds the system's words
-    QStringList refused;      // entries whose path leaves the folder or names a file another names
+    QStringList refused;      // entries whose path leaves the folder
+    QStringList named_twice;  // entries that name a file another entry names too
     QStringList written;      // files written
     bool restored = false;    // a move into place failed and every file it had replaced is back
     QStringList not_put_back; // otherwise the replaced files that could not be put back and wait

@@ -343,14 +343,14 @@ TEST_F(UpdateTest, UnzipRefusesAnArchiveNamingOneFileTwice) {
         write_zip(archive, {{first, "new 1"}, {"good.txt", "fine"}, {second, "new 2"}});
         const UnzipResult r = unzip_archive(archive, folder());
         EXPECT_EQ(r.kind, UnzipResult::Refused) << r.error;
-        EXPECT_EQ(r.refused, (QStringList{first, second}));
+        EXPECT_EQ(r.named_twice, (QStringList{first, second}));
         EXPECT_TRUE(r.written.isEmpty());
         as_before();
 
         prompts.clear();
         prompts.expect_answer(Answer::Ok);
         zip_unzip(s, QStringLiteral("UNZIP"), archive, folder());
-        EXPECT_EQ(prompts.messages(), QStringList{"m985\r\n" + first + "\r\n" + second});
+        EXPECT_EQ(prompts.messages(), QStringList{"m747\r\n" + first + "\r\n" + second});
         as_before();
     }
 
