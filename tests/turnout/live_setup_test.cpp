@@ -3,6 +3,8 @@
 #include "turnout/servo_setup.h"
 #include "turnout/turnout_logic.h"
 
+#include "platform/waits.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,11 @@ class LiveSetupTest : public ModuleDialogTest {
         slider->setSliderDown(true);
         slider->setSliderPosition(value);
         slider->setSliderDown(false);
+    }
+    // How many live values the module has received, once it has n or after timeout_ms.
+    qsizetype live_count_after(qsizetype n, int timeout_ms) {
+        wait_until([&] { return live().size() >= n; }, timeout_ms);
+        return live().size();
     }
     int deferred_reads = 0;
     std::function<void()> deferred_read() {
@@ -80,7 +87,7 @@ TEST_F(LiveSetupTest, AMovedSliderIsHeldToItsSpanAndSentAtTheTick) {
         EXPECT_EQ(slider->value(), c.held) << name;
         // Nothing goes out before the tick.
         EXPECT_EQ(live(), QStringList{"1:90"}) << name;
-        QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+        ASSERT_EQ(live_count_after(2, 2000), 2) << name;
         EXPECT_EQ(live().last(), c.sent) << name;
         EXPECT_EQ(d.positions()[c.slider - 1].box->text(), QString::number(c.held)) << name;
     }
@@ -91,7 +98,7 @@ TEST_F(LiveSetupTest, ChoosingAPositionSendsItsSlider) {
     Servo_Setup d(s, 4, deferred_read());
     d.positions()[2].box->setText(QStringLiteral("33"));
     d.positions()[2].option->click();
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    ASSERT_EQ(live_count_after(2, 2000), 2);
     EXPECT_EQ(live(), (QStringList{"1:60", "3:80"}));
     EXPECT_EQ(d.positions()[2].box->text(), QStringLiteral("80"));
 }
@@ -105,7 +112,7 @@ TEST_F(LiveSetupTest, EnterTakesATypedValueUnheld) {
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(d.positions()[1].slider->value(), 250);
     EXPECT_TRUE(d.positions()[1].option->isChecked());
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    ASSERT_EQ(live_count_after(2, 2000), 2);
     EXPECT_EQ(live().last(), QStringLiteral("3:250"));
     // Enter pressed no button.
     EXPECT_TRUE(d.isVisible());
@@ -130,7 +137,7 @@ TEST_F(LiveSetupTest, WhileAValueIsUnderWayOnlyTheNewestWaits) {
         }
     });
     drag(slider, 100);
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 3, 3000);
+    ASSERT_EQ(live_count_after(3, 3000), 3);
     QTest::qWait(500);
     EXPECT_EQ(live(), (QStringList{"1:60", "2:100", "2:130"}));
     EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("130"));
@@ -253,7 +260,7 @@ TEST_F(LiveSetupTest, ReturnTimeShowsSecondsAndSendsLive) {
     EXPECT_EQ(d.R_Zeit->text(), QStringLiteral("7"));
     drag(d.positions()[0].slider, 15);
     // Typing does not change the seconds; the tick does.
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    ASSERT_EQ(live_count_after(2, 2000), 2);
     EXPECT_EQ(live(), (QStringList{"1:100", "2:15"}));
     EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("15"));
     EXPECT_EQ(d.R_Zeit->text(),
