@@ -18,6 +18,16 @@ using namespace velmor::test;
 
 namespace {
 
+// Message boxes that, like modal ones, let events run while they are open.
+class OpenBoxes : public ScriptedPrompts {
+  public:
+    std::function<void()> while_open;
+    Answer message_box(const MessageBoxRequest& request) override {
+        if (while_open) while_open();
+        return ScriptedPrompts::message_box(request);
+    }
+};
+
 // The live values the module received: "selector:value".
 class LiveSetupTest : public ModuleDialogTest {
   protected:
@@ -25,6 +35,13 @@ class LiveSetupTest : public ModuleDialogTest {
         QStringList out;
         for (const auto& v : unit.device().live_values)
             out << QStringLiteral("%1:%2").arg(v.selector).arg(v.value);
+        return out;
+    }
+    // What the unit received: "%", "EWM", "frame EWM" ...
+    QStringList asked() const {
+        QStringList out;
+        for (const auto& r : unit.received())
+            out << r.what;
         return out;
     }
     void hold_positions(std::initializer_list<int> values) {
@@ -46,6 +63,19 @@ class LiveSetupTest : public ModuleDialogTest {
     int deferred_reads = 0;
     std::function<void()> deferred_read() {
         return [this] { ++deferred_reads; };
+    }
+    // Each dialog that sends live values.
+    struct Opener {
+        const char* name;
+        std::function<std::unique_ptr<LiveSetup>()> open;
+    };
+    std::vector<Opener> live_dialogs() {
+        return {
+            {"two-way servo", [this] { return std::make_unique<Servo_Setup>(s, 2, deferred_read()); }},
+            {"three-way servo", [this] { return std::make_unique<Servo_Setup>(s, 3, deferred_read()); }},
+            {"four-way servo", [this] { return std::make_unique<Servo_Setup>(s, 4, deferred_read()); }},
+            {"return time", [this] { return std::make_unique<RZeit_Setup>(s, deferred_read()); }},
+        };
     }
 };
 
@@ -144,25 +174,13 @@ TEST_F(LiveSetupTest, WhileAValueIsUnderWayOnlyTheNewestWaits) {
 }
 
 TEST_F(LiveSetupTest, NoLiveValueReachesAnotherDeviceThanTheModule) {
-    const struct {
-        const char* name;
-        std::function<std::unique_ptr<LiveSetup>(Session&)> open;
-    } cases[] = {
-        {"two-way servo",
-         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 2, deferred_read()); }},
-        {"three-way servo",
-         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 3, deferred_read()); }},
-        {"four-way servo",
-         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 4, deferred_read()); }},
-        {"return time", [this](Session& s) { return std::make_unique<RZeit_Setup>(s, deferred_read()); }},
-    };
     hold_positions({60, 70, 80, 90});
     hold(97, 100);
-    for (const auto& c : cases) {
+    for (const auto& c : live_dialogs()) {
         unit.set_device(*sim::Device::make(QStringLiteral("27")));
         prompts.clear();
         prompts.expect_answer(Answer::Ok); // no module answers
-        const std::unique_ptr<LiveSetup> d = c.open(s);
+        const std::unique_ptr<LiveSetup> d = c.open();
         d->show();
         // A moved slider and a chosen position, each with its tick.
         drag(d->positions().front().slider, 120);
@@ -178,6 +196,49 @@ TEST_F(LiveSetupTest, NoLiveValueReachesAnotherDeviceThanTheModule) {
         EXPECT_TRUE(writes().isEmpty()) << c.name;
         EXPECT_EQ(prompts.messages(), (QStringList{"m731", "m731"})) << c.name;
         EXPECT_EQ(deferred_reads, 0) << c.name;
+    }
+}
+
+TEST_F(LiveSetupTest, ADeviceSwappedInWhileTheDialogIsOpenGetsNoLiveValue) {
+    hold_positions({60, 70, 80, 90});
+    hold(97, 100);
+    const sim::Device module = unit.device();
+    for (const auto& c : live_dialogs()) {
+        unit.set_device(module);
+        prompts.clear();
+        const std::unique_ptr<LiveSetup> d = c.open();
+        d->show();
+        QSlider* slider = d->positions().front().slider;
+        drag(slider, 120);
+        ASSERT_EQ(live_count_after(2, 2000), 2) << c.name;
+        EXPECT_EQ(live().last(), QStringLiteral("2:120")) << c.name;
+
+        unit.set_device(*sim::Device::make(QStringLiteral("27")));
+        unit.clear_received();
+        OpenBoxes boxes;
+        s.services.prompts = &boxes;
+        boxes.expect_answer(Answer::Ok); // no module answers
+        // The user drags on while the message is open.
+        boxes.while_open = [&] {
+            drag(slider, 135);
+            QTest::qWait(800);
+        };
+        drag(slider, 130);
+        QTest::qWait(500);
+        EXPECT_EQ(asked().filter(u"EWM"), QStringList()) << c.name;
+        EXPECT_EQ(live(), QStringList()) << c.name;
+        EXPECT_EQ(boxes.messages(), QStringList{"m731"}) << c.name;
+        EXPECT_TRUE(boxes.all_answered()) << c.name;
+
+        // Later moves and a chosen position ask nothing of the unit.
+        unit.clear_received();
+        drag(slider, 140);
+        QTest::qWait(500);
+        d->positions().back().option->click();
+        QTest::qWait(500);
+        EXPECT_EQ(asked(), QStringList()) << c.name;
+        EXPECT_EQ(boxes.messages(), QStringList{"m731"}) << c.name;
+        s.services.prompts = &prompts;
     }
 }
 
