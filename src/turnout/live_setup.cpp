@@ -4,6 +4,7 @@
 
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "link/programmer_link.h"
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <optional>
 
 namespace velmor {
 
@@ -59,19 +61,40 @@ void LiveSetup::load_position(int k, int cv) {
     p.box->setText(stored);
 }
 
+namespace {
+// The box's value as a byte; nullopt for text that is none.
+std::optional<int> live_byte(const QLineEdit* box) {
+    const auto v = whole_value<int>(box->text(), Rounding::Nearest);
+    if (!v || *v < 0 || *v > 255) return std::nullopt;
+    return v;
+}
+} // namespace
+
+// Live values go only to a ZR module: what answers is checked before each value.
 void LiveSetup::send_first_value() {
-    // Live values go only to a ZR module: what answers is checked once, as the dialog opens.
-    live_ = target_answers(s_);
-    send(1, positions_.front().box);
+    // No answer as the dialog opens ends the live values too; the link has told the user why.
+    live_ = identify_target(s_, WriteTarget::ZrModule) == DeviceAnswer::Target;
+    const auto v = live_byte(positions_.front().box);
+    if (live_ && v) s_.services.programmer_link->send_live_value(1, *v);
     selected_position = 0;
 }
 
-// The box's value as a byte; nothing is sent for text that is none.
 void LiveSetup::send(int selector, const QLineEdit* box) {
-    const auto v = whole_value<int>(box->text(), Rounding::Nearest);
+    const auto v = live_byte(box);
     ProgrammerLink* link = s_.services.programmer_link;
-    if (!live_ || !v || *v < 0 || *v > 255 || !link) return;
-    link->send_live_value(selector, *v);
+    if (!live_ || !v || !link) return;
+    // The port is taken, or the message about another device is open: a later tick sends the
+    // newest value.
+    if (checking_ || link->busy()) {
+        Timer1->start();
+        return;
+    }
+    checking_ = true;
+    const DeviceAnswer answer = identify_target(s_, WriteTarget::ZrModule);
+    checking_ = false;
+    // Another device: the user has been told, once; nothing more is sent.
+    if (answer == DeviceAnswer::Other) live_ = false;
+    if (answer == DeviceAnswer::Target) link->send_live_value(selector, *v);
 }
 
 void LiveSetup::Option_Click(int k) {

@@ -18,7 +18,8 @@ struct Session;
 
 // What the set-up dialogs with live values share: per position a slider, a text box and a small
 // option button; moving a slider, choosing a position or pressing Enter in its box has Timer1
-// (333 ms) send the position's value to the module as a live value; no CV is written meanwhile.
+// (333 ms) send the position's value to the module as a live value, each once a ZR module
+// answers; no CV is written meanwhile.
 // The first position's tick sends with selector 2, the others with selector 3.
 class LiveSetup : public WritingDialog {
     Q_OBJECT
@@ -53,8 +54,9 @@ class LiveSetup : public WritingDialog {
     Position& add_position(int slider_min, int slider_max, int move_min, int move_max);
     // Slider and box of position k from the CV's current value.
     void load_position(int k, int cv);
-    // Checks that a ZR module answers, then sends the first value with selector 1; when another
-    // device answers the user is told once and no live value is sent while the dialog is open.
+    // Checks that a ZR module answers, then sends the first value with selector 1. Once another
+    // device answered (here or before a later value) the user has been told, and no live value is
+    // sent while the dialog is open.
     void send_first_value();
     // After a tick copied slider k into its box.
     virtual void copied(int k) { (void)k; }
@@ -64,6 +66,7 @@ class LiveSetup : public WritingDialog {
     Session& s_;
 
   private:
+    // The box's value, once a ZR module answers; nothing for text that is no byte.
     void send(int selector, const QLineEdit* box);
     struct Span {
         int low;
@@ -71,7 +74,8 @@ class LiveSetup : public WritingDialog {
     };
     std::vector<Position> positions_;
     std::vector<Span> move_spans_;
-    bool live_ = false; // a ZR module answered when the dialog opened
+    bool live_ = false;     // a ZR module answered when the dialog opened and at each check since
+    bool checking_ = false; // what answers is being checked for a value
 };
 
 } // namespace velmor

@@ -3,6 +3,8 @@
 #include "turnout/servo_setup.h"
 #include "turnout/turnout_logic.h"
 
+#include "platform/waits.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,16 @@ using namespace velmor::test;
 
 namespace {
 
+// Message boxes that, like modal ones, let events run while they are open.
+class OpenBoxes : public ScriptedPrompts {
+  public:
+    std::function<void()> while_open;
+    Answer message_box(const MessageBoxRequest& request) override {
+        if (while_open) while_open();
+        return ScriptedPrompts::message_box(request);
+    }
+};
+
 // The live values the module received: "selector:value".
 class LiveSetupTest : public ModuleDialogTest {
   protected:
@@ -23,6 +35,13 @@ class LiveSetupTest : public ModuleDialogTest {
         QStringList out;
         for (const auto& v : unit.device().live_values)
             out << QStringLiteral("%1:%2").arg(v.selector).arg(v.value);
+        return out;
+    }
+    // What the unit received: "%", "EWM", "frame EWM" ...
+    QStringList asked() const {
+        QStringList out;
+        for (const auto& r : unit.received())
+            out << r.what;
         return out;
     }
     void hold_positions(std::initializer_list<int> values) {
@@ -36,9 +55,27 @@ class LiveSetupTest : public ModuleDialogTest {
         slider->setSliderPosition(value);
         slider->setSliderDown(false);
     }
+    // How many live values the module has received, once it has n or after timeout_ms.
+    qsizetype live_count_after(qsizetype n, int timeout_ms) {
+        wait_until([&] { return live().size() >= n; }, timeout_ms);
+        return live().size();
+    }
     int deferred_reads = 0;
     std::function<void()> deferred_read() {
         return [this] { ++deferred_reads; };
+    }
+    // Each dialog that sends live values.
+    struct Opener {
+        const char* name;
+        std::function<std::unique_ptr<LiveSetup>()> open;
+    };
+    std::vector<Opener> live_dialogs() {
+        return {
+            {"two-way servo", [this] { return std::make_unique<Servo_Setup>(s, 2, deferred_read()); }},
+            {"three-way servo", [this] { return std::make_unique<Servo_Setup>(s, 3, deferred_read()); }},
+            {"four-way servo", [this] { return std::make_unique<Servo_Setup>(s, 4, deferred_read()); }},
+            {"return time", [this] { return std::make_unique<RZeit_Setup>(s, deferred_read()); }},
+        };
     }
 };
 
@@ -80,7 +117,7 @@ TEST_F(LiveSetupTest, AMovedSliderIsHeldToItsSpanAndSentAtTheTick) {
         EXPECT_EQ(slider->value(), c.held) << name;
         // Nothing goes out before the tick.
         EXPECT_EQ(live(), QStringList{"1:90"}) << name;
-        QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+        ASSERT_EQ(live_count_after(2, 2000), 2) << name;
         EXPECT_EQ(live().last(), c.sent) << name;
         EXPECT_EQ(d.positions()[c.slider - 1].box->text(), QString::number(c.held)) << name;
     }
@@ -91,7 +128,7 @@ TEST_F(LiveSetupTest, ChoosingAPositionSendsItsSlider) {
     Servo_Setup d(s, 4, deferred_read());
     d.positions()[2].box->setText(QStringLiteral("33"));
     d.positions()[2].option->click();
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    ASSERT_EQ(live_count_after(2, 2000), 2);
     EXPECT_EQ(live(), (QStringList{"1:60", "3:80"}));
     EXPECT_EQ(d.positions()[2].box->text(), QStringLiteral("80"));
 }
@@ -105,7 +142,7 @@ TEST_F(LiveSetupTest, EnterTakesATypedValueUnheld) {
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(d.positions()[1].slider->value(), 250);
     EXPECT_TRUE(d.positions()[1].option->isChecked());
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    ASSERT_EQ(live_count_after(2, 2000), 2);
     EXPECT_EQ(live().last(), QStringLiteral("3:250"));
     // Enter pressed no button.
     EXPECT_TRUE(d.isVisible());
@@ -130,32 +167,20 @@ TEST_F(LiveSetupTest, WhileAValueIsUnderWayOnlyTheNewestWaits) {
         }
     });
     drag(slider, 100);
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 3, 3000);
+    ASSERT_EQ(live_count_after(3, 3000), 3);
     QTest::qWait(500);
     EXPECT_EQ(live(), (QStringList{"1:60", "2:100", "2:130"}));
     EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("130"));
 }
 
 TEST_F(LiveSetupTest, NoLiveValueReachesAnotherDeviceThanTheModule) {
-    const struct {
-        const char* name;
-        std::function<std::unique_ptr<LiveSetup>(Session&)> open;
-    } cases[] = {
-        {"two-way servo",
-         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 2, deferred_read()); }},
-        {"three-way servo",
-         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 3, deferred_read()); }},
-        {"four-way servo",
-         [this](Session& s) { return std::make_unique<Servo_Setup>(s, 4, deferred_read()); }},
-        {"return time", [this](Session& s) { return std::make_unique<RZeit_Setup>(s, deferred_read()); }},
-    };
     hold_positions({60, 70, 80, 90});
     hold(97, 100);
-    for (const auto& c : cases) {
+    for (const auto& c : live_dialogs()) {
         unit.set_device(*sim::Device::make(QStringLiteral("27")));
         prompts.clear();
         prompts.expect_answer(Answer::Ok); // no module answers
-        const std::unique_ptr<LiveSetup> d = c.open(s);
+        const std::unique_ptr<LiveSetup> d = c.open();
         d->show();
         // A moved slider and a chosen position, each with its tick.
         drag(d->positions().front().slider, 120);
@@ -171,6 +196,49 @@ TEST_F(LiveSetupTest, NoLiveValueReachesAnotherDeviceThanTheModule) {
         EXPECT_TRUE(writes().isEmpty()) << c.name;
         EXPECT_EQ(prompts.messages(), (QStringList{"m731", "m731"})) << c.name;
         EXPECT_EQ(deferred_reads, 0) << c.name;
+    }
+}
+
+TEST_F(LiveSetupTest, ADeviceSwappedInWhileTheDialogIsOpenGetsNoLiveValue) {
+    hold_positions({60, 70, 80, 90});
+    hold(97, 100);
+    const sim::Device module = unit.device();
+    for (const auto& c : live_dialogs()) {
+        unit.set_device(module);
+        prompts.clear();
+        const std::unique_ptr<LiveSetup> d = c.open();
+        d->show();
+        QSlider* slider = d->positions().front().slider;
+        drag(slider, 120);
+        ASSERT_EQ(live_count_after(2, 2000), 2) << c.name;
+        EXPECT_EQ(live().last(), QStringLiteral("2:120")) << c.name;
+
+        unit.set_device(*sim::Device::make(QStringLiteral("27")));
+        unit.clear_received();
+        OpenBoxes boxes;
+        s.services.prompts = &boxes;
+        boxes.expect_answer(Answer::Ok); // no module answers
+        // The user drags on while the message is open.
+        boxes.while_open = [&] {
+            drag(slider, 135);
+            QTest::qWait(800);
+        };
+        drag(slider, 130);
+        QTest::qWait(500);
+        EXPECT_EQ(asked().filter(u"EWM"), QStringList()) << c.name;
+        EXPECT_EQ(live(), QStringList()) << c.name;
+        EXPECT_EQ(boxes.messages(), QStringList{"m731"}) << c.name;
+        EXPECT_TRUE(boxes.all_answered()) << c.name;
+
+        // Later moves and a chosen position ask nothing of the unit.
+        unit.clear_received();
+        drag(slider, 140);
+        QTest::qWait(500);
+        d->positions().back().option->click();
+        QTest::qWait(500);
+        EXPECT_EQ(asked(), QStringList()) << c.name;
+        EXPECT_EQ(boxes.messages(), QStringList{"m731"}) << c.name;
+        s.services.prompts = &prompts;
     }
 }
 
@@ -253,7 +321,7 @@ TEST_F(LiveSetupTest, ReturnTimeShowsSecondsAndSendsLive) {
     EXPECT_EQ(d.R_Zeit->text(), QStringLiteral("7"));
     drag(d.positions()[0].slider, 15);
     // Typing does not change the seconds; the tick does.
-    QTRY_COMPARE_WITH_TIMEOUT(live().size(), 2, 2000);
+    ASSERT_EQ(live_count_after(2, 2000), 2);
     EXPECT_EQ(live(), (QStringList{"1:100", "2:15"}));
     EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("15"));
     EXPECT_EQ(d.R_Zeit->text(),
