@@ -137,6 +137,24 @@ class SpeedCurveWrite : public ReadWindowFixture {
             run_launcher(s, QStringLiteral("mnu_bremsen"));
         EXPECT_EQ(cancel.count, 1);
     }
+    // A speed list of CV70 = 100 down to CV97 = 73.
+    QString speed_list_file() const {
+        QStringList lines{kListHeader};
+        for (int cv = 97; cv >= 70; --cv)
+            lines << QStringLiteral("%1;x;%2;").arg(cv).arg(100 - (cv - 70));
+        const QString path = dir.filePath(QStringLiteral("own.fcr"));
+        EXPECT_TRUE(write_text_lines(path, lines).ok);
+        return path;
+    }
+    // A dialog's re-read of the decoder shown keeps every value that waits, without a word.
+    void expect_reread_keeps_waiting(bool speed_table) {
+        const std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
+        ASSERT_FALSE(waiting.empty());
+        prompts.clear();
+        cancel_dialog(speed_table);
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(waiting_values(s.cv_table), waiting);
+    }
     // A list saved from what the window shows (File > Save as), in the lists folder.
     QString save_list(SavedLists* lists, const QString& name) {
         const QString path = vehicle_list_folder() + u'/' + name;
@@ -398,11 +416,7 @@ TEST_F(SpeedCurveWrite, AnOpenedListsStepsAreDrawnAndALoadedSpeedListWaits) {
             EXPECT_EQ(s.speed.current[k], list_steps[k]) << k;
     }
 
-    QStringList lines{kListHeader};
-    for (int cv = 97; cv >= 70; --cv)
-        lines << QStringLiteral("%1;x;%2;").arg(cv).arg(100 - (cv - 70));
-    const QString speed_list = dir.filePath(QStringLiteral("own.fcr"));
-    ASSERT_TRUE(write_text_lines(speed_list, lines).ok);
+    const QString speed_list = speed_list_file();
     prompts.clear();
     prompts.expect_answer(Answer::Ok);
     EXPECT_TRUE(load_list(s, ListKind::Speed, speed_list, nullptr));
@@ -496,14 +510,9 @@ TEST_F(SpeedCurveLists, AnOpenedListKnowsTheDecoderItWasSavedFrom) {
         const QString path = save_list(lists, QLatin1String(kind) + QStringLiteral(".vmr"));
         open_list(lists, path);
         accept_line_through(10, 100);
-        const std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
-        ASSERT_FALSE(waiting.empty());
-
+        const qsizetype waiting = waiting_values(s.cv_table).size();
         // The decoder the list was saved from, read again by a dialog.
-        prompts.clear();
-        cancel_dialog(false);
-        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
-        EXPECT_EQ(waiting_values(s.cv_table), waiting);
+        expect_reread_keeps_waiting(false);
         EXPECT_TRUE(line_of(97).endsWith(QStringLiteral("[10]"))) << line_of(97).toStdString();
 
         // The same kind with another serial.
@@ -513,7 +522,7 @@ TEST_F(SpeedCurveLists, AnOpenedListKnowsTheDecoderItWasSavedFrom) {
         prompts.clear();
         prompts.expect_answer(Answer::Ok);
         cancel_dialog(false);
-        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting.size())});
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting)});
         expect_nothing_waits();
         prompts.clear();
     }
@@ -524,20 +533,11 @@ TEST_F(SpeedCurveLists, ASpeedListLoadedOverAnOpenedListSurvivesAReReadOfItsDeco
     install_speed_steps(*form);
     read("27");
     open_list(lists, save_list(lists, QStringLiteral("own.vmr")));
-    QStringList lines{kListHeader};
-    for (int cv = 97; cv >= 70; --cv)
-        lines << QStringLiteral("%1;x;%2;").arg(cv).arg(100 - (cv - 70));
-    const QString speed_list = dir.filePath(QStringLiteral("own.fcr"));
-    ASSERT_TRUE(write_text_lines(speed_list, lines).ok);
+    const QString speed_list = speed_list_file();
     prompts.clear();
     prompts.expect_answer(Answer::Ok); // m189
     ASSERT_TRUE(load_list(s, ListKind::Speed, speed_list, nullptr));
-    const std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
-    ASSERT_FALSE(waiting.empty());
-    prompts.clear();
-    cancel_dialog(true);
-    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
-    EXPECT_EQ(waiting_values(s.cv_table), waiting);
+    expect_reread_keeps_waiting(true);
 }
 
 // Write-all stopped part way through the values that wait ahead of an opened list's write-back:
