@@ -362,7 +362,7 @@ TEST_F(SpeedCurveWrite, ClosingAfterReadAllDroppedTheCurveAsksNothing) {
     accept_line_through(10, 100);
     prompts.expect_answer(Answer::Ok); // how many were dropped
     form->Start->click();
-    EXPECT_EQ(prompts.messages().last(),
+    EXPECT_EQ(prompts.messages().value(prompts.messages().size() - 1),
               QStringLiteral("m746 %1").arg(writes_to(line_through(10, 100), before).size()));
     prompts.clear();
     unit->clear_received();
@@ -567,7 +567,8 @@ TEST_F(SpeedCurveLists, AStoppedWriteAllKeepsTheListToBeWrittenBack) {
     QStringList left;
     for (const QString& w : waiting.mid(4))
         left << QStringLiteral("CV") + w.section(u'=', 0, 0);
-    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m640 ") + left.join(QStringLiteral(", ")));
+    EXPECT_EQ(prompts.messages().value(prompts.messages().size() - 1),
+              QStringLiteral("m640 ") + left.join(QStringLiteral(", ")));
     EXPECT_EQ(s.files.list_file_path, path);
     EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
     EXPECT_EQ(form->Alle_speichern->text(), QStringLiteral("c885"));

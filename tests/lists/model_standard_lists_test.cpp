@@ -384,7 +384,7 @@ TEST_F(ModelListTest, TheQuestionComesOnlyBeforeAnyDecoderWasRead) {
     mnu_VM08_Click(form);
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(list().size(), 157);
-    EXPECT_EQ(prompts.messages().last(), "m746 256");
+    EXPECT_EQ(prompts.messages().value(prompts.messages().size() - 1), "m746 256");
     mnu_VM04_Click(form); // the VM08 list made the type 8: no question
     EXPECT_EQ(prompts.shown().size(), 2u);
     EXPECT_EQ(s.link.decoder_type, 0);
