@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
          QStringLiteral("A second after the first image read, KIND answers in place of the device (one "
                         "decoder unplugged and another plugged in)."),
          QStringLiteral("KIND")},
+        {QStringLiteral("swap-after-writes"),
+         QStringLiteral("With --then-device: KIND answers from right after the N-th acknowledged CV "
+                        "write on, instead of after the first image read."),
+         QStringLiteral("N")},
         {QStringLiteral("pace"), QStringLiteral("Send at real 4800-baud speed (about 2 ms a byte).")},
         {QStringLiteral("com"), QStringLiteral("COM number to name in the start hint (default 1)."),
          QStringLiteral("N"), QStringLiteral("1")},
@@ -152,6 +156,16 @@ int main(int argc, char** argv) {
         const QString then_kind = parser.value(QStringLiteral("then-device"));
         then_device = Device::make(then_kind);
         if (!then_device) return fail(QStringLiteral("unknown device kind \"%1\"").arg(then_kind));
+    }
+    if (parser.isSet(QStringLiteral("swap-after-writes"))) {
+        bool ok = false;
+        const int n = parser.value(QStringLiteral("swap-after-writes")).toInt(&ok);
+        if (!ok || n < 1) return fail(QStringLiteral("--swap-after-writes needs a number of 1 or more"));
+        if (!then_device) return fail(QStringLiteral("--swap-after-writes needs --then-device"));
+        unit.swap_after_writes(n, *then_device);
+        then_device.reset();
+    }
+    if (then_device) {
         QObject::connect(&unit, &SimulatedUnit::got, &unit, [&unit, &then_device](const Received& r) {
             if (r.what != QLatin1String("ER") || !then_device) return;
             // Once the image has gone out.

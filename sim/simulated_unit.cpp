@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace velmor::sim {
 
@@ -54,6 +55,12 @@ std::optional<Fault> parse_fault(const QString& text) {
             f.kind = kind;
             found = true;
         }
+    // One refusal only: the acknowledgements after it are good again.
+    if (parts[0] == QLatin1String("refuse-once")) {
+        f.kind = FaultKind::refuse;
+        f.times = 1;
+        found = true;
+    }
     if (!found) return std::nullopt;
     if (parts.size() >= 2) {
         found = false;
@@ -85,6 +92,7 @@ QStringList fault_descriptions() {
         QStringLiteral("extra-byte[:AT]      one byte more follows the answer"),
         QStringLiteral("wrong-sum            the image answer's sum byte is one too high"),
         QStringLiteral("refuse[:AT[:N]]      acknowledgements are 21 instead of 6 (after N good ones)"),
+        QStringLiteral("refuse-once[:AT[:N]] only the acknowledgement after N good ones is 21"),
         QStringLiteral("garbage[:AT]         meaningless bytes of the answer's length"),
         QStringLiteral("hang-up[:AT]         half of the answer, then silence (mid-image for AT=image)"),
         QStringLiteral("late:AT:MS           the answer comes MS milliseconds late"),
@@ -119,6 +127,11 @@ void SimulatedUnit::map_to_com(int n) {
 void SimulatedUnit::set_device(Device device) {
     device_ = std::move(device);
     reset_partial();
+}
+
+void SimulatedUnit::swap_after_writes(int n, Device next) {
+    swap_to_ = std::move(next);
+    writes_before_swap_ = std::max(1, n);
 }
 
 void SimulatedUnit::add_fault(const Fault& fault) {
@@ -266,6 +279,10 @@ void SimulatedUnit::handle_frame(const QByteArray& frame) {
         }
     }
     send(ack);
+    if (done && command == "EWS" && swap_to_ && --writes_before_swap_ == 0) {
+        if (log_) log_(QStringLiteral("   %1 answers from now on").arg(swap_to_->kind));
+        set_device(*std::exchange(swap_to_, std::nullopt));
+    }
 }
 
 SimulatedUnit::Outgoing SimulatedUnit::prepare(FaultAt at, QByteArray bytes, bool is_ack) {

@@ -78,6 +78,10 @@ class SimulatedUnit : public QObject {
     const Device& device() const { return device_; }
     void set_device(Device device);
 
+    // From right after the n-th CV write it acknowledges from now on, `next` answers in place of
+    // the device (one decoder unplugged and another plugged in between two writes).
+    void swap_after_writes(int n, Device next);
+
     void add_fault(const Fault& fault);
     void clear_faults();
     // Real 4800-baud pacing of everything sent: 10 bits a byte, about 2.08 ms.
@@ -127,6 +131,8 @@ class SimulatedUnit : public QObject {
     qint64 paced_sent_ = 0;
     bool paced_ = false;
     std::vector<Fault> faults_;
+    std::optional<Device> swap_to_;
+    int writes_before_swap_ = 0;
     std::vector<Received> received_;
     std::function<void(const QString&)> log_;
     ComBinding com_binding_;

@@ -25,7 +25,8 @@ void clear_automatic(Hauptform& form, int question, bool reread) {
     const DeviceAnswer answer = identify_target(s, WriteTarget::ReadDecoder);
     if (answer == DeviceAnswer::Other) return; // the user has been told: nothing is written
     // The table and the list show 0 only once the decoder holds it.
-    if (answer == DeviceAnswer::Target && write_dialog_cv(s, 111, 0) == WriteStatus::Written)
+    if (answer == DeviceAnswer::Target &&
+        write_dialog_cv(s, 111, 0, WriteTarget::ReadDecoder) == WriteStatus::Written)
         record_written_value(s, 111, 0, form.List1);
     if (reread) s.read_all_cvs();
 }

@@ -100,7 +100,7 @@ void Lichtfunktion::Form_Load() {
 }
 
 bool Lichtfunktion::write(int cv, int value) {
-    return write_dialog_cv(s_, cv, value) == WriteStatus::Written;
+    return write_dialog_cv(s_, cv, value, target()) == WriteStatus::Written;
 }
 
 void Lichtfunktion::Command2_Click() {

@@ -44,8 +44,9 @@ class WritingDialog : public QDialog {
 
     // One write that the link confirms itself, when the target answers; true once acknowledged.
     bool write_one(Session& s, int cv, int value) {
-        return target_answers(s) && write_dialog_cv(s, cv, value) == WriteStatus::Written;
+        return target_answers(s) && write_dialog_cv(s, cv, value, target_) == WriteStatus::Written;
     }
+    WriteTarget target() const { return target_; }
 
   private:
     bool saving_ = false;

@@ -92,13 +92,19 @@ class CvEditor : public QObject {
     void mark_main_list(int cv, const QString& bracket);
     void select_list_line(int index);
 
+    // Writes into the device the batch around it names, when one does.
     WriteStatus write(int cv, int value);
+    // The decoder (or module) shown, which the main window's writes are meant for.
+    WriteDevice shown_device() const;
     // Whether the decoder (or module) shown answers at the unit; the user has been told when not.
     bool shown_device_answers();
     void wait(double seconds);
     void message(const QString& text);
     void turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback);
-    enum class BatchEnd { Completed, Failed, Cancelled, Mismatch };
+    // OtherDevice: another device answered in place of the one shown; nothing more was written.
+    enum class BatchEnd { Completed, Failed, Cancelled, Mismatch, OtherDevice };
+    // How a write leaves the batch it belongs to: going on (Completed), or stopped.
+    static BatchEnd batch_end(WriteStatus status);
     // What the user chose about unwritten changes before the program ends.
     enum class CloseChoice { NothingUnwritten, Written, Discard, Stay };
     CloseChoice ask_unwritten_changes();
@@ -107,9 +113,9 @@ class CvEditor : public QObject {
     // written: the CVs acknowledged; unwritten: the changed CVs left when a write stopped the batch.
     BatchEnd write_pending_values(std::vector<int>& written, std::vector<int>& unwritten);
     BatchEnd write_back_values(std::vector<int>& written, std::vector<int>& unwritten);
-    // The values waiting in column 15, without a confirmation each; false when a write stopped
-    // them. onto_list: a loaded list is shown, which takes each value written.
-    bool write_waiting_values(std::vector<int>& written, std::vector<int>& unwritten, bool onto_list);
+    // The values waiting in column 15, without a confirmation each; Completed, or how a write
+    // stopped them. onto_list: a loaded list is shown, which takes each value written.
+    BatchEnd write_waiting_values(std::vector<int>& written, std::vector<int>& unwritten, bool onto_list);
 
     Hauptform& f_;
     Session& s_;

@@ -30,13 +30,21 @@ const QString kCrLf = QStringLiteral("\r\n");
 bool written(WriteStatus status) {
     return status == WriteStatus::Written;
 }
-// A write the user declined, or one the link refuses by rule, does not end a batch.
-bool batch_goes_on(WriteStatus status) {
-    return status == WriteStatus::Written || status == WriteStatus::Declined ||
-           status == WriteStatus::NotAllowed;
-}
-
 } // namespace
+
+CvEditor::BatchEnd CvEditor::batch_end(WriteStatus status) {
+    switch (status) {
+    // A write the user declined, or one the link refuses by rule, does not end a batch.
+    case WriteStatus::Written:
+    case WriteStatus::Declined:
+    case WriteStatus::NotAllowed:
+        return BatchEnd::Completed;
+    case WriteStatus::OtherDevice:
+        return BatchEnd::OtherDevice;
+    default:
+        return BatchEnd::Failed;
+    }
+}
 
 WriteStatus CvEditor::write(int cv, int value) {
     s_.current_cv = cv;
@@ -47,10 +55,12 @@ WriteStatus CvEditor::write(int cv, int value) {
     return status;
 }
 
+WriteDevice CvEditor::shown_device() const {
+    return {is_zr_module(shown_decoder_type(s_)) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder};
+}
+
 bool CvEditor::shown_device_answers() {
-    const bool module = is_zr_module(shown_decoder_type(s_));
-    return identify_target(s_, module ? WriteTarget::ZrModule : WriteTarget::ReadDecoder) ==
-           DeviceAnswer::Target;
+    return identify_target(s_, shown_device().target) == DeviceAnswer::Target;
 }
 
 void CvEditor::wait(double seconds) {
@@ -61,6 +71,7 @@ void CvEditor::wait(double seconds) {
 
 void CvEditor::mnu_write_single_Click() {
     const UnitCommand command(s_);
+    const WriteDeviceScope device(s_, shown_device());
     if (!command || selection_refused() || !shown_device_answers()) return;
     (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()));
 }
@@ -68,6 +79,8 @@ void CvEditor::mnu_write_single_Click() {
 void CvEditor::Einzelne_speichern_Click() {
     const UnitCommand command(s_);
     if (!command) return;
+    // Each write of the group goes only into the decoder shown.
+    const WriteDeviceScope device(s_, shown_device());
     Session& s = s_;
     CvTable& t = s.cv_table;
     const int n = s.current_cv;
@@ -273,12 +286,16 @@ bool CvEditor::write_all() {
         if (written.empty()) return false;
         break;
     case BatchEnd::Failed:
-        // Stopped by a write the unit did not acknowledge (the link said why): only what was
-        // acknowledged is read back; the rest stays pending, and the user learns which.
-        if (!unwritten.empty()) message(s.message_text(640) + u' ' + cv_names(unwritten));
-        // A list still to be written back stays shown, with what is left waiting ahead of it; what
-        // was written shows as written.
-        if (!written.empty() && s.writing.write_all_mode == WriteAllMode::PendingValues) {
+    case BatchEnd::OtherDevice:
+        // Stopped by a write the unit did not acknowledge, or by another device answering (the link
+        // said so): the rest stays pending, and the user learns which.
+        if (!unwritten.empty() && !(end == BatchEnd::OtherDevice && written.empty()))
+            message(s.message_text(640) + u' ' + cv_names(unwritten));
+        // Only what was acknowledged is read back, and never from another device, which would drop
+        // what waits. A list still to be written back stays shown, with what is left waiting ahead
+        // of it; what was written shows as written.
+        if (end == BatchEnd::Failed && !written.empty() &&
+            s.writing.write_all_mode == WriteAllMode::PendingValues) {
             s.read_all_cvs();
         } else {
             // Nothing read back: the panel shows its own CV again, as it stood or as written.
@@ -322,17 +339,17 @@ void buttons_ready(Hauptform& f, Session& s) {
 }
 } // namespace
 
-bool CvEditor::write_waiting_values(std::vector<int>& acknowledged, std::vector<int>& unwritten,
-                                    bool onto_list) {
+CvEditor::BatchEnd CvEditor::write_waiting_values(std::vector<int>& acknowledged, std::vector<int>& unwritten,
+                                                  bool onto_list) {
     Session& s = s_;
     const int last = std::min(s.files.line_count, 256);
-    bool ok = true;
+    BatchEnd end = BatchEnd::Completed;
     // One closing message for the batch instead of a confirmation per write.
     const bool was_busy = std::exchange(s.flags.writing_busy, true);
     for (int i = 1; i <= last; ++i) {
         if (!value_waits(s.cv_table, i)) continue;
         const QString pending = s.cv_table.cell(i, 15);
-        if (!ok) {
+        if (end != BatchEnd::Completed) {
             unwritten.push_back(i);
             continue;
         }
@@ -345,22 +362,25 @@ bool CvEditor::write_waiting_values(std::vector<int>& acknowledged, std::vector<
             if (onto_list) s.link.decoder_values[i] = QString::number(value);
             acknowledged.push_back(i);
         }
-        ok = batch_goes_on(status);
-        if (!ok) unwritten.push_back(i);
+        end = batch_end(status);
+        if (end != BatchEnd::Completed) unwritten.push_back(i);
     }
     s.flags.writing_busy = was_busy;
-    return ok;
+    return end;
 }
 
 CvEditor::BatchEnd CvEditor::write_pending_values(std::vector<int>& written, std::vector<int>& unwritten) {
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);
-    // Nothing goes into another device than the one shown (the user has been told).
-    const bool ok = (!has_unwritten_values(s_) || shown_device_answers()) &&
-                    write_waiting_values(written, unwritten, false);
+    // Nothing goes into another device than the one shown (the user has been told), also when
+    // another one is swapped in between two writes.
+    const WriteDeviceScope device(s_, shown_device());
+    const BatchEnd end = has_unwritten_values(s_) && !shown_device_answers()
+                             ? BatchEnd::Failed
+                             : write_waiting_values(written, unwritten, false);
     f_.unsetCursor();
     buttons_ready(f_, s_);
-    return ok ? BatchEnd::Completed : BatchEnd::Failed;
+    return end;
 }
 
 CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vector<int>& unwritten) {
@@ -370,24 +390,30 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     const ImageCheck check = link ? link->read_image_values() : ImageCheck::ReadFailed;
     f_.unsetCursor();
     if (!s.flags.serial_ok) {
-        // A read that failed (time-out, wrong sum, port busy) was reported by the link; only a
-        // decoder that was read and does not fit gets the mismatch message.
+        // A read that failed (time-out, wrong sum, port busy) or another device answering was
+        // reported by the link; only a decoder that was read and does not fit gets the mismatch
+        // message.
         if (check == ImageCheck::Mismatch) message(mismatch_message(s));
         f_.Alle_speichern->setText(write_all_caption(s));
         f_.Alle_speichern->setEnabled(true);
-        return check == ImageCheck::Mismatch ? BatchEnd::Mismatch : BatchEnd::Failed;
+        if (check == ImageCheck::Mismatch) return BatchEnd::Mismatch;
+        return check == ImageCheck::OtherDevice ? BatchEnd::OtherDevice : BatchEnd::Failed;
     }
+    const int type = s.link.decoder_type;
+    // The decoder that fits (the user may have taken one of another type reply): every write of
+    // the batch goes into it, and none into a device swapped in meanwhile.
+    const WriteDeviceScope device(
+        s, {is_zr_module(type) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, type});
     // The decoder fits the list: what waits to be written goes in first, then the list's choice.
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);
-    if (!write_waiting_values(done, unwritten, true)) {
+    if (const BatchEnd end = write_waiting_values(done, unwritten, true); end != BatchEnd::Completed) {
         // The list stays loaded: the button still writes it back after what waits.
         for (QPushButton* b : {f_.Alle_speichern, f_.Start, f_.Einzelne_speichern})
             b->setEnabled(true);
         f_.Alle_speichern->setText(write_all_caption(s));
-        return BatchEnd::Failed;
+        return end;
     }
-    const int type = s.link.decoder_type;
     if (is_zr_module(type) || type == 57) {
         s.writing.transfer_answer = 7;
     } else {
@@ -412,15 +438,15 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     auto& to_write = s.writing.writeback_values;
     int writeback_cv40 = 0, writeback_cv41 = 0;
     const int last = std::min(s.files.line_count, 256);
-    bool ok = true;
-    for (int i = 1; i <= last && ok; ++i) {
+    BatchEnd end = BatchEnd::Completed;
+    for (int i = 1; i <= last && end == BatchEnd::Completed; ++i) {
         if (to_write[i].isEmpty() || i == 59) continue;
         const int v = pieces::whole(to_write[i]);
         if (s.decoder.firmware_sublevel < 3) {
             if (i == 99) continue;
             s.flags.writing_busy = true;
             const WriteStatus status = write(i, v);
-            ok = batch_goes_on(status);
+            end = batch_end(status);
             if (!written(status)) continue;
             done.push_back(i);
             to_write[i].clear();
@@ -434,7 +460,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         } else {
             status = write(i, v);
         }
-        ok = batch_goes_on(status);
+        end = batch_end(status);
         if (!written(status)) continue;
         done.push_back(i);
         if (i == 40) writeback_cv40 = v;
@@ -446,10 +472,10 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     }
     s.flags.writing_busy = false;
     f_.unsetCursor();
-    for (int i = 1; !ok && i <= last; ++i)
+    for (int i = 1; end != BatchEnd::Completed && i <= last; ++i)
         if (!to_write[i].isEmpty() && i != 59) unwritten.push_back(i);
     buttons_ready(f_, s);
-    return ok ? BatchEnd::Completed : BatchEnd::Failed;
+    return end;
 }
 
 } // namespace velmor

@@ -169,7 +169,8 @@ std::optional<std::vector<CvWrite>> confirmed_writes(Session& s, const ModulePre
 void run_module_preset(Session& s, const ModulePreset& p) {
     const auto writes = confirmed_writes(s, p);
     if (!writes) return;
-    report_failed_writes(s, write_cv_sequence(s, *writes, {0, nullptr, nullptr, WriteTarget::Any}), *writes);
+    report_failed_writes(s, write_cv_sequence(s, *writes, {0, nullptr, nullptr, WriteTarget::ZrModule}),
+                         *writes);
     wait_seconds(0.1);
     s.read_all_cvs();
 }

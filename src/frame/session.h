@@ -240,6 +240,8 @@ struct DecoderKey {
 struct WriteState {
     WriteAllMode write_all_mode = WriteAllMode::PendingValues;
     DecoderKey shown_decoder; // the decoder shown: values waiting in column 15 were entered for it
+    // A model's standard list is shown: writes go only into a decoder of its type (shown_decoder's).
+    bool model_list_shown = false;
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
     int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
     WriteNotices notices;                      // for the next read, which takes them when it starts

@@ -22,9 +22,10 @@ std::optional<int> current_value(const Session& s, int cv) {
     return clamped_whole<int>(*v);
 }
 
-WriteStatus write_dialog_cv(Session& s, int cv, int value) {
+WriteStatus write_dialog_cv(Session& s, int cv, int value, WriteTarget target) {
     s.current_cv = cv;
     ProgrammerLink* link = s.services.programmer_link;
+    const WriteDeviceScope device(s, {target});
     return link ? link->write_cv(value) : WriteStatus::PortFailed;
 }
 
@@ -54,13 +55,8 @@ DeviceAnswer identify_target(Session& s, WriteTarget target) {
     const ExchangeResult r = link->exchange(ExchangeSpec{});
     if (!r.ok()) return DeviceAnswer::NoAnswer;
     const std::optional<int> type = judge_type_reply(r.identify_reply, TypeCheck::ReadAll);
-    const bool module = type && is_zr_module(*type);
-    const bool meant =
-        target == WriteTarget::ZrModule ? module : type && !module && *type == shown_decoder_type(s);
-    if (meant) return DeviceAnswer::Target;
-    if (Prompts* p = s.services.prompts)
-        p->message(s.message_text(target == WriteTarget::ZrModule ? 731 : 215), Buttons::Ok,
-                   Icon::Exclamation);
+    if (type && device_fits(s, {target}, *type)) return DeviceAnswer::Target;
+    tell_other_device(s, {target});
     return DeviceAnswer::Other;
 }
 
@@ -80,6 +76,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     if (busy) busy->setEnabled(false);
     const bool was_writing = s.flags.dialog_writing;
     s.flags.dialog_writing = true;
+    const WriteDeviceScope device(s, {options.target});
     const DeviceAnswer answer = identify_target(s, options.target);
     if (answer != DeviceAnswer::Target) {
         run.failed_cv = writes.front().cv;
@@ -88,9 +85,10 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     for (std::size_t i = 0; answer == DeviceAnswer::Target && i < writes.size(); ++i) {
         const CvWrite& w = writes[i];
         if (options.before_write) options.before_write(w.cv);
-        if (write_dialog_cv(s, w.cv, w.value) != WriteStatus::Written) {
+        const WriteStatus status = write_dialog_cv(s, w.cv, w.value);
+        if (status != WriteStatus::Written) {
             run.failed_cv = w.cv;
-            run.stop = WriteStop::NotTaken;
+            run.stop = status == WriteStatus::OtherDevice ? WriteStop::OtherDevice : WriteStop::NotTaken;
             break;
         }
         ++run.written;
@@ -104,8 +102,11 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
 }
 
 void report_failed_writes(Session& s, const WriteRun& run, const std::vector<CvWrite>& writes) {
-    // Nothing to name for a run that never began: the unit was busy, or another device answered.
-    if (run.complete() || run.stop == WriteStop::Busy || run.stop == WriteStop::OtherDevice) return;
+    // Nothing to name for a run that never began: the unit was busy, or another device answered
+    // before anything was written.
+    if (run.complete() || run.stop == WriteStop::Busy ||
+        (run.stop == WriteStop::OtherDevice && run.written == 0))
+        return;
     if (!s.services.prompts) return;
     std::vector<int> unwritten;
     for (std::size_t i = static_cast<std::size_t>(run.written); i < writes.size(); ++i)

@@ -17,9 +17,9 @@ struct Session;
 // The CV's current value (column 2) as a whole number; nullopt when the table holds no number.
 std::optional<int> current_value(const Session& s, int cv);
 
-// Writes value into CV cv; Written only when the unit acknowledged it (the link has told the user
-// why not otherwise).
-WriteStatus write_dialog_cv(Session& s, int cv, int value);
+// Writes value into CV cv, only into target (unless an enclosing batch names its own device);
+// Written only when the unit acknowledged it (the link has told the user why not otherwise).
+WriteStatus write_dialog_cv(Session& s, int cv, int value, WriteTarget target = WriteTarget::Any);
 
 // After an acknowledged write: the value into column 2 of the CV's row, nothing waiting for it in
 // column 15, and its main-list lines (found by the exact CV number, and a speed step's lines)
@@ -32,13 +32,6 @@ struct CvWrite {
     int cv;
     int value;
     std::optional<double> pause_seconds; // after this write; the sequence's pause when unset
-};
-
-// The device that writes are meant for.
-enum class WriteTarget {
-    Any,         // whatever answers
-    ZrModule,    // a ZR module
-    ReadDecoder, // a vehicle decoder of the type shown (shown_decoder_type)
 };
 
 enum class DeviceAnswer {
@@ -58,7 +51,7 @@ DeviceAnswer identify_target(Session& s, WriteTarget target);
 enum class WriteStop {
     None,
     Busy,        // the unit was busy: nothing was tried
-    OtherDevice, // not the device meant: nothing was written
+    OtherDevice, // not the device meant: nothing more was written
     NotTaken,    // a write (or the identification before it) did not go through
 };
 
@@ -73,21 +66,24 @@ struct WriteSequenceOptions {
     double pause_seconds = 0.1;     // after each acknowledged write that sets no pause of its own
     QWidget* busy_widget = nullptr; // disabled while the sequence runs
     QListView* list = nullptr;      // the main list view, to select each written line
-    // Checked before the first write: by default, writes go only into a decoder of the type read.
+    // Checked before the first write and at each write: by default, writes go only into a decoder
+    // of the type read.
     WriteTarget target = WriteTarget::ReadDecoder;
     bool record = true; // false: the tables are left to the re-read after the dialog
     std::function<void(int cv)> before_write = {}; // told each CV just before its write
 };
 
 // Writes in order without a confirmation per write and records each acknowledged value
-// (record_written_value). Writes nothing unless the target answers. Stops at the first write the
-// unit does not acknowledge; the link has told the user why. A sequence asked for while another
+// (record_written_value). Writes nothing unless the target answers, and stops where another device
+// answers in its place. Stops at the first write the unit does not acknowledge; the link has told
+// the user why. A sequence asked for while another
 // runs, or while the unit is busy, sends nothing and fails at its first CV.
 WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
                            const WriteSequenceOptions& options = {});
 
 // Message 640 with the CVs of writes that the unit did not take; nothing when the run is complete,
-// when it could not start because the unit was busy, or when another device answered.
+// when it could not start because the unit was busy, or when another device answered before the
+// first write.
 void report_failed_writes(Session& s, const WriteRun& run, const std::vector<CvWrite>& writes);
 
 } // namespace velmor

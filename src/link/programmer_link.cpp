@@ -3,6 +3,7 @@
 #include "frame/image_positions.h"
 #include "frame/session.h"
 #include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
 #include "link/image_values.h"
 #include "platform/com_port.h"
 #include "platform/prompts.h"
@@ -246,6 +247,12 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
                 r.status = ExchangeStatus::UnknownDevice;
                 return r;
             }
+            // Another device than the one meant: the window keeps the type it shows.
+            if (ex.device_fits && !ex.device_fits(*r.decoder_type)) {
+                ui().set_busy_pointer(false);
+                r.status = ExchangeStatus::OtherDevice;
+                return r;
+            }
             link.decoder_type = *r.decoder_type;
         }
     }
@@ -299,6 +306,7 @@ ExchangeResult ProgrammerLink::exchange(const ExchangeSpec& ex) {
     case ExchangeStatus::Done:
     case ExchangeStatus::Busy:
     case ExchangeStatus::PortFailed:
+    case ExchangeStatus::OtherDevice: // its whole identification came
         break;
     default:
         // Something was sent and not answered as expected: the rest of the unit's answer, or a
@@ -424,9 +432,15 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     ex.type_check = TypeCheck::WriteCv;
     ex.command = kWriteCvCommand;
     ex.frame = *frame;
+    const std::optional<WriteDevice> device = write_device_;
+    if (device) ex.device_fits = [this, &device](int type) { return device_fits(s_, *device, type); };
     const ExchangeResult r = exchange(ex);
 
     switch (r.status) {
+    case ExchangeStatus::OtherDevice:
+        tell_other_device(s_, *device);
+        failure_before_frame(cv, type_before);
+        return WriteStatus::OtherDevice;
     case ExchangeStatus::Busy:
     case ExchangeStatus::PortFailed:
         failure_before_frame(cv, type_before);
@@ -462,6 +476,38 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     }
     if (!s_.flags.dialog_writing && !s_.flags.writing_busy) confirm_write(cv);
     return WriteStatus::Written;
+}
+
+// ---- the device writes are meant for ----
+
+bool device_fits(const Session& s, const WriteDevice& device, int decoder_type) {
+    switch (device.target) {
+    case WriteTarget::Any:
+        return true;
+    case WriteTarget::ZrModule:
+        return is_zr_module(decoder_type);
+    case WriteTarget::ReadDecoder:
+        return !is_zr_module(decoder_type) &&
+               decoder_type == device.decoder_type.value_or(shown_decoder_type(s));
+    }
+    return false;
+}
+
+void tell_other_device(Session& s, const WriteDevice& device) {
+    if (Prompts* p = s.services.prompts)
+        p->message(s.message_text(device.target == WriteTarget::ZrModule ? 731 : 215), Buttons::Ok,
+                   Icon::Exclamation);
+}
+
+WriteDeviceScope::WriteDeviceScope(Session& s, const WriteDevice& device) {
+    ProgrammerLink* link = s.services.programmer_link;
+    if (!link || link->write_device_ || device.target == WriteTarget::Any) return;
+    link->write_device_ = device;
+    owner_ = link;
+}
+
+WriteDeviceScope::~WriteDeviceScope() {
+    if (owner_) owner_->write_device_.reset();
 }
 
 // ---- live values ----
@@ -544,11 +590,20 @@ ImageCheck ProgrammerLink::read_image_values() {
     }
 
     // An identification that names no decoder is no other type: nothing is judged on it.
-    if (!judge_type_reply(r.identify_reply, TypeCheck::ReadAll)) {
+    const std::optional<int> answering = judge_type_reply(r.identify_reply, TypeCheck::ReadAll);
+    if (!answering) {
         ui().set_busy_pointer(false);
         message(msg(234) + kCrLf + msg(572));
         writeback_button_ready();
         return ImageCheck::ReadFailed;
+    }
+    // A model's standard list names no decoder: a decoder of its type takes it, and no other.
+    const WriteDevice model{WriteTarget::ReadDecoder};
+    if (s_.writing.model_list_shown && !device_fits(s_, model, *answering)) {
+        ui().set_busy_pointer(false);
+        tell_other_device(s_, model);
+        writeback_button_ready();
+        return ImageCheck::OtherDevice;
     }
     const int type = s_.link.decoder_type;
     const int n = image_data_length(type);
@@ -562,6 +617,10 @@ ImageCheck ProgrammerLink::read_image_values() {
     }
     s_.link.writeback_image = DecoderImage{r.reply.left(n), type};
     extract_image_cvs(r.reply, image_map_inputs(s_), s_.link.decoder_values);
+    if (s_.writing.model_list_shown) {
+        s_.flags.serial_ok = true;
+        return ImageCheck::Fits;
+    }
 
     if (s_.link.current_type_reply != s_.link.type_reply) {
         if (ask(msg(95) + kCrLf + msg(96)) != Answer::Yes) return ImageCheck::Mismatch;

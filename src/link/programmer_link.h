@@ -56,6 +56,8 @@ struct ExchangeSpec {
     bool command_acknowledged = true; // the reply's first byte must be 6
     std::optional<QByteArray> frame;  // sent after the acknowledged command
     bool report_port_failure = true;  // false: the caller asks the user itself
+    // Judged identifications: the command goes only to a device this accepts.
+    std::function<bool(int decoder_type)> device_fits;
 };
 
 // The parameters of the exchanges that other parts run themselves.
@@ -75,6 +77,7 @@ enum class ExchangeStatus {
     FrameTimeout,
     FrameRefused,
     LineNotQuiet, // after a time-out the line did not fall quiet: nothing was sent
+    OtherDevice,  // the identification names a device the writes are not meant for: nothing was sent
 };
 
 struct ExchangeResult {
@@ -97,16 +100,32 @@ enum class WriteStatus {
     PortFailed,
     NoAnswer, // time-out of "%", the command or the frame
     UnknownDevice,
+    OtherDevice, // not the device the writes are meant for (the user has been told)
     CommandRefused,
     FrameRefused,
+};
+
+// The device that writes are meant for.
+enum class WriteTarget {
+    Any,         // whatever answers
+    ZrModule,    // a ZR module
+    ReadDecoder, // a vehicle decoder of the type shown (shown_decoder_type), or of the type given
+};
+
+struct WriteDevice {
+    WriteDevice(WriteTarget t = WriteTarget::Any, std::optional<int> type = std::nullopt)
+        : target(t), decoder_type(type) {}
+    WriteTarget target;
+    std::optional<int> decoder_type; // ReadDecoder: this type instead of the one shown
 };
 
 enum class LiveStatus { Sent, Deferred, Failed };
 
 enum class ImageCheck {
-    Fits,       // serial_ok set
-    Mismatch,   // the decoder does not fit the current data (or the user kept the old type)
-    ReadFailed, // port, time-out, empty reply or wrong sum: nothing was compared
+    Fits,        // serial_ok set
+    Mismatch,    // the decoder does not fit the current data (or the user kept the old type)
+    ReadFailed,  // port, time-out, empty reply or wrong sum: nothing was compared
+    OtherDevice, // not a decoder of the model shown (the user has been told)
 };
 
 enum class RamStatus { Read, ReadFailed };
@@ -131,7 +150,8 @@ class ProgrammerLink : public QObject {
     // time-outs (233), unknown devices (234, 572) and refused commands (294).
     ExchangeResult exchange(const ExchangeSpec& ex);
 
-    // Writes `value` into CV session.current_cv.
+    // Writes `value` into CV session.current_cv. Inside a WriteDeviceScope the write goes only into
+    // the scope's device: its own identification is judged, and another device gets nothing.
     [[nodiscard]] WriteStatus write_cv(int value);
     // Live value of a ZR module set-up dialog; selector 1, 2 or 3. While another exchange runs,
     // the newest value waits and is sent when the port is free.
@@ -146,6 +166,7 @@ class ProgrammerLink : public QObject {
     RamStatus read_ram_values(); // 225 bytes, for the battery listing
 
   private:
+    friend class WriteDeviceScope;
     ExchangeResult run(const ExchangeSpec& ex);
     bool settle_line();
     bool wait_for(ReplyWait wait, int length);
@@ -175,7 +196,26 @@ class ProgrammerLink : public QObject {
     // Until the line has been quiet for a while, nothing is sent, so a late byte can never answer
     // a later request.
     bool line_unsettled_ = false;
-    QElapsedTimer line_activity_; // since the time-out or the last byte dropped after it
+    QElapsedTimer line_activity_;             // since the time-out or the last byte dropped after it
+    std::optional<WriteDevice> write_device_; // of the outermost WriteDeviceScope
+};
+
+// Whether an identified device of decoder_type is the one meant.
+bool device_fits(const Session& s, const WriteDevice& device, int decoder_type);
+// Message 731 (a ZR module was meant) or 215: another device answers, nothing is written.
+void tell_other_device(Session& s, const WriteDevice& device);
+
+// While it lives, every CV write of the session's link goes only into `device`. Scopes nest: the
+// outermost one holds, so a batch keeps its device through the helpers that write for it.
+class WriteDeviceScope {
+  public:
+    WriteDeviceScope(Session& s, const WriteDevice& device);
+    ~WriteDeviceScope();
+    WriteDeviceScope(const WriteDeviceScope&) = delete;
+    WriteDeviceScope& operator=(const WriteDeviceScope&) = delete;
+
+  private:
+    QPointer<ProgrammerLink> owner_; // set when this scope set the link's device
 };
 
 } // namespace velmor

@@ -160,6 +160,7 @@ void load_model_list(Hauptform& form, StandardModel model, Command command) {
     s.link.decoder_type = m.decoder_type;
     // Values entered from here on are for the model shown, which names no decoder.
     s.writing.shown_decoder = DecoderKey{m.decoder_type, -1, QString()};
+    s.writing.model_list_shown = true;
     if (!menu) return;
     s.preset.decoder_code = QString::fromLatin1(m.decoder_code);
     show_standard_list_state(form);

@@ -323,6 +323,7 @@ void commit_vehicle_list(Session& s, const VehicleList& list) {
     s.writing.shown_decoder = saved_list_decoder_key(
         list.footer ? list.footer->decoder_type : s.link.decoder_type, s.decoder.firmware_number,
         list.footer ? std::optional(list.footer->identity_stamp) : std::nullopt);
+    s.writing.model_list_shown = false;
     if (!list.footer) return;
     const VehicleListFooter& f = *list.footer;
     DecoderIdentity& id = s.identity;

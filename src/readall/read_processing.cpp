@@ -49,6 +49,7 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         s.flags.speed_table_changed = false;
     }
     s.writing.shown_decoder = found;
+    s.writing.model_list_shown = false;
     // The table holds this read's values only: nothing an earlier read, list or write left there
     // (a copy as read or as written either) can become a value to write.
     s.cv_table.clear();

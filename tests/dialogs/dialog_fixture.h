@@ -72,6 +72,13 @@ class DialogTest : public ::testing::Test {
             out << QStringLiteral("%1=%2").arg(w.cv).arg(w.value);
         return out;
     }
+    // The CV write frames the unit received, whichever device took them.
+    int frames_sent() const {
+        int n = 0;
+        for (const sim::Received& r : unit.received())
+            n += r.what == QLatin1String("frame EWS");
+        return n;
+    }
     QString line_of(int cv) const {
         const QStringList lines = s.main_list.stringList();
         const int i = [&] {

@@ -703,6 +703,93 @@ TEST_F(SpeedCurveLists, CommandsThatDropWaitingValuesSaySo) {
     }
 }
 
+// A device swapped in behind the unit right after the first write of write-all gets none of the
+// rest: what went in shows as written, what is left still waits, and no re-read drops it.
+TEST_F(SpeedCurveWrite, ADeviceSwappedInBetweenTwoWritesOfWriteAllGetsNoneOfTheRest) {
+    for (const char* other : {"80", "28", "14"}) {
+        SCOPED_TRACE(other);
+        read("27");
+        const sim::Device vm07 = unit->device();
+        accept_line_through(10, 100);
+        const QStringList waiting = writes_to(line_through(10, 100), before);
+        ASSERT_GT(waiting.size(), 2);
+        unit->swap_after_writes(1, *sim::Device::make(QLatin1String(other)));
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // another device answers
+        prompts.expect_answer(Answer::Ok); // not written: the rest
+        EXPECT_FALSE(editor->Alle_speichern_Click());
+        EXPECT_EQ(frames(), waiting.mid(0, 1));
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+        QStringList left;
+        for (const QString& w : waiting.mid(1))
+            left << QStringLiteral("CV") + w.section(u'=', 0, 0);
+        EXPECT_EQ(
+            prompts.messages(),
+            QStringList({QStringLiteral("m215"), QStringLiteral("m640 ") + left.join(QStringLiteral(", "))}));
+        const int first = waiting.front().section(u'=', 0, 0).toInt();
+        EXPECT_FALSE(value_waits(s.cv_table, first));
+        EXPECT_FALSE(line_of(first).contains(u'[')) << line_of(first).toStdString();
+        for (const QString& w : waiting.mid(1)) {
+            const int cv = w.section(u'=', 0, 0).toInt();
+            EXPECT_EQ(s.cv_table.cell(cv, 15), w.section(u'=', 1)) << cv;
+            EXPECT_TRUE(line_of(cv).endsWith(u'[' + w.section(u'=', 1) + u']')) << line_of(cv).toStdString();
+        }
+
+        // The VM07 back behind the unit: the next write-all writes what was left.
+        sim::Device back = vm07;
+        back.write_cv(first, waiting.front().section(u'=', 1).toInt());
+        unit->set_device(back);
+        unit->clear_received();
+        prompts.clear();
+        write_all(waiting.mid(1));
+        EXPECT_EQ(frames(), waiting.mid(1));
+        EXPECT_EQ(held_steps(), line_through(10, 100));
+        prompts.clear();
+    }
+}
+
+// After a model's standard list, write-all and the list's write-back go only into a decoder of the
+// model shown: another type answering gets 215 and nothing is written; the model takes the values.
+TEST_F(SpeedCurveWrite, AfterAModelsStandardListWriteAllComparesWithTheModel) {
+    read("27");
+    mnu_VM08_Click(*form);
+    ASSERT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+    editor->select_cv_index(2); // CV3
+    form->CV_Wert->clear();
+    QTest::keyClicks(form->CV_Wert, QStringLiteral("17"));
+    QTest::keyClick(form->CV_Wert, Qt::Key_Return);
+    ASSERT_TRUE(value_waits(s.cv_table, 3));
+
+    // The VM07 read before still answers.
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // another device answers
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+    EXPECT_TRUE(value_waits(s.cv_table, 3));
+    EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+
+    // A VM08 answers: what waits goes in, then the list's choice.
+    connect_device(QStringLiteral("28"));
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::No); // no speed steps from the list
+    prompts.expect_answer(Answer::Ok); // what was written
+    ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+        for (int i = 0; i < d.CV_Update->count(); ++i)
+            if (d.CV_Update->item(i)->text().startsWith(QStringLiteral("CV1 ")))
+                d.CV_Update->item(i)->setCheckState(Qt::Checked);
+        d.Command3->click();
+    });
+    EXPECT_TRUE(editor->Alle_speichern_Click()) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(choose.count, 1);
+    ASSERT_FALSE(frames().isEmpty());
+    EXPECT_EQ(frames().front(), QStringLiteral("3=17"));
+    EXPECT_EQ(unit->device().cv_value(3), 17);
+    EXPECT_EQ(unit->device().kind, QStringLiteral("28"));
+}
+
 // After a model's standard list is shown, values go only into a decoder of that model.
 TEST_F(SpeedCurveWrite, AfterAModelsStandardListTheDeviceCheckComparesWithTheModel) {
     read("27");

@@ -39,6 +39,28 @@ template <class D> std::function<std::unique_ptr<QWidget>(Session&)> open() {
     return [](Session& s) { return std::make_unique<D>(s); };
 }
 
+// Saves of the dialogs, as the user clicks them.
+void save_brakes(QWidget& d) {
+    static_cast<Bremsen&>(d).OKButton->click();
+}
+void save_dcc_address(QWidget& w) {
+    auto& d = static_cast<DCC_Adresse&>(w);
+    d.Erste_Adresse->setText(QStringLiteral("5"));
+    d.Command1->click();
+}
+void save_one_blue_light(QWidget& d) {
+    static_cast<Blaulicht&>(d).lights[2].save->click();
+}
+void save_speed_preset(QWidget& w) {
+    auto& d = static_cast<Pre_Fahrstufen&>(w);
+    d.Fahrstufe1->setText(QStringLiteral("20"));
+    d.Fahrstufe28->setText(QStringLiteral("130"));
+    d.Command1_Click();
+}
+void save_light_functions(QWidget& d) {
+    static_cast<Lichtfunktion&>(d).Command2->click();
+}
+
 TEST_F(VehicleWrites, NothingIsWrittenWhenAnotherDeviceAnswersThanTheDecoderRead) {
     struct Case {
         const char* name;
@@ -52,31 +74,15 @@ TEST_F(VehicleWrites, NothingIsWrittenWhenAnotherDeviceAnswersThanTheDecoderRead
         return [command](QWidget& w) { command(static_cast<Hauptform&>(w)); };
     };
     const Case cases[] = {
-        {"brakes", "80", open<Bremsen>(), [](QWidget& d) { static_cast<Bremsen&>(d).OKButton->click(); }, {}},
-        {"brakes, a VM08",
-         "28",
-         open<Bremsen>(),
-         [](QWidget& d) { static_cast<Bremsen&>(d).OKButton->click(); },
-         {}},
-        {"DCC address",
-         "80",
-         open<DCC_Adresse>(),
-         [](QWidget& w) {
-             auto& d = static_cast<DCC_Adresse&>(w);
-             d.Erste_Adresse->setText(QStringLiteral("5"));
-             d.Command1->click();
-         },
-         {}},
+        {"brakes", "80", open<Bremsen>(), save_brakes, {}},
+        {"brakes, a VM08", "28", open<Bremsen>(), save_brakes, {}},
+        {"DCC address", "80", open<DCC_Adresse>(), save_dcc_address, {}},
         {"blue lights",
          "80",
          open<Blaulicht>(),
          [](QWidget& d) { static_cast<Blaulicht&>(d).Speichern->click(); },
          {}},
-        {"one blue light",
-         "28",
-         open<Blaulicht>(),
-         [](QWidget& d) { static_cast<Blaulicht&>(d).lights[2].save->click(); },
-         {}},
+        {"one blue light", "28", open<Blaulicht>(), save_one_blue_light, {}},
         {"bus-stop automatic",
          "80",
          open<Busautomatik>(),
@@ -89,21 +95,8 @@ TEST_F(VehicleWrites, NothingIsWrittenWhenAnotherDeviceAnswersThanTheDecoderRead
          {Answer::Yes}},
         {"bus-stop automatic off", "80", main_window, menu(mnu_bus_clear_Click), {Answer::Yes}},
         {"fire-brigade automatic off", "80", main_window, menu(mnu_feuerwehr_clear_Click), {Answer::Yes}},
-        {"speed-step preset",
-         "80",
-         open<Pre_Fahrstufen>(),
-         [](QWidget& w) {
-             auto& d = static_cast<Pre_Fahrstufen&>(w);
-             d.Fahrstufe1->setText(QStringLiteral("20"));
-             d.Fahrstufe28->setText(QStringLiteral("130"));
-             d.Command1_Click();
-         },
-         {}},
-        {"light functions",
-         "80",
-         open<Lichtfunktion>(),
-         [](QWidget& d) { static_cast<Lichtfunktion&>(d).Command2->click(); },
-         {}},
+        {"speed-step preset", "80", open<Pre_Fahrstufen>(), save_speed_preset, {}},
+        {"light functions", "80", open<Lichtfunktion>(), save_light_functions, {}},
         {"infrared source",
          "80",
          open<TSOP>(),
@@ -132,6 +125,60 @@ TEST_F(VehicleWrites, NothingIsWrittenWhenAnotherDeviceAnswersThanTheDecoderRead
         EXPECT_EQ(prompts.messages().filter(QStringLiteral("m640")), QStringList()) << c.name;
         if (auto* dialog = qobject_cast<QDialog*>(d.get())) {
             EXPECT_NE(dialog->result(), QDialog::Accepted) << c.name;
+        }
+    }
+}
+
+// A device swapped in behind the unit right after the first write of a save gets none of the rest:
+// the user is told that another device answers and which CVs were left, and no success follows.
+TEST_F(VehicleWrites, ADeviceSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
+    struct Case {
+        const char* name;
+        const char* device; // what answers from right after the first write
+        std::function<std::unique_ptr<QWidget>(Session&)> open;
+        std::function<void(QWidget&)> save;
+        QStringList told; // the messages of the save
+    };
+    const QString other = QStringLiteral("m215");
+    const auto left = [](const char* cvs) { return QStringLiteral("m640 ") + QLatin1String(cvs); };
+    const Case cases[] = {
+        {"brakes, a module", "80", open<Bremsen>(), save_brakes, {other, left("CV52, CV53, CV54")}},
+        {"brakes, a VM08", "28", open<Bremsen>(), save_brakes, {other, left("CV52, CV53, CV54")}},
+        {"brakes, a VM04", "14", open<Bremsen>(), save_brakes, {other, left("CV52, CV53, CV54")}},
+        {"DCC address",
+         "80",
+         open<DCC_Adresse>(),
+         save_dcc_address,
+         // The tables hold what went in: CV1 of the new address.
+         {other, left("CV29, CV21"), QStringLiteral("m741 5")}},
+        {"one blue light", "28", open<Blaulicht>(), save_one_blue_light, {other, left("CV33")}},
+        {"speed-step preset", "80", open<Pre_Fahrstufen>(), save_speed_preset, {other, left("CV5")}},
+        {"light functions",
+         "80",
+         open<Lichtfunktion>(),
+         save_light_functions,
+         // These writes are confirmed one by one.
+         {QStringLiteral("CV 24  m297"), other}},
+    };
+    const sim::Device vm07 = unit.device();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.set_device(vm07);
+        unit.clear_received();
+        prompts.clear();
+        const std::unique_ptr<QWidget> d = c.open(s);
+        d->show();
+        unit.swap_after_writes(1, *sim::Device::make(QLatin1String(c.device)));
+        for (qsizetype i = 0; i < c.told.size(); ++i)
+            prompts.expect_answer(Answer::Ok);
+        c.save(*d);
+        // One frame went out, into the VM07; the device swapped in took nothing.
+        EXPECT_EQ(frames_sent(), 1);
+        EXPECT_EQ(unit.device().kind, QLatin1String(c.device));
+        EXPECT_TRUE(writes().isEmpty()) << writes().join(u' ').toStdString();
+        EXPECT_EQ(prompts.messages(), c.told);
+        if (auto* dialog = qobject_cast<QDialog*>(d.get())) {
+            EXPECT_NE(dialog->result(), QDialog::Accepted);
         }
     }
 }

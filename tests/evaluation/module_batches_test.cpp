@@ -94,6 +94,61 @@ TEST_F(ModuleDialogs, NothingIsWrittenWhenAVehicleDecoderAnswersInsteadOfTheModu
     }
 }
 
+// A vehicle decoder swapped in right after the first write of a module dialog's save gets none of
+// the rest: the user is told that no module answers and which CVs were left.
+TEST_F(ModuleDialogs, AVehicleDecoderSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>(Session&)> open;
+        std::function<void(QDialog&)> save;
+        std::vector<Answer> questions; // answered before the writes start
+        const char* left;              // the CVs named as not written
+    };
+    const Case cases[] = {
+        {"class grid",
+         [](Session& s) { return std::make_unique<Receiver>(s, EvaluationKind::Class); },
+         press(&Receiver::Command1),
+         {Answer::No, Answer::Ok},
+         "CV98, CV111, CV112, CV113, CV114, CV115, CV116, CV117, CV118, CV140, CV141, CV142, CV143, CV144, "
+         "CV145, CV146, CV147, CV148, CV149, CV150, CV151, CV152, CV153, CV154, CV155, CV156, CV157, CV158, "
+         "CV159, CV160, CV161, CV162, CV163, CV164, CV165, CV166, CV167, CV168, CV169, CV170"},
+        {"two-way servo",
+         [](Session& s) { return std::make_unique<Servo_Setup>(s, 2); },
+         press(&Servo_Setup::Command2),
+         {},
+         "CV32, CV42"},
+        {"toggle",
+         [](Session& s) { return std::make_unique<Toggle>(s); },
+         press(&Toggle::Command1),
+         {},
+         "CV40, CV41, CV42, CV98, CV99, CV100"},
+    };
+    hold(39, 3);
+    hold(40, 4);
+    hold(41, 4);
+    const sim::Device module = unit.device();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit.set_device(module);
+        unit.clear_received();
+        rereads = 0;
+        prompts.clear();
+        const std::unique_ptr<QDialog> d = c.open(s);
+        d->show();
+        unit.swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+        for (const Answer a : c.questions)
+            prompts.expect_answer(a);
+        prompts.expect_answer(Answer::Ok); // no module answers
+        prompts.expect_answer(Answer::Ok); // the CVs not written
+        c.save(*d);
+        EXPECT_EQ(frames_sent(), 1);
+        EXPECT_TRUE(writes().isEmpty()) << writes().join(u' ').toStdString();
+        EXPECT_EQ(prompts.messages().mid(qsizetype(c.questions.size())),
+                  QStringList({QStringLiteral("m731"), QStringLiteral("m640 ") + QLatin1String(c.left)}));
+        EXPECT_NE(d->result(), QDialog::Accepted);
+    }
+}
+
 // "cv@pause" per write; "-" where a write leaves its pause to the sequence.
 QStringList pauses(const std::vector<CvWrite>& writes) {
     QStringList out;

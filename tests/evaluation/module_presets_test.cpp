@@ -106,6 +106,25 @@ TEST_F(ModulePresets, RefusedWriteStopsTheBatchAndNamesWhatWasNotWritten) {
     EXPECT_EQ(rereads, 1);
 }
 
+// A vehicle decoder swapped in after the first write of a reset gets none of the rest.
+TEST_F(ModulePresets, AVehicleDecoderSwappedInAfterTheFirstWriteGetsNoneOfTheReset) {
+    hold(42, 0);
+    unit.swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+    prompts.expect_answer(Answer::Ok); // servo warning
+    prompts.expect_answer(Answer::Ok); // confirmation
+    prompts.expect_answer(Answer::Ok); // no module answers
+    prompts.expect_answer(Answer::Ok); // the CVs not written
+    run("mnu_CV_clear");
+    EXPECT_EQ(frames_sent(), 1);
+    EXPECT_TRUE(writes().isEmpty()) << writes().join(u' ').toStdString();
+    ASSERT_EQ(prompts.messages().size(), 4);
+    EXPECT_EQ(prompts.messages()[2], QStringLiteral("m731"));
+    EXPECT_TRUE(prompts.messages()[3].startsWith(QStringLiteral("m640 CV40, CV41, CV92, CV96")))
+        << prompts.messages()[3].toStdString();
+    EXPECT_TRUE(prompts.messages()[3].endsWith(QStringLiteral("CV175, CV176")))
+        << prompts.messages()[3].toStdString();
+}
+
 TEST_F(ModulePresets, NothingIsWrittenWhenAVehicleDecoderAnswers) {
     hold(42, 1);
     unit.set_device(*sim::Device::make(QStringLiteral("27")));

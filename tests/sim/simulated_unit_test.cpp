@@ -212,6 +212,35 @@ TEST_F(UnitTest, FaultWearsOffAfterItsTimes) {
     EXPECT_EQ(ask("EWS", 1), kAck);
 }
 
+TEST_F(UnitTest, OneShotRefusalRefusesOnlyTheFrameAfterItsGoodOnes) {
+    start(make("27"));
+    unit->add_fault(*parse_fault(QStringLiteral("refuse-once:frame:1")));
+    EXPECT_EQ(write_exchange("EWS", frame_of({2, 10})), kAck);
+    EXPECT_EQ(write_exchange("EWS", frame_of({2, 11})), kNak);
+    EXPECT_EQ(write_exchange("EWS", frame_of({2, 12})), kAck);
+    EXPECT_EQ(unit->device().cv_value(3), 12);
+    ASSERT_EQ(unit->device().written_cvs.size(), 2u);
+}
+
+// Another device answers from right after the n-th acknowledged CV write: the writes before it went
+// into the first, nothing refused or not a CV write counts, and the next identification is the
+// new device's.
+TEST_F(UnitTest, DeviceIsSwappedRightAfterTheNthAcknowledgedWrite) {
+    start(make("27"));
+    unit->swap_after_writes(2, make("80"));
+    unit->add_fault(*parse_fault(QStringLiteral("refuse-once:frame:1")));
+    EXPECT_EQ(write_exchange("EWS", frame_of({2, 10})), kAck);
+    EXPECT_EQ(write_exchange("EWS", frame_of({2, 11})), kNak);
+    EXPECT_EQ(ask("%", 2), QByteArray("27"));
+    EXPECT_EQ(write_exchange("EWS", frame_of({3, 20})), kAck);
+    EXPECT_EQ(unit->device().kind, QStringLiteral("80"));
+    EXPECT_EQ(ask("%", 2), QByteArray("80"));
+    EXPECT_EQ(write_exchange("EWS", frame_of({3, 21})), kAck);
+    ASSERT_EQ(unit->device().written_cvs.size(), 1u);
+    EXPECT_EQ(unit->device().written_cvs[0].value, 21);
+    EXPECT_EQ(unit->device().kind, QStringLiteral("80")) << "the swap happens once";
+}
+
 TEST_F(UnitTest, LateAnswerComesAfterItsDelayAndTheFrameIsStillHeard) {
     start(make("26"));
     unit->add_fault(*parse_fault("late:command:1500"));
@@ -285,6 +314,12 @@ TEST(FaultText, ParsesEveryFormAndRejectsTheRest) {
     EXPECT_EQ(parse_fault("refuse:frame")->at, FaultAt::frame);
     EXPECT_EQ(parse_fault("garbage")->at, FaultAt::any);
     EXPECT_EQ(parse_fault("refuse:frame:5")->skip, 5);
+    EXPECT_EQ(parse_fault("refuse:frame:5")->times, 0);
+    const auto once = parse_fault("refuse-once:frame:5");
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->kind, FaultKind::refuse);
+    EXPECT_EQ(once->skip, 5);
+    EXPECT_EQ(once->times, 1);
     for (const char* bad : {"", "nonsense", "refuse:everywhere", "late:image", "late:image:x",
                             "no-answer:image:5", "refuse:frame:-1", "refuse:frame:x"})
         EXPECT_FALSE(parse_fault(bad)) << bad;

@@ -106,6 +106,31 @@ TEST(VelmorSimProgram, FaultAndPacingFromTheCommandLine) {
         QString::fromLocal8Bit(sim.readAllStandardOutput()).contains(QStringLiteral("4800-baud pacing")));
 }
 
+TEST(VelmorSimProgram, SwapsTheDeviceAfterTheNthWrite) {
+    RunningSim run({QStringLiteral("--device"), QStringLiteral("27"), QStringLiteral("--then-device"),
+                    QStringLiteral("80"), QStringLiteral("--swap-after-writes"), QStringLiteral("1")});
+    ASSERT_TRUE(run.up);
+    ComEnv env(run.link);
+    SimClient client(kCom);
+    ASSERT_TRUE(client.open());
+    // An image read swaps nothing; the first acknowledged write does.
+    EXPECT_EQ(client.exchange("ER", 1025).size(), 1025);
+    EXPECT_EQ(client.exchange("%", 2), QByteArray("27"));
+    EXPECT_EQ(client.exchange("EWS", 1), QByteArray(1, 6));
+    EXPECT_EQ(client.exchange(QByteArray("\x02\x15\x17", 3), 1), QByteArray(1, 6));
+    EXPECT_EQ(client.exchange("%", 2), QByteArray("80"));
+
+    int rc = -1;
+    EXPECT_TRUE(run_to_end({QStringLiteral("--swap-after-writes"), QStringLiteral("1")}, &rc)
+                    .contains(QStringLiteral("needs --then-device")));
+    EXPECT_EQ(rc, 2);
+    EXPECT_TRUE(run_to_end({QStringLiteral("--then-device"), QStringLiteral("80"),
+                            QStringLiteral("--swap-after-writes"), QStringLiteral("0")},
+                           &rc)
+                    .contains(QStringLiteral("1 or more")));
+    EXPECT_EQ(rc, 2);
+}
+
 TEST(VelmorSimProgram, HelpListsDevicesAndFaultsAndBadInputIsRefused) {
     int rc = -1;
     const QString help = run_to_end({QStringLiteral("--help")}, &rc);
