@@ -8,6 +8,7 @@
 #include "frame/hauptform.h"
 #include "frame/image_positions.h"
 #include "frame/main_list_lines.h"
+#include "frame/waiting_marks.h"
 #include "platform/prompts.h"
 
 #include <QPushButton>
@@ -81,6 +82,7 @@ void mnu_velmor_zr_list_Click(Hauptform& form) {
     const QString blank = QStringLiteral(" ");
     lines << blank << QStringLiteral("DE05-VU") << blank;
     s.main_list.setStringList(lines);
+    mark_loaded_waiting_values(s);
     // The details after the listing, so the field shows the value the list shows.
     show_loaded_details(form, true);
 

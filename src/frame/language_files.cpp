@@ -16,6 +16,7 @@ constexpr LanguageInfo kLanguages[] = {
     {Spanish, "Spanisch", "mnu_spanisch", "CV_exp_ES.txt", "CV_Standart180_ES.txt", "_ES", "es"},
     {French, "Franz", "mnu_franz", "CV_exp_FR.txt", "CV_Standart180_FR.txt", "_FR", "fr"},
 };
+constexpr const char* kMessageFile = "_var.txt"; // after the stem
 } // namespace
 
 const LanguageInfo* language_info(int code) {
@@ -77,6 +78,17 @@ void load_text_table(TextTable& table, const QStringList& lines) {
         table.set_entry(static_cast<int>(i) + 1, lines[i]);
 }
 
+std::vector<TextTable> language_message_tables(const QString& folder) {
+    std::vector<TextTable> tables;
+    for (const LanguageInfo& info : kLanguages) {
+        TextTable& table = tables.emplace_back(TextTables{}.var_texts.last_entry());
+        const TextReadResult read =
+            read_text_lines(find_file_ci(folder, QLatin1String(info.stem) + QLatin1String(kMessageFile)));
+        if (read.ok) load_text_table(table, read.lines);
+    }
+    return tables;
+}
+
 std::optional<LanguageFileFault> load_language_tables(TextTables& tables, const QString& folder,
                                                       const QString& stem) {
     namespace used = used_text_numbers;
@@ -85,7 +97,7 @@ std::optional<LanguageFileFault> load_language_tables(TextTables& tables, const 
         TextTable* table;
         bool tab;
         std::span<const int> used;
-    } files[] = {{"_var.txt", &tables.var_texts, false, used::var},
+    } files[] = {{kMessageFile, &tables.var_texts, false, used::var},
                  {"_mnu.txt", &tables.menu_texts, true, used::mnu},
                  {"_cap.txt", &tables.caption_texts, true, used::cap}};
     for (const auto& f : files) {

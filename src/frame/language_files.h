@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace velmor {
 
@@ -49,6 +50,10 @@ std::optional<int> language_file_fault(const QStringList& lines, bool tab, std::
 // Fills entries 1, 2, ... of table from lines; entries past the last line keep their text,
 // lines past the table's last entry are dropped.
 void load_text_table(TextTable& table, const QStringList& lines);
+
+// The message tables of the five languages, in code order, from their files in folder; a file that
+// cannot be read gives an empty table.
+std::vector<TextTable> language_message_tables(const QString& folder);
 
 // Loads the message, menu and caption files of stem from folder, in this order. Returns the first
 // file that could not be opened or holds a fault; its table and the files after it are not loaded.

@@ -109,6 +109,13 @@ QString write_all_caption(const Session& s) {
     return s.caption_text(has_unwritten_values(s) ? 885 : 887);
 }
 
+bool same_decoder(const DecoderKey& a, const DecoderKey& b) {
+    const auto fits = [](int x, int y) {
+        return x == DecoderKey::kUnknown || y == DecoderKey::kUnknown || x == y;
+    };
+    return a.type == b.type && a.stamp == b.stamp && fits(a.firmware, b.firmware) && fits(a.month, b.month);
+}
+
 bool value_waits(const CvTable& t, int cv) {
     return !t.cell(cv, 15).isEmpty() && t.cell(cv, 15) != t.cell(cv, 2);
 }

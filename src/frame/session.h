@@ -227,14 +227,19 @@ struct ReadAllState {
 enum class WriteAllMode { PendingValues, WriteBack };
 
 // Which decoder a read or an opened list shows: its type, firmware and identity stamp (the stamp
-// line without its month name, which is in the language of the list's save; empty where what is
-// shown names no decoder, such as a model's standard list).
+// line without its month, which a list names in the language it was saved in; empty where what
+// is shown names no decoder, such as a model's standard list) and the stamp's month.
 struct DecoderKey {
+    static constexpr int kUnknown = -1;    // a list that does not name it: left out of the comparison
+    static constexpr int kMonthByte = 100; // month: kMonthByte + the stamp's byte where it names none
     int type = -1;
-    int firmware = -1;
+    int firmware = kUnknown;
     QString stamp;
-    bool operator==(const DecoderKey&) const = default;
+    int month = kUnknown; // 1 to 12
 };
+
+// Whether two keys name one decoder: what either leaves unknown is not compared.
+bool same_decoder(const DecoderKey& a, const DecoderKey& b);
 
 // What the write commands keep between their steps and leave for the next battery listing.
 struct WriteState {

@@ -80,4 +80,20 @@ void mark_waiting_values(Session& s) {
     if (lines != before) s.main_list.setStringList(lines);
 }
 
+namespace {
+// Whether lines show CV cv: its own line or, for the speed steps CV70 to CV97, a step's line.
+bool shows_cv(const Session& s, const QStringList& lines, int cv) {
+    if (cv_line_index(lines, cv) >= 0) return true;
+    return cv >= 70 && cv <= 97 && !is_zr_module(s.link.decoder_type) &&
+           (step_line_index(s, lines, 98 - cv) || lower_step_line_index(s, lines, 98 - cv));
+}
+} // namespace
+
+void mark_loaded_waiting_values(Session& s) {
+    const QStringList lines = s.main_list.stringList();
+    for (const auto& [cv, value] : waiting_values(s.cv_table))
+        if (!shows_cv(s, lines, cv)) s.cv_table.set(cv, 15, QString());
+    mark_waiting_values(s);
+}
+
 } // namespace velmor

@@ -27,4 +27,8 @@ void show_written_value(const Session& s, QStringList& lines, int cv, const QStr
 // Marks every value that waits (column 15 other than column 2) in the main list.
 void mark_waiting_values(Session& s);
 
+// After a list is loaded and listed: a value that waits for a CV the main list does not show no
+// longer waits, and every other is marked, so write-all writes what the window shows waiting.
+void mark_loaded_waiting_values(Session& s);
+
 } // namespace velmor

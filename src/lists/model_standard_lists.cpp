@@ -7,6 +7,7 @@
 #include "frame/explanation_format.h"
 #include "frame/hauptform.h"
 #include "frame/main_list_lines.h"
+#include "frame/waiting_marks.h"
 #include "platform/prompts.h"
 #include "platform/text_file.h"
 #include "readall/explanation_loading.h"
@@ -150,6 +151,7 @@ void load_model_list(Hauptform& form, StandardModel model, Command command) {
     const auto dropped = qScopeGuard([&s, waiting] { tell_dropped_waiting(s, waiting); });
     clear_main_list(form);
     s.main_list.setStringList(standard_list_lines(s, model, menu));
+    mark_loaded_waiting_values(s);
     show_loaded_details(form, true, m.titled ? ExplanationJoin::Titled : ExplanationJoin::Plain);
 
     DecoderIdentity& id = s.identity;
@@ -159,7 +161,8 @@ void load_model_list(Hauptform& form, StandardModel model, Command command) {
     id.speed_range_text = s.message_text(m.speed_range_text);
     s.link.decoder_type = m.decoder_type;
     // Values entered from here on are for the model shown, which names no decoder.
-    s.writing.shown_decoder = DecoderKey{m.decoder_type, -1, QString()};
+    s.writing.shown_decoder = DecoderKey{};
+    s.writing.shown_decoder.type = m.decoder_type;
     s.writing.model_list_shown = true;
     if (!menu) return;
     s.preset.decoder_code = QString::fromLatin1(m.decoder_code);

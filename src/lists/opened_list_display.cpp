@@ -5,6 +5,7 @@
 #include "frame/image_positions.h"
 #include "frame/main_list_lines.h"
 #include "frame/shared_procedures.h"
+#include "frame/waiting_marks.h"
 #include "readall/image_listings.h"
 #include "readall/listing_tail.h"
 #include "readall/module_listing.h"
@@ -210,6 +211,8 @@ OpenedListing list_opened_list(Session& s) {
     }
     // Firmware-5 lists end with the file's own lines.
     if (fw != 5 || type == 80) append(s, opened_list_closing_lines(s));
+    // A list may hold values to write (a row's 15th field): they wait only where they are shown.
+    mark_loaded_waiting_values(s);
     // The speed-step editors draw the list's steps, as the standard list's display has them.
     if (!is_zr_module(type))
         for (int cv = 70; cv <= 97; ++cv) {

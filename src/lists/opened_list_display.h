@@ -38,7 +38,8 @@ struct OpenedListing {
 
 // Empties the main list and lists the opened list by its decoder type and firmware, closing
 // lines included. Values come from the CV table, and what a layout depends on from the list:
-// the memory-image listings show the table and write neither it nor the decoder's state.
+// the memory-image listings show the table and write neither it nor the decoder's state. The
+// values that wait are marked; one for a CV the list does not show no longer waits.
 OpenedListing list_opened_list(Session& s);
 
 } // namespace velmor

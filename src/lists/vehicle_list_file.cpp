@@ -2,6 +2,7 @@
 
 #include "cvtable/rebuilt_listings.h"
 #include "frame/cv_list_format.h"
+#include "frame/language_files.h"
 #include "frame/main_list_lines.h"
 #include "frame/shared_procedures.h"
 #include "platform/text_codec.h"
@@ -321,8 +322,9 @@ void commit_vehicle_list(Session& s, const VehicleList& list) {
     s.decoder.firmware_number = list.header_firmware.value_or(0);
     // Values staged from here on belong to the list's decoder.
     s.writing.shown_decoder = saved_list_decoder_key(
-        list.footer ? list.footer->decoder_type : s.link.decoder_type, s.decoder.firmware_number,
-        list.footer ? std::optional(list.footer->identity_stamp) : std::nullopt);
+        list.footer ? list.footer->decoder_type : s.link.decoder_type, list.header_firmware,
+        list.footer ? std::optional(list.footer->identity_stamp) : std::nullopt,
+        language_message_tables(s.services.program_folder));
     s.writing.model_list_shown = false;
     if (!list.footer) return;
     const VehicleListFooter& f = *list.footer;

@@ -44,8 +44,8 @@ std::optional<int> month_of(int code, bool list_line) {
     return std::nullopt;
 }
 
-QString month_text(int month, const TextTables& texts) {
-    return texts.var_texts.message(413 + month);
+QString month_text(int month, const TextTable& var_texts) {
+    return var_texts.message(413 + month);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ std::optional<QString> stamp_line(const QString& s, const TextTables& texts) {
     QString d = s[0] + QStringLiteral(" ");
     d += day_text(day_code).value_or(QString());
     d += QStringLiteral(". ");
-    if (const auto m = month_of(month_code, true)) d += month_text(*m, texts);
+    if (const auto m = month_of(month_code, true)) d += month_text(*m, texts.var_texts);
     d += QStringLiteral(" 20");
     if (const int year = stamp_year_of(year_code))
         d += QStringLiteral("%1").arg(year - 2000, 2, 10, QLatin1Char('0'));
@@ -120,7 +120,7 @@ void decode_stamp_parts(const QString& s, const TextTables& texts, DecoderIdenti
             break;
         case 5: {
             const auto m = month_of(code, false);
-            id.stamp_month_name = m ? month_text(*m, texts) : QString::number(code);
+            id.stamp_month_name = m ? month_text(*m, texts.var_texts) : QString::number(code);
             break;
         }
         case 6:
@@ -144,24 +144,57 @@ QString stamp_text(const DecoderIdentity& id) {
            QStringLiteral("  ") + id.stamp_serial;
 }
 
-QString stamp_identity(const QString& stamp_line) {
+namespace {
+// A stamp line as stamp_text writes it: the line without its month, and the month's field;
+// the whole line and no field where it is not written so.
+std::pair<QString, std::optional<QString>> split_stamp_line(const QString& stamp_line) {
     // Letter and day up to the first point, the month, then the year before " #".
     static const QRegularExpression line(QStringLiteral("^([^.]*)\\.(.*?)\\.(\\d* #.*)$"),
                                          QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = line.match(stamp_line);
-    return m.hasMatch() ? m.captured(1) + QStringLiteral("..") + m.captured(3) : stamp_line;
+    if (!m.hasMatch()) return {stamp_line, std::nullopt};
+    return {m.captured(1) + QStringLiteral("..") + m.captured(3), m.captured(2)};
 }
+
+// The month that a stamp line's month field names: the number a stamp byte naming no month is
+// written as, else the month whose name it is in one of the languages.
+int month_of_field(const QString& field, std::span<const TextTable> month_texts) {
+    bool number = false;
+    const int code = field.toInt(&number);
+    if (number && code >= 0 && field == QString::number(code)) return DecoderKey::kMonthByte + code;
+    int found = DecoderKey::kUnknown;
+    if (field.isEmpty()) return found;
+    for (const TextTable& texts : month_texts)
+        for (int m = 1; m <= 12; ++m)
+            if (month_text(m, texts) == field) {
+                // A name that two languages give different months cannot be read.
+                if (found != DecoderKey::kUnknown && found != m) return DecoderKey::kUnknown;
+                found = m;
+            }
+    return found;
+}
+} // namespace
 
 DecoderKey image_decoder_key(const DecoderImage& image) {
-    static const TextTables no_texts; // the month's name is not part of the key
+    static const TextTables no_texts; // the month goes into the key by its number
+    const QString stamp = field(image, 505);
     DecoderIdentity id;
-    decode_stamp_parts(field(image, 505), no_texts, id);
+    decode_stamp_parts(stamp, no_texts, id);
+    const int code = code_of(stamp[5]);
     return {image.decoder_type, image.byte(image.decoder_type < 80 ? 73 : 479),
-            stamp_identity(stamp_text(id))};
+            split_stamp_line(stamp_text(id)).first,
+            month_of(code, false).value_or(DecoderKey::kMonthByte + code)};
 }
 
-DecoderKey saved_list_decoder_key(int type, int firmware, const std::optional<QString>& stamp_line) {
-    return {type, firmware, stamp_line ? stamp_identity(*stamp_line) : QString()};
+DecoderKey saved_list_decoder_key(int type, std::optional<int> firmware,
+                                  const std::optional<QString>& stamp_line,
+                                  std::span<const TextTable> month_texts) {
+    DecoderKey key{type, firmware.value_or(DecoderKey::kUnknown), QString(), DecoderKey::kUnknown};
+    if (!stamp_line) return key;
+    const auto [identity, month] = split_stamp_line(*stamp_line);
+    key.stamp = identity;
+    if (month) key.month = month_of_field(*month, month_texts);
+    return key;
 }
 
 QStringList identity_list_lines(const DecoderIdentity& id, const std::optional<QString>& decoded_stamp,

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <span>
 
 namespace velmor {
 
@@ -34,16 +35,15 @@ int stamp_year_of(int code);
 // without any.
 QString stamp_text(const DecoderIdentity& id);
 
-// A stamp line as stamp_text writes it, without the month's name (which is in the language the
-// list was saved in): what tells one decoder from another.
-QString stamp_identity(const QString& stamp_line);
-
 // The key of the decoder an image was read from.
 DecoderKey image_decoder_key(const DecoderImage& image);
 
-// The key of the decoder a saved list was saved from, by its type, firmware and stamp line; a
-// list without a stamp line names no decoder.
-DecoderKey saved_list_decoder_key(int type, int firmware, const std::optional<QString>& stamp_line);
+// The key of the decoder a saved list was saved from, by its type, the firmware its header names
+// and its stamp line, whose month name is looked up in the message tables of every language
+// (month_texts); a list without a stamp line names no decoder.
+DecoderKey saved_list_decoder_key(int type, std::optional<int> firmware,
+                                  const std::optional<QString>& stamp_line,
+                                  std::span<const TextTable> month_texts);
 
 // The nine lines of the block: " ", heading 447, line 1, " ", heading 448, lines 2..4, stamp line.
 QStringList identity_list_lines(const DecoderIdentity& id, const std::optional<QString>& decoded_stamp,

@@ -43,7 +43,7 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     // drops them.
     std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
     const DecoderKey found = image_decoder_key(image);
-    if (!waiting.empty() && !(s.writing.shown_decoder == found)) {
+    if (!waiting.empty() && !same_decoder(s.writing.shown_decoder, found)) {
         out.dropped_waiting = static_cast<int>(waiting.size());
         waiting.clear();
         s.flags.speed_table_changed = false;

@@ -122,6 +122,21 @@ TEST_F(ModuleStandardListTest, ListsTheModuleWithItsOwnValuesFromCv117On) {
     EXPECT_EQ(list(), l);
 }
 
+// A value the standard file holds to write (a 15th field) waits where the list shows it, marked,
+// and nowhere else.
+TEST_F(ModuleStandardListTest, AValueTheFileHoldsToWriteWaitsMarkedWhereTheListShowsIt) {
+    const QString path = dir.path() + QStringLiteral("/CV_Standart_receiver.txt");
+    TextReadResult file = read_text_lines(path);
+    ASSERT_TRUE(file.ok);
+    for (const int cv : {2, 22}) // CV2 is not listed
+        file.lines[cv] += QStringLiteral(";77");
+    ASSERT_TRUE(write_text_lines(path, file.lines).ok);
+    mnu_velmor_zr_list_Click(form);
+    EXPECT_EQ(waiting_values(s.cv_table), (std::vector<std::pair<int, QString>>{{22, "77"}}));
+    EXPECT_EQ(list().filter(QStringLiteral("[77]")), QStringList{list()[8]});
+    EXPECT_TRUE(list()[8].startsWith(QStringLiteral("CV22 = s22 "))) << list()[8].toStdString();
+}
+
 TEST_F(ModuleStandardListTest, EachLanguageReadsItsOwnFiles) {
     const char* tags[] = {"", "_nl", "_en", "_es", "_fr"};
     for (int language = 1; language <= 5; ++language) {

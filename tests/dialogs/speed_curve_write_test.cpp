@@ -12,6 +12,7 @@
 #include "dialogs/speed_lists.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
+#include "frame/language_files.h"
 #include "frame/launchers.h"
 #include "frame/main_list_lines.h"
 #include "frame/waiting_marks.h"
@@ -20,6 +21,8 @@
 #include "platform/text_file.h"
 #include "readall/read_all.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -137,6 +140,30 @@ class SpeedCurveWrite : public ReadWindowFixture {
             run_launcher(s, QStringLiteral("mnu_bremsen"));
         EXPECT_EQ(cancel.count, 1);
     }
+    // A read (by reread) that finds another decoder drops what waits and says how many; write-all
+    // then writes nothing.
+    void expect_read_drops_waiting(const std::function<void()>& reread) {
+        const qsizetype waiting = waiting_values(s.cv_table).size();
+        ASSERT_GT(waiting, 0);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        reread();
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting)});
+        expect_nothing_waits();
+        unit->clear_received();
+        prompts.clear();
+        write_all({});
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        prompts.clear();
+    }
+    // "Read all CVs" drops what waits and says how many.
+    void drop_waiting() {
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        form->Start->click();
+        EXPECT_EQ(prompts.messages().filter(QStringLiteral("m746")).size(), 1);
+        prompts.clear();
+    }
     // A speed list of CV70 = 100 down to CV97 = 73.
     QString speed_list_file() const {
         QStringList lines{kListHeader};
@@ -181,6 +208,29 @@ class SpeedCurveLists : public SpeedCurveWrite {
         lists = install_lists(*form);
     }
     ~SpeedCurveLists() override { qunsetenv("VELMOR_HOME"); }
+    // The lines of a saved list, changed by hand.
+    static void edit_list(const QString& path, const std::function<void(QStringList&)>& edit) {
+        TextReadResult read = read_text_lines(path);
+        ASSERT_TRUE(read.ok) << path.toStdString();
+        edit(read.lines);
+        ASSERT_TRUE(write_text_lines(path, read.lines).ok);
+    }
+    // The list at path opened and a curve entered over it: a dialog's re-read of device keeps the
+    // curve without a word where the list was saved from it, else drops it with a word and
+    // write-all writes nothing. Nothing waits afterwards.
+    void expect_reread_after_list(const QString& path, const sim::Device& device, bool saved_from) {
+        unit->set_device(device);
+        open_list(lists, path);
+        prompts.clear();
+        accept_line_through(10, 100);
+        if (saved_from) {
+            expect_reread_keeps_waiting(false);
+            EXPECT_TRUE(line_of(97).endsWith(QStringLiteral("[10]"))) << line_of(97).toStdString();
+            drop_waiting();
+            return;
+        }
+        expect_read_drops_waiting([this] { cancel_dialog(false); });
+    }
     QTemporaryDir home;
     SavedLists* lists = nullptr;
 };
@@ -486,17 +536,8 @@ TEST_F(SpeedCurveWrite, NothingReadFromOneDeviceIsWrittenIntoAnother) {
 TEST_F(SpeedCurveWrite, ACurveForADecoderDoesNotReachAModuleReadAfterIt) {
     read("27");
     accept_line_through(10, 100);
-    const qsizetype waiting = waiting_values(s.cv_table).size();
     unit->set_device(*sim::Device::make(QStringLiteral("80")));
-    prompts.clear();
-    prompts.expect_answer(Answer::Ok);
-    editor->mnu_read_all_Click();
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting)});
-    expect_nothing_waits();
-    unit->clear_received();
-    prompts.clear();
-    write_all({});
-    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+    expect_read_drops_waiting([this] { editor->mnu_read_all_Click(); });
 }
 
 // A list saved from a decoder and opened again knows that decoder: a re-read of it keeps what
@@ -526,6 +567,138 @@ TEST_F(SpeedCurveLists, AnOpenedListKnowsTheDecoderItWasSavedFrom) {
         expect_nothing_waits();
         prompts.clear();
     }
+}
+
+// Two decoders whose stamps differ in the month alone are two: a curve entered for the first
+// reaches neither the second nor write-all after reading it.
+TEST_F(SpeedCurveWrite, AStampThatDiffersOnlyInTheMonthNamesAnotherDecoder) {
+    read("27");
+    accept_line_through(10, 100);
+    sim::Device other = *sim::Device::make(QStringLiteral("27"));
+    other.set_byte(510, other.byte(510) == 4 ? 5 : 4);
+    unit->set_device(other);
+    expect_read_drops_waiting([this] { s.read_all_cvs(); });
+}
+
+// A list names its decoder's month in the language it was saved in: opened in another language it
+// still knows that decoder, and a decoder whose stamp differs in the month alone is another.
+TEST_F(SpeedCurveLists, AnOpenedListKnowsItsDecodersMonthInAnyLanguage) {
+    // The program folder holds the five languages' message files.
+    const QString program = dir.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::link(folder + u'/' + name, program + u'/' + name));
+    const QString data = qEnvironmentVariable("VELMOR_DATA_DIR");
+    std::vector<TextTable> languages;
+    for (int code = German; code <= French; ++code) {
+        const QString name = QLatin1String(language_info(code)->stem) + QStringLiteral("_var.txt");
+        ASSERT_TRUE(QFile::copy(data + u'/' + name, program + u'/' + name)) << name.toStdString();
+        languages.emplace_back(1000);
+        load_text_table(languages.back(), read_text_lines(program + u'/' + name).lines);
+    }
+    s.services.program_folder = program;
+    // The program speaks a language: its month names (message texts 414 to 425) are that one's.
+    const auto speak = [&](int language) {
+        s.settings.language = language;
+        for (int n = 414; n <= 425; ++n)
+            s.texts.var_texts.set_entry(n, languages[language - 1].entry(n));
+    };
+    install_speed_steps(*form);
+    struct Case {
+        int saved_in;
+        int opened_in;
+        int month_byte; // image byte 510
+        int month;
+        int other_month_byte;
+    };
+    const Case cases[] = {
+        {German, French, 0x03, 3, 0x04},
+        {French, German, 0x05, 5, 0x06},
+        {Dutch, Spanish, 0x10, 10, 0x11},
+        {English, Dutch, 0x12, 12, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.saved_in << " to " << c.opened_in << ", month " << c.month);
+        speak(c.saved_in);
+        sim::Device saved_from = *sim::Device::make(QStringLiteral("27"));
+        saved_from.set_byte(510, c.month_byte);
+        sim::Device other = saved_from;
+        other.set_byte(510, c.other_month_byte);
+        connect_device(QStringLiteral("27"));
+        unit->set_device(saved_from);
+        form->Start->click();
+        ASSERT_TRUE(prompts.shown().empty()) << prompts.messages().join(" | ").toStdString();
+        const QString path = save_list(lists, QStringLiteral("month%1.vmr").arg(c.saved_in));
+        const QString name = languages[c.saved_in - 1].message(413 + c.month);
+        ASSERT_TRUE(s.identity.identity_stamp.contains(u'.' + name + u'.'))
+            << s.identity.identity_stamp.toStdString();
+
+        speak(c.opened_in);
+        expect_reread_after_list(path, other, false);
+        expect_reread_after_list(path, saved_from, true);
+    }
+}
+
+// A list whose header names no firmware still knows the decoder it was saved from: a re-read of it
+// keeps what waits without a word; one with another serial drops it.
+TEST_F(SpeedCurveLists, AListWithoutAFirmwareNumberKnowsItsDecoder) {
+    install_speed_steps(*form);
+    for (const char* kind : {"27", "28-fw1"}) {
+        SCOPED_TRACE(kind);
+        read(kind);
+        const QString path = save_list(lists, QLatin1String(kind) + QStringLiteral(".vmr"));
+        edit_list(path, [](QStringList& lines) {
+            ASSERT_TRUE(lines[0].contains(u'*')) << lines[0].toStdString();
+            lines[0].truncate(lines[0].indexOf(u'*'));
+        });
+        const sim::Device saved_from = unit->device();
+        sim::Device other = saved_from;
+        other.set_byte(512, other.byte(512) ^ 1);
+        expect_reread_after_list(path, other, false);
+        expect_reread_after_list(path, saved_from, true);
+    }
+}
+
+// A row's 15th field is a value to write: after File > Open it waits only where the window shows
+// it, marked, and write-all writes exactly what is marked.
+TEST_F(SpeedCurveLists, AValueAListHoldsToWriteIsShownMarkedAndWrittenAsShown) {
+    read("27");
+    const int held_cv30 = unit->device().cv_value(30).value_or(-1);
+    const int to_write = held_cv30 == 77 ? 78 : 77;
+    const QString path = save_list(lists, QStringLiteral("own.vmr"));
+    open_list(lists, path);
+    // A CV the opened list has a row for but shows no line of.
+    int unshown = 0;
+    for (int cv = s.files.line_count; cv > 0 && !unshown; --cv)
+        if (cv_line_index(s.main_list.stringList(), cv) < 0 && (cv < 70 || cv > 97)) unshown = cv;
+    ASSERT_GT(unshown, 0);
+    edit_list(path, [&](QStringList& lines) {
+        for (const int cv : {30, unshown}) {
+            QStringList fields = lines[cv].split(u';');
+            ASSERT_LE(fields.size(), 14) << lines[cv].toStdString();
+            fields.resize(14);
+            fields << QString::number(to_write);
+            lines[cv] = fields.join(u';');
+        }
+    });
+    prompts.clear();
+    read("27"); // the window shows the decoder again
+    open_list(lists, path);
+    EXPECT_EQ(marked_lines(), QStringList{line_of(30)});
+    EXPECT_TRUE(line_of(30).endsWith(QStringLiteral("[%1]").arg(to_write))) << line_of(30).toStdString();
+    EXPECT_EQ(waiting_values(s.cv_table),
+              (std::vector<std::pair<int, QString>>{{30, QString::number(to_write)}}));
+
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::No); // m200: no speed steps from the list
+    prompts.expect_answer(Answer::Ok); // what was written
+    ModalAnswerer<CV_Abfrage> nothing_more([](CV_Abfrage& d) { d.Command4->click(); });
+    editor->Alle_speichern_Click();
+    EXPECT_EQ(frames(), QStringList{QStringLiteral("30=%1").arg(to_write)})
+        << "CV" << unshown << " not shown";
+    EXPECT_EQ(prompts.messages().filter(QStringLiteral("m745")),
+              QStringList{QStringLiteral("m745 CV30\r\nm629")});
 }
 
 // A speed list loaded over an opened list belongs to the list's decoder as well.

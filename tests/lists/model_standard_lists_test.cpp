@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -167,6 +168,30 @@ INSTANTIATE_TEST_SUITE_P(Table, ModelFiles,
                                            ModelCase{StandardModel::VM06, 5, "CV_Standart172_v1_6.txt",
                                                      "CV_exp_v1_6.txt", 137, "VM06", 2, "16", 298, 1}),
                          [](const auto& info) { return std::to_string(info.index); });
+
+// A value the standard file holds to write (a 15th field) waits where the list shows it, marked,
+// and nowhere else.
+TEST_F(ModelListTest, AValueTheFileHoldsToWriteWaitsMarkedWhereTheListShowsIt) {
+    QTemporaryDir program;
+    const QString name = QStringLiteral("CV_Standart_vm07.txt");
+    for (const QString& f : QDir(data_dir()).entryList(QDir::Files)) {
+        if (f == name) continue;
+        ASSERT_TRUE(QFile::link(data_dir() + u'/' + f, program.filePath(f)));
+    }
+    QStringList lines = data_lines(name);
+    for (const int cv : {30, 99}) { // CV99 has no line of its own
+        ASSERT_EQ(split_cv_line(lines[cv]).size(), 14) << cv;
+        ASSERT_NE(split_cv_line(lines[cv])[1], "77") << cv;
+        lines[cv] += QStringLiteral(";77");
+    }
+    ASSERT_TRUE(write_text_lines(program.filePath(name), lines).ok);
+    s.services.program_folder = program.path();
+    load(StandardModel::VM07);
+    EXPECT_EQ(waiting_values(s.cv_table), (std::vector<std::pair<int, QString>>{{30, "77"}}));
+    const QStringList marked = list().filter(QStringLiteral("[77]"));
+    ASSERT_EQ(marked.size(), 1);
+    EXPECT_TRUE(marked[0].startsWith("CV30 = ")) << marked[0].toStdString();
+}
 
 TEST_F(ModelListTest, FileNamesFollowTheLanguageForVm07AndVm08Only) {
     const auto f = [](StandardModel m, int language) {
