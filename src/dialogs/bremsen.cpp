@@ -270,11 +270,7 @@ void Bremsen::save_brake_list(const QString& path) {
     Prompts& p = *s.services.prompts;
     const QString name = QFileInfo(path).fileName();
     setWindowTitle(QStringLiteral(" [ ") + name + QStringLiteral(" ]"));
-    if (QFileInfo::exists(path)) {
-        const QString question = s.message_text(1) + u' ' + name + u' ' + s.message_text(112) + kCrLf +
-                                 kCrLf + s.message_text(113);
-        if (p.message(question, Buttons::YesNo, Icon::None, {}, 2) != Answer::Yes) return;
-    }
+    if (!confirm_list_save(s, kBrakeFolder, path)) return;
     QStringList values;
     for (int i = 0; i < 4; ++i)
         values << field(i)->text();

@@ -18,6 +18,7 @@ inline constexpr int kListValueRefusedText = 959; // a list value outside its CV
 inline constexpr int kListSaveFailedText = 960;   // a list could not be saved, before the file and reason
 inline constexpr int kNotWrittenText = 640;       // these CVs were not written
 inline constexpr int kNothingTakenText = 744;     // a loaded list left nothing waiting to be written
+inline constexpr int kShippedListText = 749;      // saving would put a list in place of a shipped one
 inline constexpr int kChartTitleText = 961;       // title of the editor's chart
 inline constexpr int kChartTitleF5Text = 962;     // title of the firmware-4 editor's chart
 

@@ -270,14 +270,34 @@ bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* con
     return true;
 }
 
+namespace {
+// Whether a list saved at path would be loaded in place of a list of its name that the program
+// ships in folder: the loaders look in the user's list folder first.
+bool stands_in_for_shipped(const Session& s, const QString& folder, const QString& path) {
+    if (s.services.user_folder.isEmpty() || s.services.program_folder.isEmpty()) return false;
+    const QString shipped = find_file_ci(s.services.program_folder, folder + u'/' + file_name(path));
+    if (!QFileInfo(shipped).isFile()) return false;
+    const QFileInfo user_lists(find_file_ci(s.services.user_folder, folder));
+    return QFileInfo(QFileInfo(path).absolutePath()) == user_lists;
+}
+} // namespace
+
+bool confirm_list_save(const Session& s, const QString& folder, const QString& path) {
+    const QString head = s.message_text(1) + u' ' + file_name(path) + u' ';
+    QString question;
+    if (QFileInfo::exists(path))
+        question = head + s.message_text(112) + kCrLf + kCrLf + s.message_text(113);
+    else if (stands_in_for_shipped(s, folder, path))
+        question = head + s.message_text(kShippedListText);
+    else
+        return true;
+    return s.services.prompts->message(question, Buttons::YesNo, Icon::None, {}, 2) == Answer::Yes;
+}
+
 bool save_speed_brake_lists(Session& s, const QString& speed_path, const QString& brake_path) {
     Prompts& p = *s.services.prompts;
-    for (const QString& path : {speed_path, brake_path})
-        if (QFileInfo::exists(path)) {
-            const QString question = s.message_text(1) + u' ' + file_name(path) + u' ' + s.message_text(112) +
-                                     kCrLf + kCrLf + s.message_text(113);
-            if (p.message(question, Buttons::YesNo, Icon::None, {}, 2) != Answer::Yes) return false;
-        }
+    if (!confirm_list_save(s, kSpeedFolder, speed_path) || !confirm_list_save(s, kBrakeFolder, brake_path))
+        return false;
     // Both lists or neither: the brake list's old content comes back when the speed list fails.
     QFile old(brake_path);
     const bool had_brake = old.open(QIODevice::ReadOnly);

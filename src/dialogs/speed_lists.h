@@ -72,6 +72,11 @@ QStringList list_file_lines(const Session& s, ListKind kind);
 // The brake list as the brake dialog writes it, with the four field texts (CV48, 52, 53, 54).
 QStringList brake_dialog_lines(const Session& s, const QStringList& values);
 
+// Asks before a list is saved at path: when a file is there (message texts 112 and 113), or else
+// when the program ships a list of its name in the list folder `folder`, in whose place the loaders
+// would take the saved one (message text 749). Whether to save.
+bool confirm_list_save(const Session& s, const QString& folder, const QString& path);
+
 // The main window's list loaders and saver; `controls` may be null.
 bool load_list(Session& s, ListKind kind, const QString& path, LinkControls* controls);
 bool save_speed_brake_lists(Session& s, const QString& speed_path, const QString& brake_path);

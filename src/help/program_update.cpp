@@ -206,6 +206,54 @@ PutBack put_back(const std::vector<PlacedFile>& placed, const QStringList& made_
     return result;
 }
 
+// Streams every entry of zip into staged: the files' paths into names, the folders' into folders.
+// False with r's error when an entry cannot be read or written, named as the archive names it.
+bool stage_entries(QuaZip& zip, const QString& archive, const QDir& staged, qint64 max_total,
+                   QStringList& names, QStringList& folders, UnzipResult& r) {
+    const auto failed = [&r](int text, const QString& what) {
+        r.error_text = text;
+        r.error = what;
+        return false;
+    };
+    const auto why = [](const QString& name, const QIODevice& d) {
+        return name + QStringLiteral(": ") + d.errorString();
+    };
+    qint64 unpacked = 0;
+    std::vector<char> buffer(64 * 1024);
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        const QString name = zip.getCurrentFileName();
+        const QString relative = entry_path(name);
+        const QString path = staged.filePath(relative);
+        if (folder_entry(name)) {
+            folders << relative;
+            continue;
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QuaZipFile entry(&zip);
+        QFile out(path);
+        if (!entry.open(QIODevice::ReadOnly)) return failed(748, why(name, entry));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return failed(748, why(name, out));
+        for (;;) {
+            const qint64 n = entry.read(buffer.data(), static_cast<qint64>(buffer.size()));
+            if (n < 0) return failed(761, QStringLiteral("%1 (%2)").arg(name).arg(entry.getZipError()));
+            if (n == 0) break;
+            unpacked += n;
+            if (unpacked > max_total)
+                return failed(759, QStringLiteral("%1 (%2)").arg(archive).arg(max_total));
+            if (out.write(buffer.data(), n) != n) return failed(748, why(name, out));
+        }
+        entry.close();
+        if (entry.getZipError() != UNZ_OK)
+            return failed(761, QStringLiteral("%1 (%2)").arg(name).arg(entry.getZipError()));
+        if (!out.flush()) return failed(748, why(name, out));
+        out.close();
+        names << relative;
+    }
+    if (zip.getZipError() != UNZ_OK)
+        return failed(758, QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError()));
+    return true;
+}
+
 } // namespace
 
 UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 max_total) {
@@ -258,67 +306,14 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
     QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".unzip-XXXXXX")));
     if (!staging.isValid()) {
         r.error = QStringLiteral("%1: %2").arg(folder, staging.errorString());
+        r.restored = true;
         return r;
     }
     const QDir target(folder);
     const QDir staged(staging.path());
     QStringList names, folders;
-    qint64 unpacked = 0;
-    std::vector<char> buffer(64 * 1024);
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        const QString name = zip.getCurrentFileName();
-        const QString relative = entry_path(name);
-        const QString path = staged.filePath(relative);
-        if (folder_entry(name)) {
-            folders << relative;
-            continue;
-        }
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QuaZipFile entry(&zip);
-        QFile out(path);
-        if (!entry.open(QIODevice::ReadOnly)) {
-            r.error = QStringLiteral("%1: %2").arg(name, entry.errorString());
-            return r;
-        }
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            r.error = QStringLiteral("%1: %2").arg(path, out.errorString());
-            return r;
-        }
-        for (;;) {
-            const qint64 n = entry.read(buffer.data(), static_cast<qint64>(buffer.size()));
-            if (n < 0) {
-                r.error_text = 761;
-                r.error = QStringLiteral("%1 (%2)").arg(name).arg(entry.getZipError());
-                return r;
-            }
-            if (n == 0) break;
-            unpacked += n;
-            if (unpacked > max_total) {
-                r.error_text = 759;
-                r.error = QStringLiteral("%1 (%2)").arg(archive).arg(max_total);
-                return r;
-            }
-            if (out.write(buffer.data(), n) != n) {
-                r.error = QStringLiteral("%1: %2").arg(path, out.errorString());
-                return r;
-            }
-        }
-        entry.close();
-        if (entry.getZipError() != UNZ_OK) {
-            r.error_text = 761;
-            r.error = QStringLiteral("%1 (%2)").arg(name).arg(entry.getZipError());
-            return r;
-        }
-        if (!out.flush()) {
-            r.error = QStringLiteral("%1: %2").arg(path, out.errorString());
-            return r;
-        }
-        out.close();
-        names << relative;
-    }
-    if (zip.getZipError() != UNZ_OK) {
-        r.error_text = 758;
-        r.error = QStringLiteral("%1 (%2)").arg(archive).arg(zip.getZipError());
+    if (!stage_entries(zip, archive, staged, max_total, names, folders, r)) {
+        r.restored = true; // nothing has moved yet
         return r;
     }
 
@@ -327,6 +322,7 @@ UnzipResult unzip_archive(const QString& archive, const QString& folder, qint64 
     QTemporaryDir aside(QDir(folder).filePath(QStringLiteral(".replaced-XXXXXX")));
     if (!aside.isValid()) {
         r.error = QStringLiteral("%1: %2").arg(folder, aside.errorString());
+        r.restored = true;
         return r;
     }
     std::vector<PlacedFile> placed;

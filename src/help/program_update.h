@@ -44,7 +44,8 @@ struct UnzipResult {
     QStringList refused;      // entries whose path leaves the folder
     QStringList named_twice;  // entries that name a file another entry names too
     QStringList written;      // files written
-    bool restored = false;    // a move into place failed and every file it had replaced is back
+    bool restored = false;    // unpacking failed and the folder is as before: nothing had moved yet,
+                              // or every move into place was undone
     QStringList not_put_back; // otherwise the replaced files that could not be put back and wait
     QString kept_in;          // in this folder
 };
@@ -59,9 +60,10 @@ QString archive_failure_message(const Session& s, int text, const QString& what)
 // cleaned), is refused whole, before anything is written, and so is one whose entries hold more
 // than max_total bytes or more than the folder's disk has free. The entries are streamed into a
 // temporary folder inside folder and moved into place only once the whole archive was read, so a
-// damaged archive replaces nothing; a move into place that fails (a folder of the name, say) puts
-// back every file replaced before it and removes the files and folders added, so the folder is as
-// before. Nothing unpacked is made executable or run.
+// damaged archive, or an entry that cannot be unpacked (one below a file entry, say), replaces
+// nothing; a move into place that fails (a folder of the name, say) puts back every file replaced
+// before it and removes the files and folders added, so the folder is as before. Nothing unpacked
+// is made executable or run.
 UnzipResult unzip_archive(const QString& archive, const QString& folder,
                           qint64 max_total = kMaxUnpackedBytes);
 
@@ -73,8 +75,8 @@ bool write_empty_zip(Session& s, const QString& path);
 // destination (unzip_archive); "ZIPFILE" packs the file source, "ZIPFOLDER" every item of the
 // folder source, into the archive destination, which is first written empty (write_empty_zip).
 // The archive's name gets ".ZIP" when it has no such ending. Then the completion text naming
-// destination, or the failure in a box titled "error" (with message text 805 when a failed move
-// into place was undone); another mode packs nothing and says done
+// destination, or the failure in a box titled "error" (with message text 805 when the folder is
+// as before); another mode packs nothing and says done
 // after two seconds. Nothing at all when source or destination is empty.
 void zip_unzip(Session& s, const QString& mode, const QString& source, const QString& destination);
 

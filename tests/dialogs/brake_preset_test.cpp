@@ -161,6 +161,37 @@ TEST_F(BrakeDialog, SavedListLoadsBackIntoTheFields) {
     EXPECT_EQ(prompts.messages().last(), QStringLiteral("m245"));
 }
 
+// Save as under the name of a brake list the program ships asks first: No writes nothing, Yes
+// writes the user's list, which the preset entry then loads.
+TEST_F(BrakeDialog, SaveAsUnderAShippedListsNameAsksFirst) {
+    QTemporaryDir program;
+    s.services.program_folder = program.path();
+    QDir().mkpath(program.filePath("ABS_listen"));
+    ASSERT_TRUE(write_text_lines(program.filePath("ABS_listen/Tarvo.bcr"),
+                                 {kListHeader, "48;48;a", "52;142;b", "53;100;c", "54;200;d"})
+                    .ok);
+    const QString path =
+        list_folder(s, kBrakeFolder, QStringLiteral("ABS_Listen")) + QStringLiteral("/Tarvo.bcr");
+    Bremsen b(s);
+    b.preset_values(30, 120, 90, 210);
+    prompts.expect_text(path);
+    prompts.expect_answer(Answer::No);
+    b.mnu_saveas_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{"m1 Tarvo.bcr m749"});
+    EXPECT_FALSE(QFile::exists(path));
+    b.mnu_L_Tarvo->trigger();
+    EXPECT_EQ(b.Text1->text(), QStringLiteral("48"));
+
+    b.preset_values(30, 120, 90, 210);
+    prompts.clear();
+    prompts.expect_text(path);
+    prompts.expect_answer(Answer::Yes);
+    b.mnu_saveas_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{"m1 Tarvo.bcr m749"});
+    b.mnu_L_Tarvo->trigger();
+    EXPECT_EQ(b.Text1->text(), QStringLiteral("30"));
+}
+
 class SpeedPreset : public BrakeDialog {
   protected:
     void preset_file(int kind, const QStringList& lines) {

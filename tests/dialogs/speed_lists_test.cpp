@@ -169,6 +169,82 @@ TEST_F(SpeedLists, SavingAsksBeforeReplacingAFileWhereverItLies) {
     EXPECT_EQ(prompts.messages().last(), QStringLiteral("m190\r\ncar.fcr\r\ncar.bcr\r\n"));
 }
 
+// Saving under the name of a list the program ships asks first, from the preset entry and from
+// the own-vehicle save: No writes nothing and the shipped lists still load; Yes writes the user's
+// lists, which load in their place from then on, and saving again asks as for any own file.
+TEST_F(SpeedLists, SavingUnderAShippedListsNameAsksFirst) {
+    const QString shipped_speed = write(program.filePath("FS_listen/FS_MQ26_12.fcr"), speed_file(10));
+    write(program.filePath("ABS_listen/MQ_26_12.bcr"),
+          {kListHeader, "48;11;a", "52;52;b", "53;53;c", "54;54;d"});
+    const QString speed = list_folder(s, kSpeedFolder, "FS_Listen") + "/FS_MQ26_12.fcr";
+    const QString brake = list_folder(s, kBrakeFolder, "ABS_Listen") + "/MQ_26_12.bcr";
+    const QString shipped_question = "m1 FS_MQ26_12.fcr m749";
+    struct Command {
+        const char* what;
+        bool file_dialogs;
+        std::function<void()> run;
+    };
+    const Command commands[] = {
+        {"preset save", false, [&] { save_preset_lists(s, 0); }},
+        {"own-vehicle save", true, [&] { mnu_Sg_EigenFz_Click(s); }},
+    };
+    const auto save = [&](const Command& c, std::initializer_list<Answer> answers) {
+        prompts.clear();
+        if (c.file_dialogs) {
+            prompts.expect_text(speed);
+            prompts.expect_text(brake);
+        }
+        for (Answer a : answers)
+            prompts.expect_answer(a);
+        c.run();
+        EXPECT_TRUE(prompts.all_answered());
+    };
+    const auto load_presets = [&] {
+        for (int cv = 48; cv <= 97; ++cv)
+            s.cv_table.set(cv, 15, QString());
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        load_preset_lists(s, 0, nullptr);
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(speed);
+        QFile::remove(brake);
+        save(c, {Answer::No});
+        EXPECT_EQ(prompts.messages(), QStringList{shipped_question});
+        ASSERT_EQ(prompts.shown().back().message.buttons, Buttons::YesNo);
+        EXPECT_EQ(prompts.shown().back().message.default_button, 2);
+        save(c, {Answer::Yes, Answer::No});
+        EXPECT_EQ(prompts.messages(), (QStringList{shipped_question, "m1 MQ_26_12.bcr m749"}));
+        EXPECT_FALSE(QFile::exists(speed));
+        EXPECT_FALSE(QFile::exists(brake));
+        load_presets();
+        EXPECT_EQ(s.speed.speed_list_path, shipped_speed);
+        EXPECT_EQ(s.cv_table.cell(97, 15), "10");
+        EXPECT_EQ(s.cv_table.cell(48, 15), "11");
+
+        for (int cv = 48; cv <= 97; ++cv)
+            s.cv_table.set(cv, 15, QString());
+        save(c, {Answer::Yes, Answer::Yes, Answer::Ok});
+        EXPECT_EQ(prompts.messages().last(), "m190\r\nFS_MQ26_12.fcr\r\nMQ_26_12.bcr\r\n");
+        EXPECT_EQ(read_text_lines(speed).lines, list_file_lines(s, ListKind::Speed));
+        EXPECT_EQ(read_text_lines(brake).lines, list_file_lines(s, ListKind::Brake));
+        load_presets();
+        EXPECT_EQ(s.speed.speed_list_path, speed);
+        EXPECT_EQ(s.speed.brake_list_path, brake);
+        EXPECT_EQ(s.cv_table.cell(97, 15), QString());
+
+        save(c, {Answer::No});
+        EXPECT_EQ(prompts.messages(), QStringList{"m1 FS_MQ26_12.fcr m112\r\n\r\nm113"});
+        EXPECT_EQ(read_text_lines(speed).lines, list_file_lines(s, ListKind::Speed));
+    }
+    // Saved under the name elsewhere, a list stands in for nothing: no question.
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_TRUE(save_speed_brake_lists(s, user.filePath("FS_MQ26_12.fcr"), user.filePath("MQ_26_12.bcr")));
+    EXPECT_EQ(prompts.messages(), QStringList{"m190\r\nFS_MQ26_12.fcr\r\nMQ_26_12.bcr\r\n"});
+}
+
 TEST_F(SpeedLists, AFailedSaveIsReportedAndLeavesNeitherList) {
     const QString brake = write(user.filePath("ABS_listen/car.bcr"), {"old brake"});
     const QString speed = user.filePath("no such folder/car.fcr");

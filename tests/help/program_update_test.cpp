@@ -134,13 +134,22 @@ TEST_F(UpdateTest, CancelStopsTheDownloadAndKeepsNoPart) {
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
 }
 
-void write_zip(const QString& path, const std::vector<std::pair<QString, QByteArray>>& entries) {
+// An archive entry; a link entry is a symbolic link to the path its bytes hold.
+struct ZipEntry {
+    QString name;
+    QByteArray bytes;
+    bool link = false;
+};
+
+void write_zip(const QString& path, const std::vector<ZipEntry>& entries) {
     QuaZip zip(path);
     ASSERT_TRUE(zip.open(QuaZip::mdCreate));
-    for (const auto& [name, bytes] : entries) {
+    for (const ZipEntry& e : entries) {
+        QuaZipNewInfo info(e.name);
+        if (e.link) info.externalAttr = 0120777u << 16;
         QuaZipFile f(&zip);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
-        f.write(bytes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, info));
+        f.write(e.bytes);
         f.close();
     }
     zip.close();
@@ -361,6 +370,58 @@ TEST_F(UpdateTest, UnzipRefusesAnArchiveNamingOneFileTwice) {
     ASSERT_EQ(r.kind, UnzipResult::Done) << r.error;
     EXPECT_EQ(bytes_of(folder() + "/x.txt"), "new x");
     EXPECT_EQ(bytes_of(folder() + "/X.txt"), "new X");
+}
+
+// An entry that cannot be unpacked (one below a file or symbolic-link entry, or a file where
+// another entry made a folder) is named as the archive names it, with the reason, and the message
+// says that nothing was replaced: the user's files are as before and nothing is left behind.
+TEST_F(UpdateTest, AnEntryThatCannotBeUnpackedIsNamedAndNothingIsReplaced) {
+    QDir().mkpath(folder());
+    ASSERT_TRUE(write_text_lines(folder() + "/x.txt", {"old x"}).ok);
+    auto as_before = [this] {
+        EXPECT_EQ(entries_of(folder()), QStringList{"x.txt"});
+        EXPECT_EQ(bytes_of(folder() + "/x.txt"), "old x\r\n");
+    };
+    const struct {
+        const char* what;
+        std::vector<ZipEntry> entries;
+        QString failed;
+    } cases[] = {
+        {"below a file", {{"x.txt", "new x"}, {"a", "file"}, {"a/b", "below"}}, "a/b"},
+        {"below a link", {{"x.txt", "new x"}, {"a", "x.txt", true}, {"a/b", "below"}}, "a/b"},
+        {"over a folder", {{"x.txt", "new x"}, {"a/b", "below"}, {"a", "file"}}, "a"},
+    };
+    const QString archive = dir.filePath("update.zip");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(archive);
+        write_zip(archive, c.entries);
+        {
+            QuaZip zip(archive);
+            ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+            const QList<QuaZipFileInfo64> infos = zip.getFileInfoList64();
+            ASSERT_EQ(infos.size(), qsizetype(c.entries.size()));
+            for (qsizetype i = 0; i < infos.size(); ++i)
+                EXPECT_EQ(infos[i].isSymbolicLink(), c.entries[i].link) << infos[i].name.toStdString();
+        }
+        const UnzipResult r = unzip_archive(archive, folder());
+        EXPECT_EQ(r.kind, UnzipResult::Failed);
+        EXPECT_TRUE(r.written.isEmpty());
+        as_before();
+
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        zip_unzip(s, QStringLiteral("UNZIP"), archive, folder());
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        const QString shown = prompts.shown()[0].message.text;
+        EXPECT_EQ(prompts.shown()[0].message.title, "error");
+        EXPECT_TRUE(shown.startsWith("m748 " + c.failed + ": ")) << shown;
+        EXPECT_TRUE(shown.endsWith("\r\nm805")) << shown;
+        // The reason is the system's, without a path of the temporary folder.
+        EXPECT_GT(shown.size(), QString("m748 " + c.failed + ": \r\nm805").size()) << shown;
+        EXPECT_FALSE(shown.contains(folder())) << shown;
+        as_before();
+    }
 }
 
 } // namespace
