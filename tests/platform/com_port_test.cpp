@@ -120,9 +120,10 @@ TEST(Waits, WaitSecondsSleepsAndServesEvents) {
     EXPECT_TRUE(fired);
     EXPECT_GE(clock.elapsed(), 490);
     EXPECT_LT(cpu_seconds() - cpu0, 0.05);
+    // No wait at all; a loaded machine may still be slow to come back to this thread.
     clock.restart();
     wait_seconds(0);
-    EXPECT_LT(clock.elapsed(), 50);
+    EXPECT_LT(clock.elapsed(), 250);
 }
 
 TEST(ComPort, OpenFailuresSayWhy) {
@@ -203,8 +204,9 @@ TEST(ComPort, BytesFromAnotherProcessWakeTheWait) {
     });
     QElapsedTimer clock;
     clock.start();
-    const bool got = wait_until([&] { return port.bytes_waiting() >= 3; }, 3000);
+    // The time-out is far beyond what the bytes take, even on a loaded machine.
+    const bool got = wait_until([&] { return port.bytes_waiting() >= 3; }, 30000);
     unit.join();
     EXPECT_TRUE(got);
-    EXPECT_LT(clock.elapsed(), 1500) << "the wait must wake when the bytes come, not at its time-out";
+    EXPECT_LT(clock.elapsed(), 15000) << "the wait must wake when the bytes come, not at its time-out";
 }

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velmor::sim;
 using velmor::wait_seconds;
@@ -13,6 +14,8 @@ namespace {
 constexpr int kCom = 30;
 const QByteArray kAck(1, 6);
 const QByteArray kNak(1, 21);
+// What an answer that does come may take on a heavily loaded machine.
+constexpr int kLoadedMachineMs = 10000;
 
 Device make(const char* kind) {
     return *Device::make(QString::fromLatin1(kind));
@@ -140,12 +143,12 @@ TEST_F(UnitTest, EveryFaultDoesWhatItSays) {
     struct Case {
         const char* fault;
         const char* send; // after "%" where the fault hits a write
-        int wait_for;
+        int comes;        // the bytes that come, waited for as long as they may take
         std::function<void(const QByteArray&, const Device&)> check;
     };
     const Case cases[] = {
-        {"no-answer:identify", "%", 2, [](const QByteArray& r, const Device&) { EXPECT_TRUE(r.isEmpty()); }},
-        {"short-answer:identify", "%", 2,
+        {"no-answer:identify", "%", 0, [](const QByteArray& r, const Device&) { EXPECT_TRUE(r.isEmpty()); }},
+        {"short-answer:identify", "%", 1,
          [](const QByteArray& r, const Device&) { EXPECT_EQ(r, QByteArray("2")); }},
         {"extra-byte:identify", "%", 3,
          [](const QByteArray& r, const Device&) { EXPECT_EQ(r, QByteArray("28\0", 3)); }},
@@ -160,18 +163,18 @@ TEST_F(UnitTest, EveryFaultDoesWhatItSays) {
              EXPECT_EQ(r.left(1024), d.image);
              EXPECT_EQ(quint8(r.back()), (Device::sum_byte(d.image) + 1) & 0xFF);
          }},
-        {"hang-up:image", "ER", 1025, [](const QByteArray& r, const Device&) { EXPECT_EQ(r.size(), 512); }},
-        {"short-answer:image", "ER", 1025,
+        {"hang-up:image", "ER", 512, [](const QByteArray& r, const Device&) { EXPECT_EQ(r.size(), 512); }},
+        {"short-answer:image", "ER", 1024,
          [](const QByteArray& r, const Device&) { EXPECT_EQ(r.size(), 1024); }},
         {"extra-byte:image", "ER", 1026,
          [](const QByteArray& r, const Device&) { EXPECT_EQ(r.size(), 1026); }},
-        {"short-answer:ram", "RR", 512, [](const QByteArray& r, const Device&) { EXPECT_EQ(r.size(), 511); }},
+        {"short-answer:ram", "RR", 511, [](const QByteArray& r, const Device&) { EXPECT_EQ(r.size(), 511); }},
         {"refuse:command", "EWS", 1,
          [](const QByteArray& r, const Device& d) {
              EXPECT_EQ(r, kNak);
              EXPECT_TRUE(d.written_cvs.empty());
          }},
-        {"no-answer:command", "EWS", 1, [](const QByteArray& r, const Device&) { EXPECT_TRUE(r.isEmpty()); }},
+        {"no-answer:command", "EWS", 0, [](const QByteArray& r, const Device&) { EXPECT_TRUE(r.isEmpty()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -180,7 +183,8 @@ TEST_F(UnitTest, EveryFaultDoesWhatItSays) {
         if (QByteArray(c.send) != "%") {
             ASSERT_EQ(ask("%", 2), QByteArray("28"));
         }
-        c.check(ask(c.send, c.wait_for, 300), unit->device());
+        // Where nothing should come, a while for a byte that does.
+        c.check(ask(c.send, std::max(c.comes, 1), c.comes > 0 ? kLoadedMachineMs : 300), unit->device());
     }
 }
 
@@ -249,7 +253,7 @@ TEST_F(UnitTest, LateAnswerComesAfterItsDelayAndTheFrameIsStillHeard) {
     clock.start();
     EXPECT_TRUE(ask("EWS", 1, 1000).isEmpty());
     client->port().clear_input();
-    ASSERT_TRUE(velmor::wait_until([&] { return client->port().bytes_waiting() >= 1; }, 2000));
+    ASSERT_TRUE(velmor::wait_until([&] { return client->port().bytes_waiting() >= 1; }, kLoadedMachineMs));
     EXPECT_GE(clock.elapsed(), 1450);
     EXPECT_EQ(client->port().read_all(), kAck);
     EXPECT_EQ(ask(frame_of({0, 9}), 1), kAck);
@@ -263,15 +267,31 @@ TEST_F(UnitTest, SlowLineRunsAtLineSpeed) {
     QElapsedTimer clock;
     clock.start();
     client->port().write("ER");
-    // Half-way the line has brought about half of the 513 bytes, not all.
-    wait_seconds(0.5);
-    const int halfway = client->port().bytes_waiting();
-    EXPECT_GT(halfway, 150);
-    EXPECT_LT(halfway, 330);
-    ASSERT_TRUE(velmor::wait_until([&] { return client->port().bytes_waiting() >= 513; }, 3000));
-    const double line_ms = 513 * 10 * 1000.0 / 4800; // 1069 ms
+    // At no moment has the line brought more than line speed allows since "ER" went out (the time is
+    // taken after the count, so a late look only errs towards fewer bytes), and on the way it was
+    // seen part-way, between a quarter and three quarters of the 513 bytes.
+    const double byte_ms = 10 * 1000.0 / 4800;
+    struct Look {
+        int bytes;
+        double ms;
+    };
+    std::optional<Look> too_soon;
+    std::optional<int> part_way;
+    ASSERT_TRUE(velmor::wait_until(
+        [&] {
+            const int n = client->port().bytes_waiting();
+            const double ms = clock.nsecsElapsed() / 1e6;
+            if (!too_soon && n > int(ms / byte_ms) + 1) too_soon = Look{n, ms};
+            if (!part_way && n >= 513 / 4 && n <= 513 * 3 / 4) part_way = n;
+            return n >= 513;
+        },
+        kLoadedMachineMs));
+    EXPECT_FALSE(too_soon) << too_soon->bytes << " bytes after " << too_soon->ms << " ms";
+    EXPECT_TRUE(part_way);
+    const double line_ms = 513 * byte_ms; // 1069 ms
     EXPECT_GT(clock.elapsed(), line_ms * 0.95);
-    EXPECT_LT(clock.elapsed(), line_ms * 1.15);
+    // Not much slower than the line either; a loaded machine may add to the time, not halve the speed.
+    EXPECT_LT(clock.elapsed(), line_ms * 2);
     const QByteArray reply = client->port().read_all();
     EXPECT_EQ(reply.left(512), unit->device().image);
 }

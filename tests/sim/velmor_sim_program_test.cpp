@@ -13,6 +13,8 @@ using velmor::sim::test::SimClient;
 namespace {
 
 constexpr int kCom = 29;
+// What starting or ending velmor-sim, or its paced image, may take on a heavily loaded machine.
+constexpr int kLoadedMachineMs = 30000;
 
 struct ComEnv {
     explicit ComEnv(const QString& path) { qputenv("VELMOR_COM29", path.toLocal8Bit()); }
@@ -23,7 +25,7 @@ QString run_to_end(const QStringList& args, int* exit_code) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(VELMOR_SIM_EXE), args);
-    p.waitForFinished(5000);
+    p.waitForFinished(kLoadedMachineMs);
     *exit_code = p.exitCode();
     return QString::fromLocal8Bit(p.readAll());
 }
@@ -33,7 +35,8 @@ class RunningSim {
   public:
     explicit RunningSim(const QStringList& args) : link(dir.filePath(QStringLiteral("unit"))) {
         process.start(QStringLiteral(VELMOR_SIM_EXE), QStringList{QStringLiteral("--link"), link} + args);
-        up = process.waitForStarted(3000) && wait_until([&] { return QFileInfo(link).isSymLink(); }, 3000);
+        up = process.waitForStarted(kLoadedMachineMs) &&
+             wait_until([&] { return QFileInfo(link).isSymLink(); }, kLoadedMachineMs);
     }
     ~RunningSim() {
         process.terminate();
@@ -73,7 +76,7 @@ TEST(VelmorSimProgram, StartsServesLogsAndCleansUp) {
     client.port().close();
 
     sim.terminate();
-    ASSERT_TRUE(sim.waitForFinished(3000));
+    ASSERT_TRUE(sim.waitForFinished(kLoadedMachineMs));
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
     EXPECT_FALSE(QFileInfo(link).isSymLink()) << "the link goes with the unit";
     const QString log = QString::fromLocal8Bit(sim.readAllStandardOutput());
@@ -95,13 +98,13 @@ TEST(VelmorSimProgram, FaultAndPacingFromTheCommandLine) {
     EXPECT_EQ(client.exchange("%", 2), QByteArray("80"));
     EXPECT_EQ(client.exchange("EWS", 1), QByteArray(1, 6));
     EXPECT_EQ(client.exchange(QByteArray("\x00\x05\x05", 3), 1), QByteArray(1, 21));
-    const QByteArray image = client.exchange("ER", 513, 3000);
+    const QByteArray image = client.exchange("ER", 513, kLoadedMachineMs);
     ASSERT_EQ(image.size(), 513);
     EXPECT_EQ(quint8(image[478 - 1]), 43);
     EXPECT_NE(quint8(image[471 - 1]), 5) << "a refused frame writes nothing";
     client.port().close();
     sim.terminate();
-    sim.waitForFinished(3000);
+    sim.waitForFinished(kLoadedMachineMs);
     EXPECT_TRUE(
         QString::fromLocal8Bit(sim.readAllStandardOutput()).contains(QStringLiteral("4800-baud pacing")));
 }

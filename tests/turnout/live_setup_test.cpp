@@ -55,10 +55,23 @@ class LiveSetupTest : public ModuleDialogTest {
         slider->setSliderPosition(value);
         slider->setSliderDown(false);
     }
-    // How many live values the module has received, once it has n or after timeout_ms.
-    qsizetype live_count_after(qsizetype n, int timeout_ms) {
-        wait_until([&] { return live().size() >= n; }, timeout_ms);
+    // Long enough for a tick and its exchanges on a heavily loaded machine.
+    static constexpr int kDeadlineMs = 20000;
+    // How many live values the module has received, once it has n or after the deadline.
+    qsizetype live_count_after(qsizetype n) {
+        wait_until([&] { return live().size() >= n; }, kDeadlineMs);
         return live().size();
+    }
+    // Ticks of the dialog's Timer1 that have run to their end.
+    int ticks = 0;
+    void count_ticks(LiveSetup& d) {
+        QObject::connect(d.Timer1, &QTimer::timeout, &d, [this] { ++ticks; });
+    }
+    // Waits until a tick after the ticks seen so far has run, and nothing more is due: Timer1 idle,
+    // the link free.
+    bool next_tick_settled(const LiveSetup& d) {
+        const int seen = ticks;
+        return wait_until([&] { return ticks > seen && !d.Timer1->isActive() && !link.busy(); }, kDeadlineMs);
     }
     int deferred_reads = 0;
     std::function<void()> deferred_read() {
@@ -117,7 +130,7 @@ TEST_F(LiveSetupTest, AMovedSliderIsHeldToItsSpanAndSentAtTheTick) {
         EXPECT_EQ(slider->value(), c.held) << name;
         // Nothing goes out before the tick.
         EXPECT_EQ(live(), QStringList{"1:90"}) << name;
-        ASSERT_EQ(live_count_after(2, 2000), 2) << name;
+        ASSERT_EQ(live_count_after(2), 2) << name;
         EXPECT_EQ(live().last(), c.sent) << name;
         EXPECT_EQ(d.positions()[c.slider - 1].box->text(), QString::number(c.held)) << name;
     }
@@ -128,7 +141,7 @@ TEST_F(LiveSetupTest, ChoosingAPositionSendsItsSlider) {
     Servo_Setup d(s, 4, deferred_read());
     d.positions()[2].box->setText(QStringLiteral("33"));
     d.positions()[2].option->click();
-    ASSERT_EQ(live_count_after(2, 2000), 2);
+    ASSERT_EQ(live_count_after(2), 2);
     EXPECT_EQ(live(), (QStringList{"1:60", "3:80"}));
     EXPECT_EQ(d.positions()[2].box->text(), QStringLiteral("80"));
 }
@@ -142,7 +155,7 @@ TEST_F(LiveSetupTest, EnterTakesATypedValueUnheld) {
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(d.positions()[1].slider->value(), 250);
     EXPECT_TRUE(d.positions()[1].option->isChecked());
-    ASSERT_EQ(live_count_after(2, 2000), 2);
+    ASSERT_EQ(live_count_after(2), 2);
     EXPECT_EQ(live().last(), QStringLiteral("3:250"));
     // Enter pressed no button.
     EXPECT_TRUE(d.isVisible());
@@ -167,7 +180,7 @@ TEST_F(LiveSetupTest, WhileAValueIsUnderWayOnlyTheNewestWaits) {
         }
     });
     drag(slider, 100);
-    ASSERT_EQ(live_count_after(3, 3000), 3);
+    ASSERT_EQ(live_count_after(3), 3);
     QTest::qWait(500);
     EXPECT_EQ(live(), (QStringList{"1:60", "2:100", "2:130"}));
     EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("130"));
@@ -210,7 +223,7 @@ TEST_F(LiveSetupTest, ADeviceSwappedInWhileTheDialogIsOpenGetsNoLiveValue) {
         d->show();
         QSlider* slider = d->positions().front().slider;
         drag(slider, 120);
-        ASSERT_EQ(live_count_after(2, 2000), 2) << c.name;
+        ASSERT_EQ(live_count_after(2), 2) << c.name;
         EXPECT_EQ(live().last(), QStringLiteral("2:120")) << c.name;
 
         unit.set_device(*sim::Device::make(QStringLiteral("27")));
@@ -218,13 +231,15 @@ TEST_F(LiveSetupTest, ADeviceSwappedInWhileTheDialogIsOpenGetsNoLiveValue) {
         OpenBoxes boxes;
         s.services.prompts = &boxes;
         boxes.expect_answer(Answer::Ok); // no module answers
-        // The user drags on while the message is open.
+        count_ticks(*d);
+        // The user drags on while the message is open, and a tick comes meanwhile.
         boxes.while_open = [&] {
             drag(slider, 135);
-            QTest::qWait(800);
+            const int seen = ticks;
+            EXPECT_TRUE(wait_until([&] { return ticks > seen; }, kDeadlineMs)) << c.name;
         };
         drag(slider, 130);
-        QTest::qWait(500);
+        EXPECT_TRUE(next_tick_settled(*d)) << c.name;
         EXPECT_EQ(asked().filter(u"EWM"), QStringList()) << c.name;
         EXPECT_EQ(live(), QStringList()) << c.name;
         EXPECT_EQ(boxes.messages(), QStringList{"m731"}) << c.name;
@@ -233,9 +248,9 @@ TEST_F(LiveSetupTest, ADeviceSwappedInWhileTheDialogIsOpenGetsNoLiveValue) {
         // Later moves and a chosen position ask nothing of the unit.
         unit.clear_received();
         drag(slider, 140);
-        QTest::qWait(500);
+        EXPECT_TRUE(next_tick_settled(*d)) << c.name;
         d->positions().back().option->click();
-        QTest::qWait(500);
+        EXPECT_TRUE(next_tick_settled(*d)) << c.name;
         EXPECT_EQ(asked(), QStringList()) << c.name;
         EXPECT_EQ(boxes.messages(), QStringList{"m731"}) << c.name;
         s.services.prompts = &prompts;
@@ -321,7 +336,7 @@ TEST_F(LiveSetupTest, ReturnTimeShowsSecondsAndSendsLive) {
     EXPECT_EQ(d.R_Zeit->text(), QStringLiteral("7"));
     drag(d.positions()[0].slider, 15);
     // Typing does not change the seconds; the tick does.
-    ASSERT_EQ(live_count_after(2, 2000), 2);
+    ASSERT_EQ(live_count_after(2), 2);
     EXPECT_EQ(live(), (QStringList{"1:100", "2:15"}));
     EXPECT_EQ(d.positions()[0].box->text(), QStringLiteral("15"));
     EXPECT_EQ(d.R_Zeit->text(),
