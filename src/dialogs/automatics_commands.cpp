@@ -22,12 +22,10 @@ void clear_automatic(Hauptform& form, int question, bool reread) {
     Prompts* p = s.services.prompts;
     const QString text = s.message_text(question) + QStringLiteral("\r\n") + s.message_text(14);
     if (!p || p->message(text, Buttons::YesNo) != Answer::Yes) return;
-    const DeviceAnswer answer = identify_target(s, WriteTarget::ReadDecoder);
-    if (answer == DeviceAnswer::Other) return; // the user has been told: nothing is written
+    const WriteStatus status = write_dialog_cv(s, 111, 0, WriteTarget::ReadDecoder);
+    if (status == WriteStatus::OtherDevice) return; // the user has been told: nothing is written
     // The table and the list show 0 only once the decoder holds it.
-    if (answer == DeviceAnswer::Target &&
-        write_dialog_cv(s, 111, 0, WriteTarget::ReadDecoder) == WriteStatus::Written)
-        record_written_value(s, 111, 0, form.List1);
+    if (status == WriteStatus::Written) record_written_value(s, 111, 0, form.List1);
     if (reread) s.read_all_cvs();
 }
 

@@ -122,7 +122,6 @@ void Lichtfunktion::Command2_Click() {
     bool first = true;
     for (const auto& [cv, value] : writes) {
         if (!value) continue;
-        if (first && !target_answers(s_)) return;
         if (!first) wait_seconds(0.1);
         first = false;
         if (!write(cv, *value)) return;

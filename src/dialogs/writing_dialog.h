@@ -39,12 +39,9 @@ class WritingDialog : public QDialog {
         return write_cv_sequence(s, writes, {pause_seconds, this, list, target_});
     }
 
-    // Whether the target answers at the unit; the user has been told when not.
-    bool target_answers(Session& s) { return identify_target(s, target_) == DeviceAnswer::Target; }
-
-    // One write that the link confirms itself, when the target answers; true once acknowledged.
+    // One write that the link confirms itself, only into the target; true once acknowledged.
     bool write_one(Session& s, int cv, int value) {
-        return target_answers(s) && write_dialog_cv(s, cv, value, target_) == WriteStatus::Written;
+        return write_dialog_cv(s, cv, value, target_) == WriteStatus::Written;
     }
     WriteTarget target() const { return target_; }
 

@@ -76,13 +76,9 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     if (busy) busy->setEnabled(false);
     const bool was_writing = s.flags.dialog_writing;
     s.flags.dialog_writing = true;
+    // Each write's own identification is judged: another device gets nothing, from the first write on.
     const WriteDeviceScope device(s, {options.target});
-    const DeviceAnswer answer = identify_target(s, options.target);
-    if (answer != DeviceAnswer::Target) {
-        run.failed_cv = writes.front().cv;
-        run.stop = answer == DeviceAnswer::Other ? WriteStop::OtherDevice : WriteStop::NotTaken;
-    }
-    for (std::size_t i = 0; answer == DeviceAnswer::Target && i < writes.size(); ++i) {
+    for (std::size_t i = 0; i < writes.size(); ++i) {
         const CvWrite& w = writes[i];
         if (options.before_write) options.before_write(w.cv);
         const WriteStatus status = write_dialog_cv(s, w.cv, w.value);

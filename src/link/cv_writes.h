@@ -66,8 +66,7 @@ struct WriteSequenceOptions {
     double pause_seconds = 0.1;     // after each acknowledged write that sets no pause of its own
     QWidget* busy_widget = nullptr; // disabled while the sequence runs
     QListView* list = nullptr;      // the main list view, to select each written line
-    // Checked before the first write and at each write: by default, writes go only into a decoder
-    // of the type read.
+    // Checked at each write: by default, writes go only into a decoder of the type read.
     WriteTarget target = WriteTarget::ReadDecoder;
     bool record = true; // false: the tables are left to the re-read after the dialog
     std::function<void(int cv)> before_write = {}; // told each CV just before its write

@@ -879,43 +879,47 @@ TEST_F(SpeedCurveLists, CommandsThatDropWaitingValuesSaySo) {
 // A device swapped in behind the unit right after the first write of write-all gets none of the
 // rest: what went in shows as written, what is left still waits, and no re-read drops it.
 TEST_F(SpeedCurveWrite, ADeviceSwappedInBetweenTwoWritesOfWriteAllGetsNoneOfTheRest) {
-    for (const char* other : {"80", "28", "14"}) {
-        SCOPED_TRACE(other);
+    // After the first write, or in the middle of the batch.
+    const std::pair<const char*, int> cases[] = {{"80", 1}, {"28", 1}, {"14", 1}, {"80", 12}, {"28", 12}};
+    for (const auto& [other, after] : cases) {
+        SCOPED_TRACE(std::string(other) + " after " + std::to_string(after));
         read("27");
         const sim::Device vm07 = unit->device();
         accept_line_through(10, 100);
         const QStringList waiting = writes_to(line_through(10, 100), before);
-        ASSERT_GT(waiting.size(), 2);
-        unit->swap_after_writes(1, *sim::Device::make(QLatin1String(other)));
+        ASSERT_GT(waiting.size(), after + 1);
+        unit->swap_after_writes(after, *sim::Device::make(QLatin1String(other)));
         prompts.clear();
         prompts.expect_answer(Answer::Ok); // another device answers
         prompts.expect_answer(Answer::Ok); // not written: the rest
         EXPECT_FALSE(editor->Alle_speichern_Click());
-        EXPECT_EQ(frames(), waiting.mid(0, 1));
+        EXPECT_EQ(frames(), waiting.mid(0, after));
         EXPECT_TRUE(unit->device().written_cvs.empty());
         QStringList left;
-        for (const QString& w : waiting.mid(1))
+        for (const QString& w : waiting.mid(after))
             left << QStringLiteral("CV") + w.section(u'=', 0, 0);
         EXPECT_EQ(
             prompts.messages(),
             QStringList({QStringLiteral("m215"), QStringLiteral("m640 ") + left.join(QStringLiteral(", "))}));
-        const int first = waiting.front().section(u'=', 0, 0).toInt();
-        EXPECT_FALSE(value_waits(s.cv_table, first));
-        EXPECT_FALSE(line_of(first).contains(u'[')) << line_of(first).toStdString();
-        for (const QString& w : waiting.mid(1)) {
+        sim::Device back = vm07; // what the VM07 took
+        for (const QString& w : waiting.mid(0, after)) {
+            const int cv = w.section(u'=', 0, 0).toInt();
+            EXPECT_FALSE(value_waits(s.cv_table, cv)) << cv;
+            EXPECT_FALSE(line_of(cv).contains(u'[')) << line_of(cv).toStdString();
+            back.write_cv(cv, w.section(u'=', 1).toInt());
+        }
+        for (const QString& w : waiting.mid(after)) {
             const int cv = w.section(u'=', 0, 0).toInt();
             EXPECT_EQ(s.cv_table.cell(cv, 15), w.section(u'=', 1)) << cv;
             EXPECT_TRUE(line_of(cv).endsWith(u'[' + w.section(u'=', 1) + u']')) << line_of(cv).toStdString();
         }
 
         // The VM07 back behind the unit: the next write-all writes what was left.
-        sim::Device back = vm07;
-        back.write_cv(first, waiting.front().section(u'=', 1).toInt());
         unit->set_device(back);
         unit->clear_received();
         prompts.clear();
-        write_all(waiting.mid(1));
-        EXPECT_EQ(frames(), waiting.mid(1));
+        write_all(waiting.mid(after));
+        EXPECT_EQ(frames(), waiting.mid(after));
         EXPECT_EQ(held_steps(), line_through(10, 100));
         prompts.clear();
     }

@@ -138,6 +138,7 @@ TEST_F(VehicleWrites, ADeviceSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
         std::function<std::unique_ptr<QWidget>(Session&)> open;
         std::function<void(QWidget&)> save;
         QStringList told; // the messages of the save
+        int after = 1;    // the writes the VM07 takes before the swap
     };
     const QString other = QStringLiteral("m215");
     const auto left = [](const char* cvs) { return QStringLiteral("m640 ") + QLatin1String(cvs); };
@@ -145,6 +146,7 @@ TEST_F(VehicleWrites, ADeviceSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
         {"brakes, a module", "80", open<Bremsen>(), save_brakes, {other, left("CV52, CV53, CV54")}},
         {"brakes, a VM08", "28", open<Bremsen>(), save_brakes, {other, left("CV52, CV53, CV54")}},
         {"brakes, a VM04", "14", open<Bremsen>(), save_brakes, {other, left("CV52, CV53, CV54")}},
+        {"brakes, in the middle", "80", open<Bremsen>(), save_brakes, {other, left("CV53, CV54")}, 2},
         {"DCC address",
          "80",
          open<DCC_Adresse>(),
@@ -168,12 +170,12 @@ TEST_F(VehicleWrites, ADeviceSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
         prompts.clear();
         const std::unique_ptr<QWidget> d = c.open(s);
         d->show();
-        unit.swap_after_writes(1, *sim::Device::make(QLatin1String(c.device)));
+        unit.swap_after_writes(c.after, *sim::Device::make(QLatin1String(c.device)));
         for (qsizetype i = 0; i < c.told.size(); ++i)
             prompts.expect_answer(Answer::Ok);
         c.save(*d);
-        // One frame went out, into the VM07; the device swapped in took nothing.
-        EXPECT_EQ(frames_sent(), 1);
+        // What went out went into the VM07; the device swapped in took nothing.
+        EXPECT_EQ(frames_sent(), c.after);
         EXPECT_EQ(unit.device().kind, QLatin1String(c.device));
         EXPECT_TRUE(writes().isEmpty()) << writes().join(u' ').toStdString();
         EXPECT_EQ(prompts.messages(), c.told);
