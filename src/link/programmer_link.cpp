@@ -439,7 +439,8 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     switch (r.status) {
     case ExchangeStatus::OtherDevice:
         tell_other_device(s_, *device);
-        failure_before_frame(cv, type_before);
+        // Nothing was tried for this CV: the single-write button keeps the CV the window shows.
+        restore_after_frame();
         return WriteStatus::OtherDevice;
     case ExchangeStatus::Busy:
     case ExchangeStatus::PortFailed:

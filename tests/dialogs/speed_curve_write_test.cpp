@@ -889,10 +889,13 @@ TEST_F(SpeedCurveWrite, ADeviceSwappedInBetweenTwoWritesOfWriteAllGetsNoneOfTheR
         const QStringList waiting = writes_to(line_through(10, 100), before);
         ASSERT_GT(waiting.size(), after + 1);
         unit->swap_after_writes(after, *sim::Device::make(QLatin1String(other)));
+        const QString single_write = form->Einzelne_speichern->text();
         prompts.clear();
         prompts.expect_answer(Answer::Ok); // another device answers
         prompts.expect_answer(Answer::Ok); // not written: the rest
         EXPECT_FALSE(editor->Alle_speichern_Click());
+        // The single write still offers the CV the panel shows.
+        EXPECT_EQ(form->Einzelne_speichern->text(), single_write);
         EXPECT_EQ(frames(), waiting.mid(0, after));
         EXPECT_TRUE(unit->device().written_cvs.empty());
         QStringList left;
