@@ -23,7 +23,7 @@ void clear_automatic(Hauptform& form, int question, bool reread) {
     const QString text = s.message_text(question) + QStringLiteral("\r\n") + s.message_text(14);
     if (!p || p->message(text, Buttons::YesNo) != Answer::Yes) return;
     const WriteStatus status = write_dialog_cv(s, 111, 0, WriteTarget::ReadDecoder);
-    if (status == WriteStatus::OtherDevice) return; // the user has been told: nothing is written
+    if (another_device_answered(status)) return; // the user has been told: nothing is written
     // The table and the list show 0 only once the decoder holds it.
     if (status == WriteStatus::Written) record_written_value(s, 111, 0, form.List1);
     if (reread) s.read_all_cvs();

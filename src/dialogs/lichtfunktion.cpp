@@ -99,8 +99,8 @@ void Lichtfunktion::Form_Load() {
     show_pair(61, CV61, unknown_.cv61);
 }
 
-bool Lichtfunktion::write(int cv, int value) {
-    return write_dialog_cv(s_, cv, value, target()) == WriteStatus::Written;
+WriteStatus Lichtfunktion::write(int cv, int value) {
+    return write_dialog_cv(s_, cv, value, target());
 }
 
 void Lichtfunktion::Command2_Click() {
@@ -114,17 +114,28 @@ void Lichtfunktion::Command2_Click() {
     };
     // The link confirms each write itself. A stored value the boxes could not show and the user
     // left alone is not overwritten.
-    const std::pair<int, std::optional<int>> writes[] = {
+    const std::pair<int, std::optional<int>> values[] = {
         {24, unknown_.cv24 ? std::nullopt : std::optional(light_value(lights))},
         {60, unknown_.cv60 ? std::nullopt : std::optional(pair(CV60))},
         {61, unknown_.cv61 ? std::nullopt : std::optional(pair(CV61))},
     };
-    bool first = true;
-    for (const auto& [cv, value] : writes) {
-        if (!value) continue;
-        if (!first) wait_seconds(0.1);
-        first = false;
-        if (!write(cv, *value)) return;
+    std::vector<CvWrite> writes;
+    for (const auto& [cv, value] : values)
+        if (value) writes.emplace_back(cv, *value);
+    // One batch: every write goes only into the dialog's device; a stop after writes that went in
+    // names what was left.
+    const WriteDeviceScope device(s_, {target()});
+    WriteRun run;
+    for (const CvWrite& w : writes) {
+        if (run.written > 0) wait_seconds(0.1);
+        const WriteStatus status = write(w.cv, w.value);
+        if (status != WriteStatus::Written) {
+            run.failed_cv = w.cv;
+            run.stop = write_stop(status);
+            if (run.written > 0) report_failed_writes(s_, run, writes);
+            return;
+        }
+        ++run.written;
     }
     accept();
 }

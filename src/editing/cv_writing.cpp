@@ -39,10 +39,9 @@ CvEditor::BatchEnd CvEditor::batch_end(WriteStatus status) {
     case WriteStatus::Declined:
     case WriteStatus::NotAllowed:
         return BatchEnd::Completed;
-    case WriteStatus::OtherDevice:
-        return BatchEnd::OtherDevice;
     default:
-        return BatchEnd::Failed;
+        // Another device answering stops the batch without a read: it would drop what waits.
+        return another_device_answered(status) ? BatchEnd::OtherDevice : BatchEnd::Failed;
     }
 }
 
@@ -401,9 +400,10 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     }
     const int type = s.link.decoder_type;
     // The decoder that fits (the user may have taken one of another type reply): every write of
-    // the batch goes into it, and none into a device swapped in meanwhile.
+    // the batch goes into a device of its type, and none into a device swapped in meanwhile.
+    const int fitting = s.link.writeback_image.decoder_type;
     const WriteDeviceScope device(
-        s, {is_zr_module(type) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, type});
+        s, {is_zr_module(fitting) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, fitting});
     // The decoder fits the list: what waits to be written goes in first, then the list's choice.
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "frame/hauptform.h"
 #include "frame/image_positions.h"
 #include "frame/session.h"
+#include "link/cv_writes.h"
 #include "platform/com_port.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
@@ -93,8 +94,23 @@ void CvEditor::mnu_reset_Click() {
     Session& s = s_;
     const UnitCommand command(s);
     if (!command) return;
+    // The reset goes only into the device shown; with nothing shown, into the one that answers now,
+    // which the questions then name. The write's own identification is judged against it too.
+    const std::optional<int> answering = identify_answering(s);
+    if (!answering) return;
+    WriteDevice device;
+    if (s.main_list.rowCount() > 0) {
+        device = shown_device();
+        if (!device_fits(s, device, *answering)) {
+            tell_other_device(s, device);
+            return;
+        }
+    } else {
+        device = {is_zr_module(*answering) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, *answering};
+    }
+    const WriteDeviceScope scope(s, device);
     double value = 0;
-    if (!is_zr_module(s.link.decoder_type)) {
+    if (device.target != WriteTarget::ZrModule) {
         Prompts* p = s.services.prompts;
         if (!p) return;
         for (;;) {

@@ -169,8 +169,9 @@ std::optional<std::vector<CvWrite>> confirmed_writes(Session& s, const ModulePre
 void run_module_preset(Session& s, const ModulePreset& p) {
     const auto writes = confirmed_writes(s, p);
     if (!writes) return;
-    report_failed_writes(s, write_cv_sequence(s, *writes, {0, nullptr, nullptr, WriteTarget::ZrModule}),
-                         *writes);
+    const WriteRun run = write_cv_sequence(s, *writes, {0, nullptr, nullptr, WriteTarget::ZrModule});
+    report_failed_writes(s, run, *writes);
+    if (!read_after_writes(s)) return;
     wait_seconds(0.1);
     s.read_all_cvs();
 }

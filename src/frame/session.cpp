@@ -92,6 +92,10 @@ bool no_decoder_yet(const Session& s) {
     return !s.flags.decoder_read && s.link.decoder_type == -1;
 }
 
+bool read_after_writes(const Session& s) {
+    return !s.writing.other_device_stop;
+}
+
 bool read_decoder_instead(Session& s, int title) {
     if (!no_decoder_yet(s) || !s.services.prompts) return false;
     const QString crlf = QStringLiteral("\r\n");

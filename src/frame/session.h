@@ -250,6 +250,8 @@ struct WriteState {
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
     int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
     WriteNotices notices;                      // for the next read, which takes them when it starts
+    // The last write of a batch found another device answering than the one the batch is for.
+    bool other_device_stop = false;
 };
 
 // What dialogs leave for the launchers and procedures that showed them.
@@ -376,6 +378,10 @@ void tell_dropped_waiting(const Session& s, int count);
 // Nothing has been read from a decoder in this session: the state the list loaders' guard
 // ("no decoder read and decoder type 0") tests.
 bool no_decoder_yet(const Session& s);
+
+// Whether the read that follows writes may run: not after a batch that another device stopped,
+// since it would show that device in place of the one meant and drop what waits for that one.
+bool read_after_writes(const Session& s);
 
 // The list loaders' guard: with no decoder read yet, asks whether to read the connected decoder
 // instead (message texts 20 to 23, titled by message text `title`). True when the user chose to

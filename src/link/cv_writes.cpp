@@ -48,6 +48,20 @@ int shown_decoder_type(const Session& s) {
     return s.image.valid() ? s.image.decoder_type : s.link.decoder_type;
 }
 
+bool another_device_answered(WriteStatus status) {
+    return status == WriteStatus::OtherDevice || status == WriteStatus::UnknownDevice;
+}
+
+std::optional<int> identify_answering(Session& s) {
+    ProgrammerLink* link = s.services.programmer_link;
+    if (!link) return std::nullopt;
+    ExchangeSpec ex;
+    ex.type_check = TypeCheck::ReadAll;
+    ex.sets_decoder_type = false;
+    const ExchangeResult r = link->exchange(ex);
+    return r.ok() ? r.decoder_type : std::nullopt;
+}
+
 DeviceAnswer identify_target(Session& s, WriteTarget target) {
     if (target == WriteTarget::Any) return DeviceAnswer::Target;
     ProgrammerLink* link = s.services.programmer_link;
@@ -58,6 +72,19 @@ DeviceAnswer identify_target(Session& s, WriteTarget target) {
     if (type && device_fits(s, {target}, *type)) return DeviceAnswer::Target;
     tell_other_device(s, {target});
     return DeviceAnswer::Other;
+}
+
+WriteStop write_stop(WriteStatus status) {
+    switch (status) {
+    case WriteStatus::Written:
+        return WriteStop::None;
+    case WriteStatus::OtherDevice:
+        return WriteStop::OtherDevice;
+    case WriteStatus::UnknownDevice:
+        return WriteStop::UnknownDevice;
+    default:
+        return WriteStop::NotTaken;
+    }
 }
 
 WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
@@ -84,7 +111,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         const WriteStatus status = write_dialog_cv(s, w.cv, w.value);
         if (status != WriteStatus::Written) {
             run.failed_cv = w.cv;
-            run.stop = status == WriteStatus::OtherDevice ? WriteStop::OtherDevice : WriteStop::NotTaken;
+            run.stop = write_stop(status);
             break;
         }
         ++run.written;
@@ -92,6 +119,10 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         const double pause = w.pause_seconds.value_or(options.pause_seconds);
         if (pause > 0) wait_seconds(pause);
     }
+    // No read follows a run that another device stopped: the window shows what went in.
+    if (!options.record && run.stopped_by_other_device())
+        for (int i = 0; i < run.written; ++i)
+            record_written_value(s, writes[size_t(i)].cv, writes[size_t(i)].value, options.list);
     s.flags.dialog_writing = was_writing;
     if (busy && was_enabled) busy->setEnabled(true);
     return run;

@@ -47,19 +47,35 @@ int shown_decoder_type(const Session& s);
 // Identifies what answers at the unit before writes meant for target (Any needs no exchange).
 DeviceAnswer identify_target(Session& s, WriteTarget target);
 
+// The type of the device that answers at the unit now; the window keeps the type it shows.
+// nullopt when nothing answered (the link has said why) or when the answer names no device the
+// program knows (the user has been told).
+std::optional<int> identify_answering(Session& s);
+
 // Why a sequence stopped.
 enum class WriteStop {
     None,
-    Busy,        // the unit was busy: nothing was tried
-    OtherDevice, // not the device meant: nothing more was written
-    NotTaken,    // a write (or the identification before it) did not go through
+    Busy,          // the unit was busy: nothing was tried
+    OtherDevice,   // not the device meant: nothing more was written
+    UnknownDevice, // a device the type table does not know answered: nothing more was written
+    NotTaken,      // a write (or the identification before it) did not go through
 };
+
+// Whether a write ended this way because the device answering is not the one meant.
+bool another_device_answered(WriteStatus status);
+// How a write that ended this way leaves the batch it belongs to.
+WriteStop write_stop(WriteStatus status);
 
 struct WriteRun {
     int written = 0;              // acknowledged writes, from the start of the sequence
     std::optional<int> failed_cv; // the first write not acknowledged; nothing after it was sent
     WriteStop stop = WriteStop::None;
     bool complete() const { return !failed_cv; }
+    // Stopped because another device answers in place of the one meant. Nothing is read after such
+    // a run: a read would show that device and drop what waits for the one meant.
+    bool stopped_by_other_device() const {
+        return stop == WriteStop::OtherDevice || stop == WriteStop::UnknownDevice;
+    }
 };
 
 struct WriteSequenceOptions {

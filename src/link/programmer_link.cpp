@@ -253,7 +253,7 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
                 r.status = ExchangeStatus::OtherDevice;
                 return r;
             }
-            link.decoder_type = *r.decoder_type;
+            if (ex.sets_decoder_type) link.decoder_type = *r.decoder_type;
         }
     }
     if (ex.command.isEmpty()) return r;
@@ -411,7 +411,11 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
     if (cv == 59) {
         QString q = msg(88) + kCrLf + msg(89) + kCrLf + msg(90) + kCrLf + kCrLf;
-        if (is_zr_module(type_before))
+        // The question names the device the write is meant for, when a batch or command names one.
+        const bool module = write_device_ && write_device_->target != WriteTarget::Any
+                                ? write_device_->target == WriteTarget::ZrModule
+                                : is_zr_module(type_before);
+        if (module)
             q += msg(91);
         else
             q += msg(92) + u' ' + QString::number(value) + u' ' + msg(93) + kCrLf + kCrLf + msg(91);
@@ -435,10 +439,13 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     const std::optional<WriteDevice> device = write_device_;
     if (device) ex.device_fits = [this, &device](int type) { return device_fits(s_, *device, type); };
     const ExchangeResult r = exchange(ex);
+    // An identification no write is known for is another device too, for a batch meant for one.
+    s_.writing.other_device_stop =
+        r.status == ExchangeStatus::OtherDevice || (r.status == ExchangeStatus::UnknownDevice && device);
 
     switch (r.status) {
     case ExchangeStatus::OtherDevice:
-        tell_other_device(s_, *device);
+        tell_other_device(s_, *device, scope_written_ > 0);
         // Nothing was tried for this CV: the single-write button keeps the CV the window shows.
         restore_after_frame();
         return WriteStatus::OtherDevice;
@@ -451,7 +458,12 @@ WriteStatus ProgrammerLink::write_cv(int value) {
         failure_before_frame(cv, type_before);
         return WriteStatus::NoAnswer;
     case ExchangeStatus::UnknownDevice:
-        failure_before_frame(cv, 0);
+        // In a batch for another device this is another device answering: the single-write button
+        // keeps the CV the window shows.
+        if (device)
+            restore_after_frame();
+        else
+            failure_before_frame(cv, 0);
         return WriteStatus::UnknownDevice;
     case ExchangeStatus::CommandTimeout:
         failure_before_frame(cv, s_.link.decoder_type);
@@ -470,6 +482,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
         break;
     }
 
+    if (write_device_) ++scope_written_;
     restore_after_frame();
     if (cv == 59) {
         message(is_zr_module(s_.link.decoder_type) ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
@@ -490,20 +503,24 @@ bool device_fits(const Session& s, const WriteDevice& device, int decoder_type) 
     case WriteTarget::ReadDecoder:
         return !is_zr_module(decoder_type) &&
                decoder_type == device.decoder_type.value_or(shown_decoder_type(s));
+    case WriteTarget::SameImage:
+        return !is_zr_module(decoder_type) && image_data_length(decoder_type) > 0 &&
+               image_data_length(decoder_type) ==
+                   image_data_length(device.decoder_type.value_or(shown_decoder_type(s)));
     }
     return false;
 }
 
-void tell_other_device(Session& s, const WriteDevice& device) {
-    if (Prompts* p = s.services.prompts)
-        p->message(s.message_text(device.target == WriteTarget::ZrModule ? 731 : 215), Buttons::Ok,
-                   Icon::Exclamation);
+void tell_other_device(Session& s, const WriteDevice& device, bool after_writes) {
+    const int text = after_writes ? 766 : device.target == WriteTarget::ZrModule ? 731 : 215;
+    if (Prompts* p = s.services.prompts) p->message(s.message_text(text), Buttons::Ok, Icon::Exclamation);
 }
 
 WriteDeviceScope::WriteDeviceScope(Session& s, const WriteDevice& device) {
     ProgrammerLink* link = s.services.programmer_link;
     if (!link || link->write_device_ || device.target == WriteTarget::Any) return;
     link->write_device_ = device;
+    link->scope_written_ = 0;
     owner_ = link;
 }
 
@@ -583,28 +600,23 @@ ImageCheck ProgrammerLink::read_image_values() {
     s_.link.decoder_values.fill(QString());
     s_.link.writeback_image = DecoderImage{};
 
-    const ExchangeResult r = exchange(block_read_spec(kImageCommand));
+    // The device is judged on its identification, before its image is asked for: a model's
+    // standard list names no decoder, so a decoder of its type takes it and no other; other data
+    // goes into a device whose image is laid out as the one shown (another type is asked about).
+    const int shown = shown_decoder_type(s_);
+    const WriteDevice meant = s_.writing.model_list_shown ? WriteDevice{WriteTarget::ReadDecoder}
+                              : is_zr_module(shown)       ? WriteDevice{WriteTarget::ZrModule}
+                                                          : WriteDevice{WriteTarget::SameImage};
+    ExchangeSpec ex = block_read_spec(kImageCommand);
+    ex.type_check = TypeCheck::ReadAll;
+    ex.sets_decoder_type = false; // the values are read by the map of the data shown
+    ex.device_fits = [this, &meant](int type) { return device_fits(s_, meant, type); };
+    const ExchangeResult r = exchange(ex);
     if (!r.ok()) {
         ui().set_busy_pointer(false);
+        if (r.status == ExchangeStatus::OtherDevice) tell_other_device(s_, meant);
         writeback_button_ready();
-        return ImageCheck::ReadFailed;
-    }
-
-    // An identification that names no decoder is no other type: nothing is judged on it.
-    const std::optional<int> answering = judge_type_reply(r.identify_reply, TypeCheck::ReadAll);
-    if (!answering) {
-        ui().set_busy_pointer(false);
-        message(msg(234) + kCrLf + msg(572));
-        writeback_button_ready();
-        return ImageCheck::ReadFailed;
-    }
-    // A model's standard list names no decoder: a decoder of its type takes it, and no other.
-    const WriteDevice model{WriteTarget::ReadDecoder};
-    if (s_.writing.model_list_shown && !device_fits(s_, model, *answering)) {
-        ui().set_busy_pointer(false);
-        tell_other_device(s_, model);
-        writeback_button_ready();
-        return ImageCheck::OtherDevice;
+        return r.status == ExchangeStatus::OtherDevice ? ImageCheck::OtherDevice : ImageCheck::ReadFailed;
     }
     const int type = s_.link.decoder_type;
     const int n = image_data_length(type);
@@ -616,7 +628,8 @@ ImageCheck ProgrammerLink::read_image_values() {
         writeback_button_ready();
         return ImageCheck::ReadFailed;
     }
-    s_.link.writeback_image = DecoderImage{r.reply.left(n), type};
+    // The image is the answering device's: the write-back goes into a device of its type.
+    s_.link.writeback_image = DecoderImage{r.reply.left(n), r.decoder_type.value_or(type)};
     extract_image_cvs(r.reply, image_map_inputs(s_), s_.link.decoder_values);
     if (s_.writing.model_list_shown) {
         s_.flags.serial_ok = true;

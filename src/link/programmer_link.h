@@ -58,6 +58,7 @@ struct ExchangeSpec {
     bool report_port_failure = true;  // false: the caller asks the user itself
     // Judged identifications: the command goes only to a device this accepts.
     std::function<bool(int decoder_type)> device_fits;
+    bool sets_decoder_type = true; // false: the judged type decides device_fits only
 };
 
 // The parameters of the exchanges that other parts run themselves.
@@ -110,6 +111,7 @@ enum class WriteTarget {
     Any,         // whatever answers
     ZrModule,    // a ZR module
     ReadDecoder, // a vehicle decoder of the type shown (shown_decoder_type), or of the type given
+    SameImage,   // a vehicle decoder whose memory image is laid out as the one of the type shown
 };
 
 struct WriteDevice {
@@ -198,12 +200,14 @@ class ProgrammerLink : public QObject {
     bool line_unsettled_ = false;
     QElapsedTimer line_activity_;             // since the time-out or the last byte dropped after it
     std::optional<WriteDevice> write_device_; // of the outermost WriteDeviceScope
+    int scope_written_ = 0;                   // acknowledged writes inside that scope
 };
 
 // Whether an identified device of decoder_type is the one meant.
 bool device_fits(const Session& s, const WriteDevice& device, int decoder_type);
-// Message 731 (a ZR module was meant) or 215: another device answers, nothing is written.
-void tell_other_device(Session& s, const WriteDevice& device);
+// Another device answers than the one meant: message 731 (a ZR module was meant) or 215, which say
+// that nothing was written; after_writes: 766, writes of the batch went in before it.
+void tell_other_device(Session& s, const WriteDevice& device, bool after_writes = false);
 
 // While it lives, every CV write of the session's link goes only into `device`. Scopes nest: the
 // outermost one holds, so a batch keeps its device through the helpers that write for it.

@@ -106,7 +106,6 @@ void ReadAll::Timer4_Timer() {
     for (int cv = 167; cv <= 171; ++cv)
         writes.emplace_back(cv, s.read_all.deferred_levels[cv - 167], cv == 171 ? 0.5 : 0.1);
     WriteSequenceOptions options;
-    options.record = false; // the read below lists what the decoder holds
     options.before_write = [this, &s](int cv) {
         form_.Einzelne_speichern->setText(s.caption_text(900) + QStringLiteral(" %1 ").arg(cv) +
                                           s.caption_text(901));
@@ -115,6 +114,7 @@ void ReadAll::Timer4_Timer() {
     report_failed_writes(s, run, writes);
     s.read_all.timer4_write_pending = false;
     form_.Einzelne_speichern->setText(s.caption_text(900) + u' ' + s.caption_text(901));
+    if (!read_after_writes(s)) return;
     wait_seconds(0.5);
     read_all_cvs();
 }

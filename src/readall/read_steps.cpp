@@ -34,6 +34,7 @@ void take_identity(DecoderState& d, const DecoderImage& image) {
         d.firmware_sublevel = byte(72);
         d.firmware_number = byte(73);
         d.maintenance_byte = byte(74);
+        d.module_version = 0;
         d.image_byte_77 = byte(77);
         d.image_byte_78 = byte(78);
         d.image_byte_80 = byte(80);
@@ -42,6 +43,7 @@ void take_identity(DecoderState& d, const DecoderImage& image) {
         d.firmware_number = byte(479);
         d.maintenance_byte = 0;
         d.module_hw_code = byte(478);
+        d.module_version = byte(480);
         d.module_byte_477 = byte(477);
         // A module has none of a vehicle decoder's state; none may stay from an earlier read.
         d.image_byte_77 = 0;

@@ -72,13 +72,6 @@ class SpeedCurveWrite : public ReadWindowFixture {
             if (steps[98 - cv] != held[98 - cv]) out << QStringLiteral("%1=%2").arg(cv).arg(steps[98 - cv]);
         return out;
     }
-    QStringList frames() const {
-        QStringList out;
-        for (const sim::Received& r : unit->received())
-            if (r.what.startsWith(QLatin1String("frame")))
-                out << QStringLiteral("%1=%2").arg(quint8(r.bytes[0]) + 1).arg(quint8(r.bytes[1]));
-        return out;
-    }
     std::array<int, 29> held_steps() const {
         std::array<int, 29> v{};
         for (int cv = 70; cv <= 97; ++cv)
@@ -877,10 +870,12 @@ TEST_F(SpeedCurveLists, CommandsThatDropWaitingValuesSaySo) {
 }
 
 // A device swapped in behind the unit right after the first write of write-all gets none of the
-// rest: what went in shows as written, what is left still waits, and no re-read drops it.
+// rest: what went in shows as written, what is left still waits, and no re-read drops it. A type
+// the unit's table does not know for writes (81) stops the batch the same way.
 TEST_F(SpeedCurveWrite, ADeviceSwappedInBetweenTwoWritesOfWriteAllGetsNoneOfTheRest) {
     // After the first write, or in the middle of the batch.
-    const std::pair<const char*, int> cases[] = {{"80", 1}, {"28", 1}, {"14", 1}, {"80", 12}, {"28", 12}};
+    const std::pair<const char*, int> cases[] = {{"80", 1}, {"28", 1},  {"14", 1},
+                                                 {"81", 1}, {"80", 12}, {"28", 12}};
     for (const auto& [other, after] : cases) {
         SCOPED_TRACE(std::string(other) + " after " + std::to_string(after));
         read("27");
@@ -901,9 +896,13 @@ TEST_F(SpeedCurveWrite, ADeviceSwappedInBetweenTwoWritesOfWriteAllGetsNoneOfTheR
         QStringList left;
         for (const QString& w : waiting.mid(after))
             left << QStringLiteral("CV") + w.section(u'=', 0, 0);
-        EXPECT_EQ(
-            prompts.messages(),
-            QStringList({QStringLiteral("m215"), QStringLiteral("m640 ") + left.join(QStringLiteral(", "))}));
+        // Writes went in: the box says that another device answers now, not that nothing was written.
+        const QString told =
+            other == std::string("81") ? QStringLiteral("m234\r\nm572") : QStringLiteral("m766");
+        EXPECT_EQ(prompts.messages(),
+                  QStringList({told, QStringLiteral("m640 ") + left.join(QStringLiteral(", "))}));
+        // Nothing was read: the window still shows the VM07.
+        EXPECT_EQ(s.image.decoder_type, 7);
         sim::Device back = vm07; // what the VM07 took
         for (const QString& w : waiting.mid(0, after)) {
             const int cv = w.section(u'=', 0, 0).toInt();

@@ -130,7 +130,8 @@ TEST_F(VehicleWrites, NothingIsWrittenWhenAnotherDeviceAnswersThanTheDecoderRead
 }
 
 // A device swapped in behind the unit right after the first write of a save gets none of the rest:
-// the user is told that another device answers and which CVs were left, and no success follows.
+// the user is told that another device answers now, after writes that went in, and which CVs were
+// left, and no success follows.
 TEST_F(VehicleWrites, ADeviceSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
     struct Case {
         const char* name;
@@ -140,7 +141,7 @@ TEST_F(VehicleWrites, ADeviceSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
         QStringList told; // the messages of the save
         int after = 1;    // the writes the VM07 takes before the swap
     };
-    const QString other = QStringLiteral("m215");
+    const QString other = QStringLiteral("m766");
     const auto left = [](const char* cvs) { return QStringLiteral("m640 ") + QLatin1String(cvs); };
     const Case cases[] = {
         {"brakes, a module", "80", open<Bremsen>(), save_brakes, {other, left("CV52, CV53, CV54")}},
@@ -160,7 +161,7 @@ TEST_F(VehicleWrites, ADeviceSwappedInBetweenTwoWritesGetsNoneOfTheRest) {
          open<Lichtfunktion>(),
          save_light_functions,
          // These writes are confirmed one by one.
-         {QStringLiteral("CV 24  m297"), other}},
+         {QStringLiteral("CV 24  m297"), other, left("CV60, CV61")}},
     };
     const sim::Device vm07 = unit.device();
     for (const Case& c : cases) {

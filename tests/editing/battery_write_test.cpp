@@ -95,6 +95,26 @@ TEST_F(BatteryWriteTest, Cv162WriteAlignsCv172AndMovesTheLevels) {
     EXPECT_TRUE(s.main_list.stringList().contains("CV162 = 4"));
 }
 
+// Another device swapped in after the first of the levels went in gets none of the rest and is not
+// read: the window keeps the decoder, with the level that went in.
+TEST_F(BatteryWriteTest, LevelsStoppedByAnotherDeviceAreNotFollowedByARead) {
+    read_battery_decoder();
+    unit->swap_after_writes(3, *sim::Device::make(QStringLiteral("80"))); // CV162, CV172, CV167
+    for (const Answer a : {Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Yes})
+        prompts.expect_answer(a);      // as above
+    prompts.expect_answer(Answer::Ok); // another device answers now
+    prompts.expect_answer(Answer::Ok); // what was left
+    write_single(162, "4");
+    unit->clear_received();
+    ASSERT_TRUE(wait_until([&] { return !s.read_all.timer4_write_pending && !s.unit_busy(); }, 8000));
+    EXPECT_EQ(prompts.messages().mid(6), QStringList({"m766", "m640 CV168, CV169, CV170, CV171"}));
+    EXPECT_TRUE(unit->device().written_cvs.empty());
+    for (const sim::Received& r : unit->received())
+        EXPECT_NE(r.what, QStringLiteral("ER"));
+    EXPECT_EQ(s.image.decoder_type, 8);
+    EXPECT_EQ(s.cv_table.cell(167, 2), "205");
+}
+
 // A CV162 write the decoder refused, or one whose read failed, asks nothing of the reads after it:
 // no question about the levels, no CV172 written to another decoder.
 TEST_F(BatteryWriteTest, Cv162WriteWithoutItsReadLeavesLaterReadsAlone) {

@@ -340,8 +340,11 @@ TEST_F(EditorSimTest, ResetAsksForAValueInRange) {
     EXPECT_EQ(frames().size(), 1);
 }
 
+// The reset of a module asks no value; the module shown answers at the unit (a type 81 takes no
+// write: the unit's table for writes does not know it).
 TEST_F(EditorSimTest, ModuleResetAsksNoValue) {
     for (const int type : {80, 81}) {
+        unit.set_device(*sim::Device::make(QString::number(type)));
         s.link.decoder_type = type;
         s.flags.dialog_writing = true;
         prompts.expect_answer(Answer::Yes); // the link's CV59 question
@@ -353,7 +356,8 @@ TEST_F(EditorSimTest, ModuleResetAsksNoValue) {
         for (const auto& p : shown)
             EXPECT_NE(p.kind, ScriptedPrompts::Shown::Input) << type;
     }
-    EXPECT_EQ(frames(), QStringList({"59=0", "59=0"}));
+    EXPECT_EQ(frames(), QStringList({"59=0"}));
+    EXPECT_EQ(shown().last(), "m234\r\nm572");
 }
 
 TEST_F(EditorSimTest, DirectWriteOnKeyC) {

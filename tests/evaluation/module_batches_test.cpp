@@ -138,14 +138,16 @@ TEST_F(ModuleDialogs, AVehicleDecoderSwappedInBetweenTwoWritesGetsNoneOfTheRest)
         unit.swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
         for (const Answer a : c.questions)
             prompts.expect_answer(a);
-        prompts.expect_answer(Answer::Ok); // no module answers
+        prompts.expect_answer(Answer::Ok); // another device answers now
         prompts.expect_answer(Answer::Ok); // the CVs not written
         c.save(*d);
         EXPECT_EQ(frames_sent(), 1);
         EXPECT_TRUE(writes().isEmpty()) << writes().join(u' ').toStdString();
+        // One write went in: the box does not say that nothing was written.
         EXPECT_EQ(prompts.messages().mid(qsizetype(c.questions.size())),
-                  QStringList({QStringLiteral("m731"), QStringLiteral("m640 ") + QLatin1String(c.left)}));
+                  QStringList({QStringLiteral("m766"), QStringLiteral("m640 ") + QLatin1String(c.left)}));
         EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_EQ(rereads, 0);
     }
 }
 

@@ -106,19 +106,21 @@ TEST_F(ModulePresets, RefusedWriteStopsTheBatchAndNamesWhatWasNotWritten) {
     EXPECT_EQ(rereads, 1);
 }
 
-// A vehicle decoder swapped in after the first write of a reset gets none of the rest.
+// A vehicle decoder swapped in after the first write of a reset gets none of the rest, and is not
+// read afterwards.
 TEST_F(ModulePresets, AVehicleDecoderSwappedInAfterTheFirstWriteGetsNoneOfTheReset) {
     hold(42, 0);
     unit.swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
     prompts.expect_answer(Answer::Ok); // servo warning
     prompts.expect_answer(Answer::Ok); // confirmation
-    prompts.expect_answer(Answer::Ok); // no module answers
+    prompts.expect_answer(Answer::Ok); // another device answers now
     prompts.expect_answer(Answer::Ok); // the CVs not written
     run("mnu_CV_clear");
     EXPECT_EQ(frames_sent(), 1);
     EXPECT_TRUE(writes().isEmpty()) << writes().join(u' ').toStdString();
+    EXPECT_EQ(rereads, 0);
     ASSERT_EQ(prompts.messages().size(), 4);
-    EXPECT_EQ(prompts.messages()[2], QStringLiteral("m731"));
+    EXPECT_EQ(prompts.messages()[2], QStringLiteral("m766"));
     EXPECT_TRUE(prompts.messages()[3].startsWith(QStringLiteral("m640 CV40, CV41, CV92, CV96")))
         << prompts.messages()[3].toStdString();
     EXPECT_TRUE(prompts.messages()[3].endsWith(QStringLiteral("CV175, CV176")))

@@ -146,6 +146,14 @@ sim::Device& ReadWindowFixture::connect_device(const QString& kind, const sim::D
     return unit->device();
 }
 
+QStringList ReadWindowFixture::frames() const {
+    QStringList out;
+    for (const sim::Received& r : unit->received())
+        if (r.what.startsWith(QLatin1String("frame")))
+            out << QStringLiteral("%1=%2").arg(quint8(r.bytes[0]) + 1).arg(quint8(r.bytes[1]));
+    return out;
+}
+
 int ReadWindowFixture::identifications() const {
     int n = 0;
     for (const sim::Received& r : unit->received())

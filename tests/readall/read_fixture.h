@@ -56,6 +56,8 @@ class ReadWindowFixture : public ReadFixture {
     sim::Device& connect_device(const QString& kind, const sim::DeviceOptions& options = {});
     // Number of identifications ("%") the unit received.
     int identifications() const;
+    // The CV writes the unit received, as "cv=value".
+    QStringList frames() const;
 
     std::unique_ptr<Hauptform> form;
     std::unique_ptr<WidgetLinkControls> controls;

@@ -11,6 +11,7 @@ ScriptedPrompts::Reply ScriptedPrompts::next(const char* what) {
     }
     Reply r = replies_.front();
     replies_.pop_front();
+    if (r.meanwhile) r.meanwhile();
     return r;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QPrinter>
 #include <deque>
+#include <functional>
 
 namespace velmor::test {
 
@@ -22,13 +23,18 @@ class ScriptedPrompts : public Prompts {
         QString text;
         bool has_text = false; // false: the dialog was cancelled
         bool accept = false;
+        std::function<void()> meanwhile; // runs while the prompt is shown
     };
 
-    void expect_answer(Answer a) { replies_.push_back({Reply::ButtonAnswer, a, {}, false, false}); }
-    void expect_text(const std::optional<QString>& text) {
-        replies_.push_back({Reply::Text, Answer::Ok, text.value_or(QString()), text.has_value(), false});
+    void expect_answer(Answer a) { replies_.push_back({Reply::ButtonAnswer, a, {}, false, false, {}}); }
+    // The answer, given after meanwhile has run (a user who does something before answering).
+    void expect_answer(Answer a, std::function<void()> meanwhile) {
+        replies_.push_back({Reply::ButtonAnswer, a, {}, false, false, std::move(meanwhile)});
     }
-    void expect_print(bool accept) { replies_.push_back({Reply::Print, Answer::Ok, {}, false, accept}); }
+    void expect_text(const std::optional<QString>& text) {
+        replies_.push_back({Reply::Text, Answer::Ok, text.value_or(QString()), text.has_value(), false, {}});
+    }
+    void expect_print(bool accept) { replies_.push_back({Reply::Print, Answer::Ok, {}, false, accept, {}}); }
 
     Answer message_box(const MessageBoxRequest& request) override;
     std::optional<QString> input_box(const QString& prompt, const QString& title,

@@ -1,0 +1,350 @@
+// Another device behind the unit than the one the main window shows: the reset, the batches that
+// it stops and the write-back check of a list, as a user runs them.
+#include "../readall/read_fixture.h"
+
+#include "../frame/frame_fixture.h"
+
+#include "dialogs/bremsen.h"
+#include "dialogs/speed_commands.h"
+#include "editing/cv_abfrage.h"
+#include "editing/cv_editor.h"
+#include "evaluation/evaluation_commands.h"
+#include "frame/image_positions.h"
+#include "frame/launchers.h"
+#include "frame/waiting_marks.h"
+#include "link/cv_writes.h"
+#include "lists/model_standard_lists.h"
+#include "lists/saved_lists.h"
+#include "module_lights/lane_control.h"
+#include "module_lights/module_lights_install.h"
+#include "platform/text_file.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace velmor::test {
+namespace {
+
+class OtherDevice : public ReadWindowFixture {
+  protected:
+    OtherDevice() {
+        qputenv("VELMOR_HOME", home.path().toUtf8());
+        s.services.user_folder = dir.path();
+        editor = install_editing(*form, s);
+        s.flags.edit_events_enabled = true;
+        install_evaluation(*form);
+        install_module_lights(*form);
+        install_speed_steps(*form);
+        lists = install_lists(*form);
+    }
+    ~OtherDevice() override { qunsetenv("VELMOR_HOME"); }
+
+    void read(const char* kind) {
+        connect_device(QLatin1String(kind));
+        prompts.clear();
+        form->Start->click();
+        ASSERT_TRUE(prompts.shown().empty()) << prompts.messages().join(" | ").toStdString();
+        ASSERT_GT(s.main_list.rowCount(), 0);
+        unit->clear_received();
+    }
+    void put_behind_the_unit(const char* kind) { unit->set_device(*sim::Device::make(QLatin1String(kind))); }
+    // A value typed for the CV and confirmed, as a user does: it waits to be written.
+    void type_value(int cv, const QString& value) {
+        editor->select_cv_index(cv - 1);
+        form->CV_Wert->clear();
+        QTest::keyClicks(form->CV_Wert, value);
+        QTest::keyClick(form->CV_Wert, Qt::Key_Return);
+        ASSERT_EQ(s.cv_table.cell(cv, 15), value);
+    }
+    int image_reads() const {
+        int n = 0;
+        for (const sim::Received& r : unit->received())
+            n += r.what == u"ER";
+        return n;
+    }
+    void reset() {
+        QAction* entry = form->action(QStringLiteral("mnu_reset"));
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+    }
+    bool input_box_shown() const {
+        for (const auto& p : prompts.shown())
+            if (p.kind == ScriptedPrompts::Shown::Input) return true;
+        return false;
+    }
+    // The window still shows what it showed, and the value typed still waits.
+    void expect_window_kept(int type, int cv, const QString& value) {
+        EXPECT_EQ(s.image.decoder_type, type);
+        EXPECT_EQ(shown_decoder_type(s), type);
+        EXPECT_EQ(s.cv_table.cell(cv, 15), value);
+        EXPECT_EQ(prompts.messages().filter(QStringLiteral("m743")), QStringList());
+    }
+    QString save_list(const QString& name) {
+        const QString path = vehicle_list_folder() + u'/' + name;
+        prompts.expect_text(path);
+        lists->mnu_save_as_Click();
+        return path;
+    }
+    // rows_differ: the list holds another number of CVs than the window shows; opening goes on.
+    void open_list(const QString& path, bool rows_differ = false) {
+        prompts.expect_text(path);
+        if (rows_differ) prompts.expect_answer(Answer::No);
+        lists->mnu_open_Click();
+        ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
+    }
+
+    QTemporaryDir home;
+    CvEditor* editor = nullptr;
+    SavedLists* lists = nullptr;
+};
+
+constexpr const char* kVehicleQuestion = "m88\r\nm89\r\nm90\r\n\r\nm92 3 m93\r\n\r\nm91";
+constexpr const char* kModuleQuestion = "m88\r\nm89\r\nm90\r\n\r\nm91";
+
+// While a device is shown, the reset goes only into a device that fits it; another one answering
+// is told about before any question, and takes nothing.
+TEST_F(OtherDevice, TheResetGoesOnlyIntoTheDeviceShown) {
+    const struct {
+        const char* shown;
+        const char* behind;
+        const char* told;
+    } cases[] = {{"27", "80", "m215"}, {"27", "28", "m215"}, {"80", "27", "m731"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " shown, " + c.behind + " behind");
+        read(c.shown);
+        put_behind_the_unit(c.behind);
+        const QStringList lines = s.main_list.stringList();
+        prompts.expect_answer(Answer::Ok);
+        reset();
+        EXPECT_EQ(prompts.messages(), QStringList{QLatin1String(c.told)});
+        EXPECT_FALSE(input_box_shown());
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+        EXPECT_EQ(s.main_list.stringList(), lines);
+    }
+    // The device shown takes it.
+    read("27");
+    prompts.expect_text(QStringLiteral("3"));
+    prompts.expect_answer(Answer::Yes);
+    prompts.expect_answer(Answer::Ok); // reset done
+    prompts.expect_answer(Answer::Ok); // CV59 written
+    reset();
+    EXPECT_EQ(prompts.messages().value(0), QLatin1String(kVehicleQuestion));
+    EXPECT_EQ(frames(), QStringList{QStringLiteral("59=3")});
+}
+
+// With nothing shown, the reset goes to what answers, and its questions name that device.
+TEST_F(OtherDevice, WithNothingShownTheResetNamesTheDeviceThatAnswers) {
+    const struct {
+        const char* read_before;
+        const char* behind;
+        bool value_asked;
+        const char* question;
+        const char* frame;
+        const char* done;
+    } cases[] = {{"27", "80", false, kModuleQuestion, "59=0", "m85\r\nm86"},
+                 {"80", "27", true, kVehicleQuestion, "59=3", "m87\r\nm86"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.read_before) + " cleared, " + c.behind + " behind");
+        read(c.read_before);
+        form->action(QStringLiteral("mnu_clear"))->trigger();
+        ASSERT_EQ(s.main_list.rowCount(), 0);
+        put_behind_the_unit(c.behind);
+        if (c.value_asked) prompts.expect_text(QStringLiteral("3"));
+        prompts.expect_answer(Answer::Yes);
+        prompts.expect_answer(Answer::Ok);
+        prompts.expect_answer(Answer::Ok);
+        reset();
+        EXPECT_EQ(input_box_shown(), c.value_asked);
+        EXPECT_EQ(prompts.messages(), QStringList({QLatin1String(c.question), QLatin1String(c.done),
+                                                   QStringLiteral("CV 59  m297")}));
+        EXPECT_EQ(frames(), QStringList{QLatin1String(c.frame)});
+        EXPECT_EQ(unit->device().cv_value(59).value_or(-1), QString::fromLatin1(c.frame).mid(3).toInt());
+    }
+}
+
+// A device swapped in while the reset question is open takes nothing.
+TEST_F(OtherDevice, ADeviceSwappedInWhileTheResetQuestionIsOpenTakesNothing) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "decoder shown" : "nothing shown");
+        read("27");
+        if (!shown) form->action(QStringLiteral("mnu_clear"))->trigger();
+        prompts.expect_text(QStringLiteral("3"));
+        prompts.expect_answer(Answer::Yes, [this] { put_behind_the_unit("80"); });
+        prompts.expect_answer(Answer::Ok);
+        reset();
+        EXPECT_EQ(prompts.messages(), QStringList({QLatin1String(kVehicleQuestion), QStringLiteral("m215")}));
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+    }
+}
+
+// A module preset stopped by a vehicle decoder swapped in after its first write reads nothing: the
+// window keeps the module and the value typed for it, and the user learns what went in and what not.
+TEST_F(OtherDevice, AModulePresetStoppedByAnotherDeviceReadsNothing) {
+    read("80");
+    type_value(30, QStringLiteral("7"));
+    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+    if (current_value(s, 42) != 1) prompts.expect_answer(Answer::Ok); // servo warning
+    prompts.expect_answer(Answer::Ok);                                // confirmation
+    prompts.expect_answer(Answer::Ok);                                // another device answers now
+    prompts.expect_answer(Answer::Ok);                                // what was left
+    QAction* entry = form->action(QStringLiteral("mnu_Pre_Licht2"));
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    EXPECT_EQ(frames(), QStringList{QStringLiteral("39=3")});
+    const QStringList told = prompts.messages().mid(prompts.messages().size() - 2);
+    EXPECT_EQ(told, QStringList({QStringLiteral("m766"),
+                                 QStringLiteral("m640 CV40, CV41, CV96, CV98, CV99, CV100")}));
+    EXPECT_EQ(image_reads(), 0);
+    expect_window_kept(80, 30, QStringLiteral("7"));
+    // What went in shows as written.
+    EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("3"));
+}
+
+// Lane control stopped by a module swapped in after its first write reads nothing.
+TEST_F(OtherDevice, LaneControlStoppedByAnotherDeviceReadsNothing) {
+    read("27-fw6");
+    type_value(30, QStringLiteral("7"));
+    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("80")));
+    prompts.expect_answer(Answer::Ok); // another device answers now
+    prompts.expect_answer(Answer::Ok); // what was left
+    ModalAnswerer<LaneControl> save([&](LaneControl& d) {
+        d.Option1[1]->click();
+        d.Command1->click();
+    });
+    run_launcher(s, QStringLiteral("mnu_spur"));
+    EXPECT_EQ(save.count, 1);
+    EXPECT_EQ(frames().size(), 1);
+    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m766"), QStringLiteral("m640 CV183")}));
+    EXPECT_EQ(image_reads(), 0);
+    expect_window_kept(7, 30, QStringLiteral("7"));
+}
+
+// A dialog's save stopped by another device after its first write: closing the dialog reads
+// nothing, and the window shows what went in.
+TEST_F(OtherDevice, ClosingADialogWhoseSaveAnotherDeviceStoppedReadsNothing) {
+    read("27");
+    type_value(30, QStringLiteral("7"));
+    sim::Device vm07 = unit->device();
+    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("80")));
+    prompts.expect_answer(Answer::Ok); // another device answers now
+    prompts.expect_answer(Answer::Ok); // what was left
+    {
+        ModalAnswerer<Bremsen> save([](Bremsen& d) {
+            d.OKButton->click();
+            d.CancelButton->click();
+        });
+        run_launcher(s, QStringLiteral("mnu_bremsen"));
+        EXPECT_EQ(save.count, 1);
+    }
+    const QStringList went_in = frames();
+    ASSERT_EQ(went_in.size(), 1);
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages()[0], QStringLiteral("m766"));
+    EXPECT_TRUE(prompts.messages()[1].startsWith(QStringLiteral("m640 CV")))
+        << prompts.messages()[1].toStdString();
+    EXPECT_EQ(image_reads(), 0);
+    expect_window_kept(7, 30, QStringLiteral("7"));
+    EXPECT_EQ(s.cv_table.cell(went_in[0].section(u'=', 0, 0).toInt(), 2), went_in[0].section(u'=', 1));
+
+    // With the decoder back, a save that goes through is read back after the dialog, and what was
+    // typed for the decoder still waits.
+    vm07.write_cv(went_in[0].section(u'=', 0, 0).toInt(), went_in[0].section(u'=', 1).toInt());
+    unit->set_device(vm07);
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // written
+    ModalAnswerer<Bremsen> again([](Bremsen& d) { d.OKButton->click(); });
+    run_launcher(s, QStringLiteral("mnu_bremsen"));
+    EXPECT_EQ(again.count, 1);
+    EXPECT_EQ(image_reads(), 1);
+    EXPECT_EQ(s.cv_table.cell(30, 15), QStringLiteral("7"));
+}
+
+// The write-back check judges the device on its identification: a device whose image is laid out
+// otherwise is told about at once, and not reported as a line fault.
+TEST_F(OtherDevice, TheWriteBackCheckTellsAboutADeviceOfAnotherImageAtOnce) {
+    const struct {
+        const char* list;
+        const char* behind;
+        const char* told;
+    } cases[] = {{"27", "80", "m215"}, {"27", "14", "m215"}, {"14", "27", "m215"}, {"80", "27", "m731"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " list, " + c.behind + " behind");
+        read(c.list);
+        const QString path =
+            save_list(QStringLiteral("list%1-%2.txt").arg(QLatin1String(c.list), QLatin1String(c.behind)));
+        const bool module = is_zr_module(s.link.decoder_type);
+        if (module) {
+            // The module's names carry its mark in the files it ships with.
+            TextReadResult saved = read_text_lines(path);
+            ASSERT_TRUE(saved.ok);
+            QStringList fields = saved.lines[1].split(u';');
+            fields[3].prepend(QStringLiteral("DE05-VU ")); // CV1's name
+            saved.lines[1] = fields.join(u';');
+            ASSERT_TRUE(write_text_lines(path, saved.lines).ok);
+        }
+        open_list(path, module);
+        put_behind_the_unit(c.behind);
+        unit->clear_received();
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        EXPECT_FALSE(editor->Alle_speichern_Click());
+        EXPECT_EQ(prompts.messages(), QStringList{QLatin1String(c.told)});
+        EXPECT_EQ(image_reads(), 0);
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+        EXPECT_EQ(s.files.list_file_path, path);
+    }
+    // A model's standard list with a module behind the unit.
+    read("27");
+    mnu_VM08_Click(*form);
+    prompts.clear();
+    put_behind_the_unit("80");
+    prompts.expect_answer(Answer::Ok);
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+    EXPECT_TRUE(frames().isEmpty());
+}
+
+// An opened list and a decoder of another type reply behind the unit: "continue anyway" writes
+// into the decoder that answers; No writes nothing.
+TEST_F(OtherDevice, TheAnswerToTheTypeQuestionMeansWhatItSays) {
+    read("27");
+    const QString path = save_list(QStringLiteral("vm07.txt"));
+    for (const Answer answer : {Answer::Yes, Answer::No}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        connect_device(QStringLiteral("28"));
+        open_list(path);
+        type_value(3, QStringLiteral("17"));
+        prompts.clear();
+        prompts.expect_answer(answer); // another type reply: continue?
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
+        if (answer == Answer::Yes) {
+            prompts.expect_answer(Answer::No); // no speed steps from the list
+            prompts.expect_answer(Answer::Ok); // what was written
+            EXPECT_FALSE(editor->Alle_speichern_Click());
+            EXPECT_EQ(prompts.messages().value(0), QStringLiteral("m95\r\nm96"));
+            EXPECT_EQ(choose.count, 1);
+            EXPECT_EQ(frames(), QStringList{QStringLiteral("3=17")});
+            EXPECT_EQ(unit->device().cv_value(3), 17);
+            EXPECT_EQ(prompts.messages().filter(QStringLiteral("m215")), QStringList());
+        } else {
+            prompts.expect_answer(Answer::Ok); // the decoder does not fit the list
+            prompts.expect_answer(Answer::Ok); // closing
+            prompts.expect_answer(Answer::Ok); // the read drops what waited for the list
+            EXPECT_FALSE(editor->Alle_speichern_Click());
+            EXPECT_EQ(choose.count, 0);
+            EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+            EXPECT_TRUE(unit->device().written_cvs.empty());
+        }
+    }
+}
+
+} // namespace
+} // namespace velmor::test
