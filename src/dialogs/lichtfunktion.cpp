@@ -99,13 +99,8 @@ void Lichtfunktion::Form_Load() {
     show_pair(61, CV61, unknown_.cv61);
 }
 
-WriteStatus Lichtfunktion::write(int cv, int value) {
-    return write_dialog_cv(s_, cv, value, target());
-}
-
 void Lichtfunktion::Command2_Click() {
-    const UnitCommand command(s_);
-    if (!command) return;
+    if (saving() || s_.unit_busy()) return;
     LightBoxes lights{};
     for (int k = 0; k < 9; ++k)
         lights[k] = CV24[k]->isChecked();
@@ -122,20 +117,26 @@ void Lichtfunktion::Command2_Click() {
     std::vector<CvWrite> writes;
     for (const auto& [cv, value] : values)
         if (value) writes.emplace_back(cv, *value);
-    // One batch: every write goes only into the dialog's device; a stop after writes that went in
-    // names what was left.
-    const WriteDeviceScope device(s_, {target()});
+    if (writes.empty()) {
+        accept();
+        return;
+    }
+    writes.back().pause_seconds = 0.0; // 0.1 s between two writes
     WriteRun run;
-    for (const CvWrite& w : writes) {
-        if (run.written > 0) wait_seconds(0.1);
-        const WriteStatus status = write(w.cv, w.value);
-        if (status != WriteStatus::Written) {
-            run.failed_cv = w.cv;
-            run.stop = write_stop(status);
-            if (run.written > 0) report_failed_writes(s_, run, writes);
-            return;
-        }
-        ++run.written;
+    {
+        // The tables are left to the re-read after the dialog.
+        const Saving during(*this);
+        run = write_cv_sequence(s_, writes,
+                                {.pause_seconds = 0.1,
+                                 .busy_widget = this,
+                                 .target = target(),
+                                 .record = false,
+                                 .confirm_each = true});
+    }
+    if (!run.complete()) {
+        // After writes that went in, what was left is named.
+        if (run.written > 0) report_failed_writes(s_, run, writes);
+        return;
     }
     accept();
 }

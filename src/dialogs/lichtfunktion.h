@@ -35,7 +35,6 @@ class Lichtfunktion : public WritingDialog {
     struct Unknown {
         bool cv24 = false, cv60 = false, cv61 = false;
     };
-    WriteStatus write(int cv, int value);
 
     Session& s_;
     Unknown unknown_;

@@ -74,19 +74,6 @@ DeviceAnswer identify_target(Session& s, WriteTarget target) {
     return DeviceAnswer::Other;
 }
 
-WriteStop write_stop(WriteStatus status) {
-    switch (status) {
-    case WriteStatus::Written:
-        return WriteStop::None;
-    case WriteStatus::OtherDevice:
-        return WriteStop::OtherDevice;
-    case WriteStatus::UnknownDevice:
-        return WriteStop::UnknownDevice;
-    default:
-        return WriteStop::NotTaken;
-    }
-}
-
 WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
                            const WriteSequenceOptions& options) {
     WriteRun run;
@@ -102,7 +89,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     const bool was_enabled = busy && busy->isEnabled();
     if (busy) busy->setEnabled(false);
     const bool was_writing = s.flags.dialog_writing;
-    s.flags.dialog_writing = true;
+    if (!options.confirm_each) s.flags.dialog_writing = true;
     // Each write's own identification is judged: another device gets nothing, from the first write on.
     const WriteDeviceScope device(s, {options.target});
     for (std::size_t i = 0; i < writes.size(); ++i) {
@@ -111,7 +98,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         const WriteStatus status = write_dialog_cv(s, w.cv, w.value);
         if (status != WriteStatus::Written) {
             run.failed_cv = w.cv;
-            run.stop = write_stop(status);
+            run.stop = status == WriteStatus::OtherDevice ? WriteStop::OtherDevice : WriteStop::NotTaken;
             break;
         }
         ++run.written;
@@ -120,7 +107,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         if (pause > 0) wait_seconds(pause);
     }
     // No read follows a run that another device stopped: the window shows what went in.
-    if (!options.record && run.stopped_by_other_device())
+    if (!options.record && !read_after_writes(s))
         for (int i = 0; i < run.written; ++i)
             record_written_value(s, writes[size_t(i)].cv, writes[size_t(i)].value, options.list);
     s.flags.dialog_writing = was_writing;

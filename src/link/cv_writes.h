@@ -55,27 +55,20 @@ std::optional<int> identify_answering(Session& s);
 // Why a sequence stopped.
 enum class WriteStop {
     None,
-    Busy,          // the unit was busy: nothing was tried
-    OtherDevice,   // not the device meant: nothing more was written
-    UnknownDevice, // a device the type table does not know answered: nothing more was written
-    NotTaken,      // a write (or the identification before it) did not go through
+    Busy,        // the unit was busy: nothing was tried
+    OtherDevice, // not the device meant: nothing more was written
+    NotTaken,    // a write (or the identification before it) did not go through
 };
 
-// Whether a write ended this way because the device answering is not the one meant.
+// Whether a write ended this way because the device answering is not the one meant (another type,
+// or inside a batch a type the unit's table does not know).
 bool another_device_answered(WriteStatus status);
-// How a write that ended this way leaves the batch it belongs to.
-WriteStop write_stop(WriteStatus status);
 
 struct WriteRun {
     int written = 0;              // acknowledged writes, from the start of the sequence
     std::optional<int> failed_cv; // the first write not acknowledged; nothing after it was sent
     WriteStop stop = WriteStop::None;
     bool complete() const { return !failed_cv; }
-    // Stopped because another device answers in place of the one meant. Nothing is read after such
-    // a run: a read would show that device and drop what waits for the one meant.
-    bool stopped_by_other_device() const {
-        return stop == WriteStop::OtherDevice || stop == WriteStop::UnknownDevice;
-    }
 };
 
 struct WriteSequenceOptions {
@@ -84,7 +77,8 @@ struct WriteSequenceOptions {
     QListView* list = nullptr;      // the main list view, to select each written line
     // Checked at each write: by default, writes go only into a decoder of the type read.
     WriteTarget target = WriteTarget::ReadDecoder;
-    bool record = true; // false: the tables are left to the re-read after the dialog
+    bool record = true;        // false: the tables are left to the re-read after the dialog
+    bool confirm_each = false; // true: the link confirms each write itself
     std::function<void(int cv)> before_write = {}; // told each CV just before its write
 };
 

@@ -97,6 +97,16 @@ class OtherDevice : public ReadWindowFixture {
         ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
     }
 
+    // The brake dialog through its menu entry: "Write CVs", then Cancel.
+    void save_brakes_and_cancel() {
+        ModalAnswerer<Bremsen> save([](Bremsen& d) {
+            d.OKButton->click();
+            d.CancelButton->click();
+        });
+        run_launcher(s, QStringLiteral("mnu_bremsen"));
+        EXPECT_EQ(save.count, 1);
+    }
+
     QTemporaryDir home;
     CvEditor* editor = nullptr;
     SavedLists* lists = nullptr;
@@ -234,14 +244,7 @@ TEST_F(OtherDevice, ClosingADialogWhoseSaveAnotherDeviceStoppedReadsNothing) {
     unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("80")));
     prompts.expect_answer(Answer::Ok); // another device answers now
     prompts.expect_answer(Answer::Ok); // what was left
-    {
-        ModalAnswerer<Bremsen> save([](Bremsen& d) {
-            d.OKButton->click();
-            d.CancelButton->click();
-        });
-        run_launcher(s, QStringLiteral("mnu_bremsen"));
-        EXPECT_EQ(save.count, 1);
-    }
+    save_brakes_and_cancel();
     const QStringList went_in = frames();
     ASSERT_EQ(went_in.size(), 1);
     ASSERT_EQ(prompts.messages().size(), 2);
@@ -263,6 +266,25 @@ TEST_F(OtherDevice, ClosingADialogWhoseSaveAnotherDeviceStoppedReadsNothing) {
     run_launcher(s, QStringLiteral("mnu_bremsen"));
     EXPECT_EQ(again.count, 1);
     EXPECT_EQ(image_reads(), 1);
+    EXPECT_EQ(s.cv_table.cell(30, 15), QStringLiteral("7"));
+}
+
+// A refusal in the middle of a save is the decoder meant answering: closing the dialog reads it.
+TEST_F(OtherDevice, ADialogWhoseSaveTheDecoderRefusedInTheMiddleIsReadAfterIt) {
+    read("27");
+    type_value(30, QStringLiteral("7"));
+    unit->add_fault(*sim::parse_fault(QStringLiteral("refuse-once:frame:1")));
+    prompts.expect_answer(Answer::Ok); // the refusal
+    prompts.expect_answer(Answer::Ok); // what was left
+    save_brakes_and_cancel();
+    EXPECT_EQ(frames().size(), 2); // the first went in, the second was refused
+    ASSERT_EQ(prompts.messages().size(), 2);
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("m83")))
+        << prompts.messages()[0].toStdString();
+    EXPECT_TRUE(prompts.messages()[1].startsWith(QStringLiteral("m640 CV")))
+        << prompts.messages()[1].toStdString();
+    EXPECT_EQ(image_reads(), 1);
+    // The same decoder was read: what was typed for it still waits.
     EXPECT_EQ(s.cv_table.cell(30, 15), QStringLiteral("7"));
 }
 
