@@ -94,8 +94,6 @@ class CvEditor : public QObject {
 
     // Writes into the device the batch around it names, when one does.
     WriteStatus write(int cv, int value);
-    // The decoder (or module) shown, which the main window's writes are meant for.
-    WriteDevice shown_device() const;
     // Whether the decoder (or module) shown answers at the unit; the user has been told when not.
     bool shown_device_answers();
     void wait(double seconds);
@@ -112,7 +110,9 @@ class CvEditor : public QObject {
     bool write_all();
     // written: the CVs acknowledged; unwritten: the changed CVs left when a write stopped the batch.
     BatchEnd write_pending_values(std::vector<int>& written, std::vector<int>& unwritten);
-    BatchEnd write_back_values(std::vector<int>& written, std::vector<int>& unwritten);
+    // device: the decoder the check accepted, for the writes and the reads that follow them.
+    BatchEnd write_back_values(std::vector<int>& written, std::vector<int>& unwritten,
+                               std::optional<WriteDeviceScope>& device);
     // The values waiting in column 15, without a confirmation each; Completed, or how a write
     // stopped them. onto_list: a loaded list is shown, which takes each value written.
     BatchEnd write_waiting_values(std::vector<int>& written, std::vector<int>& unwritten, bool onto_list);

@@ -54,12 +54,8 @@ WriteStatus CvEditor::write(int cv, int value) {
     return status;
 }
 
-WriteDevice CvEditor::shown_device() const {
-    return {is_zr_module(shown_decoder_type(s_)) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder};
-}
-
 bool CvEditor::shown_device_answers() {
-    return identify_target(s_, shown_device().target) == DeviceAnswer::Target;
+    return identify_target(s_, shown_device(s_)) == DeviceAnswer::Target;
 }
 
 void CvEditor::wait(double seconds) {
@@ -70,7 +66,7 @@ void CvEditor::wait(double seconds) {
 
 void CvEditor::mnu_write_single_Click() {
     const UnitCommand command(s_);
-    const WriteDeviceScope device(s_, shown_device());
+    const WriteDeviceScope device(s_, shown_device(s_));
     if (!command || selection_refused() || !shown_device_answers()) return;
     (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()));
 }
@@ -79,7 +75,7 @@ void CvEditor::Einzelne_speichern_Click() {
     const UnitCommand command(s_);
     if (!command) return;
     // Each write of the group goes only into the decoder shown.
-    const WriteDeviceScope device(s_, shown_device());
+    const WriteDeviceScope device(s_, shown_device(s_));
     Session& s = s_;
     CvTable& t = s.cv_table;
     const int n = s.current_cv;
@@ -125,40 +121,35 @@ void CvEditor::Einzelne_speichern_Click() {
         return;
     }
 
-    bool ok = true;
     // Written only into the decoder shown, never into another that answers in its place.
     const auto device_answers = [&] {
         if (shown_device_answers()) return true;
         f_.Start->setEnabled(true);
         return false;
     };
+    // The writes of this single write, in order; the first `quiet` of them confirm nothing.
+    std::vector<CvWrite> group;
+    int quiet = 0;
     if (!f_.Servo_Addr->isHidden()) {
         if (!device_answers()) return;
         const bool pair1 = n == 11 || n == 12;
         const int a = pair1 ? 11 : 13, b = pair1 ? 12 : 14, port_cv = pair1 ? 251 : 252;
         const int high_cv = pair1 ? 247 : 249, low_cv = pair1 ? 248 : 250;
         const int x = pieces::whole(f_.Servo_Addr->text());
-        s.flags.writing_busy = true;
         if (!uses_accessory_form(s.decoder.image_byte_78)) {
-            ok = written(write(a, x / 256));
-            if (ok) wait(0.1);
-            ok = ok && written(write(b, x % 256));
-            if (ok) wait(0.1);
-            s.flags.writing_busy = false;
+            group = {{a, x / 256, 0.1}, {b, x % 256, 0.1}};
+            quiet = 2;
         } else {
             // Computed here from the address written, whatever the confirmation computed.
             const AccessoryForm acc = accessory_form(x);
             const int high = x <= 255 ? 0 : x / 256;
-            for (const auto& [cv, value] :
-                 {std::pair{a, acc.addr_high}, {b, acc.addr_low}, {port_cv, acc.port}, {high_cv, high}}) {
-                ok = written(write(cv, value));
-                if (!ok) break;
-                wait(0.1);
-            }
-            s.flags.writing_busy = false;
-            ok = ok && written(write(low_cv, x - 256 * high));
+            group = {{a, acc.addr_high, 0.1},
+                     {b, acc.addr_low, 0.1},
+                     {port_cv, acc.port, 0.1},
+                     {high_cv, high, 0.1},
+                     {low_cv, x - 256 * high}};
+            quiet = 4;
         }
-        s.current_cv = a;
     } else {
         if (!is_zr_module(s.link.decoder_type)) {
             const QStringList lines = s.main_list.stringList();
@@ -186,18 +177,31 @@ void CvEditor::Einzelne_speichern_Click() {
         if (!device_answers()) return;
         const int v = pieces::whole(f_.CV_Wert->text());
         if (is_zr_module(s.link.decoder_type) && n == 24 && (v & 253) == 1) {
-            ok = written(write(24, v)) && written(write(98, pieces::whole(t.cell(98, 2)) & 207));
+            group = {{24, v, 0.0}, {98, pieces::whole(t.cell(98, 2)) & 207}};
         } else if (!is_zr_module(s.link.decoder_type) && s.decoder.image_byte_80 == 1 && n == 22 &&
                    f_.CV_Wert->text() != t.cell(22, 2) && v > 32) {
-            for (const auto& [cv, value] : {std::pair{22, v}, {243, 1}, {244, 20}, {245, 20}, {246, 1}}) {
-                if (cv != 22) wait(0.1);
-                ok = written(write(cv, value));
-                if (!ok) break;
-            }
+            group = {{22, v, 0.1}, {243, 1, 0.1}, {244, 20, 0.1}, {245, 20, 0.1}, {246, 1}};
         } else {
-            ok = written(write(n, v));
+            group = {{n, v}};
         }
     }
+    WriteRun run;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        s.flags.writing_busy = static_cast<int>(i) < quiet;
+        const WriteStatus status = write(group[i].cv, group[i].value);
+        if (!written(status)) {
+            run.failed_cv = group[i].cv;
+            run.stop = another_device_answered(status) ? WriteStop::OtherDevice : WriteStop::NotTaken;
+            break;
+        }
+        ++run.written;
+        if (group[i].pause_seconds.value_or(0) > 0) wait(*group[i].pause_seconds);
+    }
+    s.flags.writing_busy = false;
+    if (quiet > 0) s.current_cv = group.front().cv; // a servo address: its first CV
+    const bool ok = run.complete();
+    // A group stopped after a write that went in names what of it was left.
+    if (!ok && run.written > 0) report_failed_writes(s, run, group);
     if (!ok) {
         // The link has said why; the decoder holds what it held, the value stays pending. No
         // re-read follows, so the next write must go to the CV shown, not to the last one tried.
@@ -276,9 +280,11 @@ bool CvEditor::write_all() {
     const bool shown_pending = !f_.Enter_Taste->isHidden();
     std::vector<int> written;
     std::vector<int> unwritten;
+    // The decoder a write-back goes into, through its closing read.
+    std::optional<WriteDeviceScope> writeback_device;
     const BatchEnd end = s.writing.write_all_mode == WriteAllMode::PendingValues
                              ? write_pending_values(written, unwritten)
-                             : write_back_values(written, unwritten);
+                             : write_back_values(written, unwritten, writeback_device);
     switch (end) {
     case BatchEnd::Cancelled:
         // Values that waited may have gone in before the list's choice was cancelled.
@@ -373,7 +379,7 @@ CvEditor::BatchEnd CvEditor::write_pending_values(std::vector<int>& written, std
     f_.Einzelne_speichern->setEnabled(false);
     // Nothing goes into another device than the one shown (the user has been told), also when
     // another one is swapped in between two writes.
-    const WriteDeviceScope device(s_, shown_device());
+    const WriteDeviceScope device(s_, shown_device(s_));
     const BatchEnd end = has_unwritten_values(s_) && !shown_device_answers()
                              ? BatchEnd::Failed
                              : write_waiting_values(written, unwritten, false);
@@ -382,7 +388,8 @@ CvEditor::BatchEnd CvEditor::write_pending_values(std::vector<int>& written, std
     return end;
 }
 
-CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vector<int>& unwritten) {
+CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vector<int>& unwritten,
+                                               std::optional<WriteDeviceScope>& device) {
     Session& s = s_;
     ProgrammerLink* link = s.services.programmer_link;
     s.flags.serial_ok = false;
@@ -400,10 +407,8 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     }
     const int type = s.link.decoder_type;
     // The decoder that fits (the user may have taken one of another type reply): every write of
-    // the batch goes into a device of its type, and none into a device swapped in meanwhile.
-    const int fitting = s.link.writeback_image.decoder_type;
-    const WriteDeviceScope device(
-        s, {is_zr_module(fitting) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, fitting});
+    // the batch and the reads after them go to a device of its type, none to one swapped in meanwhile.
+    device.emplace(s, device_of_type(s.link.writeback_image.decoder_type));
     // The decoder fits the list: what waits to be written goes in first, then the list's choice.
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);

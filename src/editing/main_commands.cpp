@@ -83,7 +83,7 @@ void CvEditor::close_box() {
 
 void CvEditor::mnu_read_all_Click() {
     const UnitCommand command(s_);
-    if (command) s_.read_all_cvs();
+    if (command) s_.read_answering();
 }
 
 void CvEditor::reread_decoder() {
@@ -98,15 +98,12 @@ void CvEditor::mnu_reset_Click() {
     // which the questions then name. The write's own identification is judged against it too.
     const std::optional<int> answering = identify_answering(s);
     if (!answering) return;
-    WriteDevice device;
-    if (s.main_list.rowCount() > 0) {
-        device = shown_device();
-        if (!device_fits(s, device, *answering)) {
-            tell_other_device(s, device);
-            return;
-        }
-    } else {
-        device = {is_zr_module(*answering) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, *answering};
+    WriteDevice device = shown_device(s);
+    if (device.target == WriteTarget::Any) {
+        device = device_of_type(*answering);
+    } else if (!device_fits(s, device, *answering)) {
+        tell_other_device(s, device);
+        return;
     }
     const WriteDeviceScope scope(s, device);
     double value = 0;
@@ -146,9 +143,11 @@ void CvEditor::Start_KeyPress(int key_ascii) {
         message(s.message_text(191));
         return;
     }
+    // The direct write of any CV, and its read: whatever answers.
+    const WriteDeviceScope any(s, {WriteTarget::Any});
     if (write(*cv, *value) != WriteStatus::Written) return;
     wait(0.2);
-    s.read_all_cvs();
+    s.read_answering();
 }
 
 void CvEditor::wait_firmware_reply(int /*unused*/, int stop_at_once) {

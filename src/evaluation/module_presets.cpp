@@ -171,7 +171,6 @@ void run_module_preset(Session& s, const ModulePreset& p) {
     if (!writes) return;
     const WriteRun run = write_cv_sequence(s, *writes, {0, nullptr, nullptr, WriteTarget::ZrModule});
     report_failed_writes(s, run, *writes);
-    if (!read_after_writes(s)) return;
     wait_seconds(0.1);
     s.read_all_cvs();
 }

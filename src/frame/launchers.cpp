@@ -103,11 +103,8 @@ void run_launcher(Session& s, const QString& menu_entry) {
     if (!form.isEmpty() && !s.dialogs.has(form)) return;
 
     if (reads_cancel_flag(l->after)) s.flags.dialog_cancelled = false;
-    s.writing.other_device_stop = false;
     std::optional<int> result;
     if (!form.isEmpty()) result = s.dialogs.exec_modal(s, form);
-    // The dialog's writes stopped where another device answers: nothing is read after it.
-    const bool read = read_after_writes(s);
     // No dialog shown (a turnout kind without a servo dialog) counts as not cancelled.
     const bool cancelled = l->cancelled_by == CancelledBy::Result ? result && *result != QDialog::Accepted
                                                                   : s.flags.dialog_cancelled;
@@ -116,14 +113,14 @@ void run_launcher(Session& s, const QString& menu_entry) {
     case A::Nothing:
         break;
     case A::ReRead:
-        if (read) s.read_all_cvs();
+        s.read_all_cvs();
         break;
     case A::ReReadUnlessCancelled:
-        if (!cancelled && read) s.read_all_cvs();
+        if (!cancelled) s.read_all_cvs();
         s.flags.dialog_cancelled = false;
         break;
     case A::EvaluationChain:
-        if (!cancelled && read) s.read_all_cvs();
+        if (!cancelled) s.read_all_cvs();
         s.flags.dialog_cancelled = false;
         // Whether or not the dialog was cancelled, the mode it leaves picks the next dialog.
         if (s.results.evaluation_mode == 2) run_launcher(s, QStringLiteral("mnu_auswerten_G"));
@@ -132,7 +129,7 @@ void run_launcher(Session& s, const QString& menu_entry) {
     case A::ServoChain:
         if (!cancelled) {
             run_launcher(s, QStringLiteral("mnu_servo_setup"));
-            if (read_after_writes(s)) s.read_all_cvs();
+            s.read_all_cvs();
         }
         s.flags.dialog_cancelled = false;
         break;

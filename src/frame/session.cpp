@@ -92,10 +92,6 @@ bool no_decoder_yet(const Session& s) {
     return !s.flags.decoder_read && s.link.decoder_type == -1;
 }
 
-bool read_after_writes(const Session& s) {
-    return !s.writing.other_device_stop;
-}
-
 bool read_decoder_instead(Session& s, int title) {
     if (!no_decoder_yet(s) || !s.services.prompts) return false;
     const QString crlf = QStringLiteral("\r\n");
@@ -103,7 +99,7 @@ bool read_decoder_instead(Session& s, int title) {
                          crlf + s.message_text(23) + crlf;
     if (s.services.prompts->message(text, Buttons::YesNo, Icon::None, s.message_text(title)) != Answer::Yes)
         return false;
-    s.read_all_cvs();
+    s.read_answering();
     return true;
 }
 

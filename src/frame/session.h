@@ -250,8 +250,6 @@ struct WriteState {
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
     int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
     WriteNotices notices;                      // for the next read, which takes them when it starts
-    // The last write of a batch found another device answering than the one the batch is for.
-    bool other_device_stop = false;
 };
 
 // What dialogs leave for the launchers and procedures that showed them.
@@ -265,7 +263,11 @@ struct DialogResults {
 
 // Procedures that other parts of the program provide; an empty one does nothing.
 struct Procedures {
+    // The reads the program runs by itself: only the device meant (the enclosing batch's, else the
+    // one the window shows); another device answering is not read.
     std::function<void()> read_all_cvs;
+    // The user's own reads: whatever answers.
+    std::function<void()> read_answering;
     std::function<void()> CV_Nummer_Click;
     std::function<void()> List1_DblClick;
     // Ends the program at once (no close check, nothing saved); empty = end the process.
@@ -289,6 +291,8 @@ struct LinkState {
     DecoderValueTable decoder_values; // filled by the write-back check
     DecoderImage writeback_image;     // the image the write-back check accepted, with its type
     QString reply_model_name;         // generation text of the decoder the check identified
+    // (CV, value) of the writes the device meant took since its last read, in order.
+    std::vector<std::pair<int, int>> written_unread;
 };
 
 // The comparison against the main window's values: the file the last comparison read. Every
@@ -356,6 +360,9 @@ struct Session {
     void read_all_cvs() const {
         if (procedures.read_all_cvs) procedures.read_all_cvs();
     }
+    void read_answering() const {
+        if (procedures.read_answering) procedures.read_answering();
+    }
     void end_program() const;
     // An exchange, a read of the whole decoder or a command that talks to the unit is under way:
     // no other such command may start (their message boxes and waits serve events meanwhile).
@@ -378,10 +385,6 @@ void tell_dropped_waiting(const Session& s, int count);
 // Nothing has been read from a decoder in this session: the state the list loaders' guard
 // ("no decoder read and decoder type 0") tests.
 bool no_decoder_yet(const Session& s);
-
-// Whether the read that follows writes may run: not after a batch that another device stopped,
-// since it would show that device in place of the one meant and drop what waits for that one.
-bool read_after_writes(const Session& s);
 
 // The list loaders' guard: with no decoder read yet, asks whether to read the connected decoder
 // instead (message texts 20 to 23, titled by message text `title`). True when the user chose to

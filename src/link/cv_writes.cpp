@@ -22,10 +22,10 @@ std::optional<int> current_value(const Session& s, int cv) {
     return clamped_whole<int>(*v);
 }
 
-WriteStatus write_dialog_cv(Session& s, int cv, int value, WriteTarget target) {
+WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device) {
     s.current_cv = cv;
     ProgrammerLink* link = s.services.programmer_link;
-    const WriteDeviceScope device(s, {target});
+    const WriteDeviceScope scope(s, device);
     return link ? link->write_cv(value) : WriteStatus::PortFailed;
 }
 
@@ -62,15 +62,16 @@ std::optional<int> identify_answering(Session& s) {
     return r.ok() ? r.decoder_type : std::nullopt;
 }
 
-DeviceAnswer identify_target(Session& s, WriteTarget target) {
-    if (target == WriteTarget::Any) return DeviceAnswer::Target;
+DeviceAnswer identify_target(Session& s, const WriteDevice& device) {
+    const WriteDevice meant = device.target == WriteTarget::Shown ? meant_device(s) : device;
+    if (meant.target == WriteTarget::Any) return DeviceAnswer::Target;
     ProgrammerLink* link = s.services.programmer_link;
     if (!link) return DeviceAnswer::NoAnswer;
     const ExchangeResult r = link->exchange(ExchangeSpec{});
     if (!r.ok()) return DeviceAnswer::NoAnswer;
     const std::optional<int> type = judge_type_reply(r.identify_reply, TypeCheck::ReadAll);
-    if (type && device_fits(s, {target}, *type)) return DeviceAnswer::Target;
-    tell_other_device(s, {target});
+    if (type && device_fits(s, meant, *type)) return DeviceAnswer::Target;
+    tell_other_device(s, meant);
     return DeviceAnswer::Other;
 }
 
@@ -106,10 +107,6 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         const double pause = w.pause_seconds.value_or(options.pause_seconds);
         if (pause > 0) wait_seconds(pause);
     }
-    // No read follows a run that another device stopped: the window shows what went in.
-    if (!options.record && !read_after_writes(s))
-        for (int i = 0; i < run.written; ++i)
-            record_written_value(s, writes[size_t(i)].cv, writes[size_t(i)].value, options.list);
     s.flags.dialog_writing = was_writing;
     if (busy && was_enabled) busy->setEnabled(true);
     return run;

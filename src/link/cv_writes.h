@@ -17,9 +17,9 @@ struct Session;
 // The CV's current value (column 2) as a whole number; nullopt when the table holds no number.
 std::optional<int> current_value(const Session& s, int cv);
 
-// Writes value into CV cv, only into target (unless an enclosing batch names its own device);
+// Writes value into CV cv, only into device (unless an enclosing batch names its own device);
 // Written only when the unit acknowledged it (the link has told the user why not otherwise).
-WriteStatus write_dialog_cv(Session& s, int cv, int value, WriteTarget target = WriteTarget::Any);
+WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device = {});
 
 // After an acknowledged write: the value into column 2 of the CV's row, nothing waiting for it in
 // column 15, and its main-list lines (found by the exact CV number, and a speed step's lines)
@@ -44,8 +44,8 @@ enum class DeviceAnswer {
 // opened after it.
 int shown_decoder_type(const Session& s);
 
-// Identifies what answers at the unit before writes meant for target (Any needs no exchange).
-DeviceAnswer identify_target(Session& s, WriteTarget target);
+// Identifies what answers at the unit before writes meant for device (Any needs no exchange).
+DeviceAnswer identify_target(Session& s, const WriteDevice& device);
 
 // The type of the device that answers at the unit now; the window keeps the type it shows.
 // nullopt when nothing answered (the link has said why) or when the answer names no device the
@@ -77,8 +77,8 @@ struct WriteSequenceOptions {
     QListView* list = nullptr;      // the main list view, to select each written line
     // Checked at each write: by default, writes go only into a decoder of the type read.
     WriteTarget target = WriteTarget::ReadDecoder;
-    bool record = true;        // false: the tables are left to the re-read after the dialog
-    bool confirm_each = false; // true: the link confirms each write itself
+    bool record = true;                            // false: the tables are left to the read after the dialog
+    bool confirm_each = false;                     // true: the link confirms each write itself
     std::function<void(int cv)> before_write = {}; // told each CV just before its write
 };
 

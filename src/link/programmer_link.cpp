@@ -234,6 +234,9 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
         r.identify_reply = com->read_all();
         stop_timer();
         store(ex.identify_into, r.identify_reply);
+        identify_reply_ = r.identify_reply;
+        // What the user was told about answers no longer.
+        if (told_reply_ && *told_reply_ != identify_reply_) told_reply_.reset();
         if (!answered) {
             if (ex.close_port_on_identify_timeout) com->close();
             if (ex.busy_pointer) ui().set_busy_pointer(false);
@@ -408,13 +411,14 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     if (!frame) return WriteStatus::InvalidArgument;
     if (busy()) return WriteStatus::Busy;
     const int type_before = s_.link.decoder_type;
+    // Only what says so goes into whatever answers.
+    const WriteDevice device = meant_device(s_);
+    const bool judged = device.target != WriteTarget::Any;
 
     if (cv == 59) {
         QString q = msg(88) + kCrLf + msg(89) + kCrLf + msg(90) + kCrLf + kCrLf;
-        // The question names the device the write is meant for, when a batch or command names one.
-        const bool module = write_device_ && write_device_->target != WriteTarget::Any
-                                ? write_device_->target == WriteTarget::ZrModule
-                                : is_zr_module(type_before);
+        // The question names the device the write is meant for.
+        const bool module = judged ? device.target == WriteTarget::ZrModule : is_zr_module(type_before);
         if (module)
             q += msg(91);
         else
@@ -436,16 +440,12 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     ex.type_check = TypeCheck::WriteCv;
     ex.command = kWriteCvCommand;
     ex.frame = *frame;
-    const std::optional<WriteDevice> device = write_device_;
-    if (device) ex.device_fits = [this, &device](int type) { return device_fits(s_, *device, type); };
+    if (judged) ex.device_fits = [this, &device](int type) { return device_fits(s_, device, type); };
     const ExchangeResult r = exchange(ex);
-    // An identification no write is known for is another device too, for a batch meant for one.
-    s_.writing.other_device_stop =
-        r.status == ExchangeStatus::OtherDevice || (r.status == ExchangeStatus::UnknownDevice && device);
 
     switch (r.status) {
     case ExchangeStatus::OtherDevice:
-        tell_other_device(s_, *device, scope_written_ > 0);
+        tell_other_device(s_, device, write_device_ && scope_written_ > 0);
         // Nothing was tried for this CV: the single-write button keeps the CV the window shows.
         restore_after_frame();
         return WriteStatus::OtherDevice;
@@ -458,12 +458,14 @@ WriteStatus ProgrammerLink::write_cv(int value) {
         failure_before_frame(cv, type_before);
         return WriteStatus::NoAnswer;
     case ExchangeStatus::UnknownDevice:
-        // In a batch for another device this is another device answering: the single-write button
-        // keeps the CV the window shows.
-        if (device)
+        // For a write meant for a device this is another device answering (the user has been told):
+        // the single-write button keeps the CV the window shows.
+        if (judged) {
+            told_other_device();
             restore_after_frame();
-        else
+        } else {
             failure_before_frame(cv, 0);
+        }
         return WriteStatus::UnknownDevice;
     case ExchangeStatus::CommandTimeout:
         failure_before_frame(cv, s_.link.decoder_type);
@@ -483,6 +485,8 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     }
 
     if (write_device_) ++scope_written_;
+    // Shown as written should a read of the device meant find another one in its place.
+    if (judged) s_.link.written_unread.emplace_back(cv, value);
     restore_after_frame();
     if (cv == 59) {
         message(is_zr_module(s_.link.decoder_type) ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
@@ -494,8 +498,26 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
 // ---- the device writes are meant for ----
 
+WriteDevice device_of_type(int decoder_type) {
+    return {is_zr_module(decoder_type) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, decoder_type};
+}
+
+WriteDevice shown_device(const Session& s) {
+    const int type = shown_decoder_type(s);
+    if (s.main_list.rowCount() == 0 || type < 0) return {WriteTarget::Any};
+    return device_of_type(type);
+}
+
+WriteDevice meant_device(const Session& s) {
+    const ProgrammerLink* link = s.services.programmer_link;
+    if (link && link->scope_device()) return *link->scope_device();
+    return shown_device(s);
+}
+
 bool device_fits(const Session& s, const WriteDevice& device, int decoder_type) {
     switch (device.target) {
+    case WriteTarget::Shown:
+        return device_fits(s, meant_device(s), decoder_type);
     case WriteTarget::Any:
         return true;
     case WriteTarget::ZrModule:
@@ -511,14 +533,22 @@ bool device_fits(const Session& s, const WriteDevice& device, int decoder_type) 
     return false;
 }
 
+bool read_fits(const Session& s, const WriteDevice& device, int decoder_type) {
+    if (device.target == WriteTarget::Shown) return read_fits(s, meant_device(s), decoder_type);
+    if (device.target != WriteTarget::Any && device.decoder_type) return decoder_type == *device.decoder_type;
+    return device_fits(s, device, decoder_type);
+}
+
 void tell_other_device(Session& s, const WriteDevice& device, bool after_writes) {
-    const int text = after_writes ? 766 : device.target == WriteTarget::ZrModule ? 731 : 215;
+    const WriteDevice meant = device.target == WriteTarget::Shown ? meant_device(s) : device;
+    const int text = after_writes ? 766 : meant.target == WriteTarget::ZrModule ? 731 : 215;
     if (Prompts* p = s.services.prompts) p->message(s.message_text(text), Buttons::Ok, Icon::Exclamation);
+    if (ProgrammerLink* link = s.services.programmer_link) link->told_other_device();
 }
 
 WriteDeviceScope::WriteDeviceScope(Session& s, const WriteDevice& device) {
     ProgrammerLink* link = s.services.programmer_link;
-    if (!link || link->write_device_ || device.target == WriteTarget::Any) return;
+    if (!link || link->write_device_ || device.target == WriteTarget::Shown) return;
     link->write_device_ = device;
     link->scope_written_ = 0;
     owner_ = link;

@@ -106,19 +106,20 @@ enum class WriteStatus {
     FrameRefused,
 };
 
-// The device that writes are meant for.
+// The device that writes (and the reads the program runs by itself) are meant for.
 enum class WriteTarget {
-    Any,         // whatever answers
+    Shown,       // the default: the device of the enclosing batch, else the one the window shows
+    Any,         // whatever answers: only for what says so
     ZrModule,    // a ZR module
     ReadDecoder, // a vehicle decoder of the type shown (shown_decoder_type), or of the type given
     SameImage,   // a vehicle decoder whose memory image is laid out as the one of the type shown
 };
 
 struct WriteDevice {
-    WriteDevice(WriteTarget t = WriteTarget::Any, std::optional<int> type = std::nullopt)
+    WriteDevice(WriteTarget t = WriteTarget::Shown, std::optional<int> type = std::nullopt)
         : target(t), decoder_type(type) {}
     WriteTarget target;
-    std::optional<int> decoder_type; // ReadDecoder: this type instead of the one shown
+    std::optional<int> decoder_type; // the very type meant (ReadDecoder: instead of the one shown)
 };
 
 enum class LiveStatus { Sent, Deferred, Failed };
@@ -152,8 +153,8 @@ class ProgrammerLink : public QObject {
     // time-outs (233), unknown devices (234, 572) and refused commands (294).
     ExchangeResult exchange(const ExchangeSpec& ex);
 
-    // Writes `value` into CV session.current_cv. Inside a WriteDeviceScope the write goes only into
-    // the scope's device: its own identification is judged, and another device gets nothing.
+    // Writes `value` into CV session.current_cv, only into the device meant (meant_device): its own
+    // identification is judged, and another device gets nothing.
     [[nodiscard]] WriteStatus write_cv(int value);
     // Live value of a ZR module set-up dialog; selector 1, 2 or 3. While another exchange runs,
     // the newest value waits and is sent when the port is free.
@@ -166,6 +167,13 @@ class ProgrammerLink : public QObject {
     ImageCheck read_image_values();
     RamStatus read_ram_block();  // 512 bytes, for the RAM view
     RamStatus read_ram_values(); // 225 bytes, for the battery listing
+
+    // The device of the outermost WriteDeviceScope, if one is open.
+    const std::optional<WriteDevice>& scope_device() const { return write_device_; }
+    // The user has been told that the device of the last identification is not the one meant.
+    void told_other_device() { told_reply_ = identify_reply_; }
+    // Whether the user has been told so of the device the last identification found.
+    bool other_device_told() const { return told_reply_ && *told_reply_ == identify_reply_; }
 
   private:
     friend class WriteDeviceScope;
@@ -201,16 +209,31 @@ class ProgrammerLink : public QObject {
     QElapsedTimer line_activity_;             // since the time-out or the last byte dropped after it
     std::optional<WriteDevice> write_device_; // of the outermost WriteDeviceScope
     int scope_written_ = 0;                   // acknowledged writes inside that scope
+    QByteArray identify_reply_;               // of the last identification
+    std::optional<QByteArray> told_reply_;    // the other device the user was told about
 };
 
-// Whether an identified device of decoder_type is the one meant.
+// A vehicle decoder or a ZR module of this very type.
+WriteDevice device_of_type(int decoder_type);
+// The device the main window shows (of the last read, or of the list opened after it); with nothing
+// shown, whatever answers.
+WriteDevice shown_device(const Session& s);
+// The device that writes and the reads the program runs by itself go to: the device of the
+// enclosing batch (WriteDeviceScope), else the one the window shows.
+WriteDevice meant_device(const Session& s);
+// Whether an identified device of decoder_type is the one meant by a write.
 bool device_fits(const Session& s, const WriteDevice& device, int decoder_type);
+// Whether a read the program runs by itself may read a device of decoder_type: the one meant, of
+// its very type where the device names one (another type would replace what the window shows).
+bool read_fits(const Session& s, const WriteDevice& device, int decoder_type);
 // Another device answers than the one meant: message 731 (a ZR module was meant) or 215, which say
 // that nothing was written; after_writes: 766, writes of the batch went in before it.
 void tell_other_device(Session& s, const WriteDevice& device, bool after_writes = false);
 
-// While it lives, every CV write of the session's link goes only into `device`. Scopes nest: the
-// outermost one holds, so a batch keeps its device through the helpers that write for it.
+// While it lives, every CV write of the session's link goes only into `device`, and the reads the
+// program runs by itself read only that device (WriteTarget::Any: whatever answers). Scopes nest: the
+// outermost one holds, so a batch keeps its device through the helpers that write for it. A scope of
+// WriteTarget::Shown changes nothing.
 class WriteDeviceScope {
   public:
     WriteDeviceScope(Session& s, const WriteDevice& device);

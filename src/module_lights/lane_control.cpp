@@ -84,9 +84,8 @@ void LaneControl::Command1_Click() {
     } else {
         report_failed_writes(s, run, writes);
     }
-    // Read back what the decoder now holds; with nothing written there is nothing new to read, and
-    // a read of another device answering now would show it in place of the decoder.
-    if (run.written > 0 && read_after_writes(s)) s.read_all_cvs();
+    // Read back what the decoder now holds; with nothing written there is nothing new to read.
+    if (run.written > 0) s.read_all_cvs();
     accept();
 }
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <utility>
 
 namespace velmor {
 
@@ -62,10 +63,18 @@ bool ReadAll::running() const {
 }
 
 void ReadAll::read_all_cvs() {
+    read(false);
+}
+
+void ReadAll::read_answering() {
+    read(true);
+}
+
+void ReadAll::read(bool answering) {
     // A click, timer or command during a read's waits must not start a second exchange.
     if (running() && !s_.read_all.in_listing) return;
     ReadScope scope(s_.read_all);
-    run();
+    run(answering);
 }
 
 void ReadAll::Start_Click() {
@@ -83,7 +92,7 @@ void ReadAll::Start_Click() {
         v.clear();
     for (QString& v : s_.writing.writeback_values)
         v.clear();
-    read_all_cvs();
+    read_answering();
     s_.flags.skip_list_warning = false;
     tell_dropped_waiting(s_, waiting);
 }
@@ -114,7 +123,6 @@ void ReadAll::Timer4_Timer() {
     report_failed_writes(s, run, writes);
     s.read_all.timer4_write_pending = false;
     form_.Einzelne_speichern->setText(s.caption_text(900) + u' ' + s.caption_text(901));
-    if (!read_after_writes(s)) return;
     wait_seconds(0.5);
     read_all_cvs();
 }
@@ -141,10 +149,37 @@ void ReadAll::abandon() {
     form_.mnu_clear_Click();
 }
 
-void ReadAll::run() {
+// Another device answers than the one meant: nothing is read. What the device meant took since its
+// read shows as written, and the user learns why the window did not change (once).
+void ReadAll::not_read() {
+    Session& s = s_;
+    for (const auto& [cv, value] : std::exchange(s.link.written_unread, {}))
+        record_written_value(s, cv, value);
+    ProgrammerLink* link = s.services.programmer_link;
+    if (link && !link->other_device_told()) {
+        if (Prompts* p = s.services.prompts)
+            p->message(s.message_text(767), Buttons::Ok, Icon::Exclamation, kAppTitle);
+        link->told_other_device();
+    }
+    ready_for_next(true);
+}
+
+void ReadAll::run(bool answering) {
     Session& s = s_;
     ProgrammerLink* link = s.services.programmer_link;
     if (!link || link->busy()) return; // another exchange holds the port: this read is not started
+    form_.Timer3->stop();
+    // The identification is judged before the image is asked for.
+    const WriteDevice meant = answering ? WriteDevice{WriteTarget::Any} : meant_device(s);
+    ExchangeSpec spec = read_all_spec();
+    if (meant.target != WriteTarget::Any)
+        spec.device_fits = [&s, &meant](int type) { return read_fits(s, meant, type); };
+    const ExchangeResult r = link->exchange(spec);
+    if (r.status == ExchangeStatus::OtherDevice) {
+        not_read();
+        return;
+    }
+
     start_read(s, s.read_all.depth > 1);
     // A read that stops short leaves no levels queued for a later read to write.
     bool finished = false;
@@ -152,12 +187,9 @@ void ReadAll::run() {
         if (!finished) s.read_all.timer4_write_pending = false;
     });
     form_.CV_Zeile->setVisible(false);
-    form_.Timer3->stop();
     form_.Enter_Taste->setVisible(false);
     form_.Timer2->stop();
     form_.Start->setText(s.caption_text(884));
-
-    const ExchangeResult r = link->exchange(read_all_spec());
     if (r.decoder_type) {
         s.link.type_reply = QString::fromLatin1(r.identify_reply);
         if (const auto code = reply_number(s.link.type_reply)) s.read_all.reply_type_code = *code;
@@ -188,6 +220,8 @@ void ReadAll::run() {
         return;
     }
 
+    // Writes that are part of this read (the battery listing's) go into the device read.
+    const WriteDeviceScope device(s, device_of_type(image->decoder_type));
     const ImageOutcome out = process_image(s, *image, form_.CV_Nummer->count());
     // Said once the window shows the decoder read (or why it cannot).
     auto dropped = qScopeGuard([this, n = out.dropped_waiting] {
@@ -361,6 +395,9 @@ ReadAll* install_read_all(Hauptform& form) {
     QPointer<ReadAll> guard(read_all);
     s.procedures.read_all_cvs = [guard] {
         if (guard) guard->read_all_cvs();
+    };
+    s.procedures.read_answering = [guard] {
+        if (guard) guard->read_answering();
     };
     return read_all;
 }

@@ -17,8 +17,12 @@ class ReadAll : public QObject {
     explicit ReadAll(Hauptform& form);
     ~ReadAll() override;
 
-    // Every caller's read. A call while a read runs (other than from its listing) is refused.
+    // The reads the program runs by itself: only the device meant (meant_device). Another device
+    // answering is not read: the window keeps what it shows, and what waits still waits. A call while
+    // a read runs (other than from its listing) is refused.
     void read_all_cvs();
+    // The user's own reads: whatever answers.
+    void read_answering();
     // The Start button: tables emptied, then the read. Ignored while a read runs.
     void Start_Click();
     // The deferred read of Timer3.
@@ -30,7 +34,9 @@ class ReadAll : public QObject {
     bool running() const;
 
   private:
-    void run();
+    void read(bool answering);
+    void run(bool answering);
+    void not_read();
     void ready_for_next(bool enable_start);
     void clear_labels();
     void abandon();

@@ -13,6 +13,7 @@ namespace velmor {
 void start_read(Session& s, bool inside_listing) {
     s.files.list_file_path.clear();
     s.image = DecoderImage{};
+    s.link.written_unread.clear(); // this read shows them
     if (inside_listing) return;
     s.read_all.timer4_write_pending = false;
     s.read_all.deferred_levels = {};

@@ -24,7 +24,8 @@ struct ImageOutcome {
 // A read starting: nothing an earlier read or a refused write left may steer it. Every read drops
 // the image and list path it replaces; a read of its own (not one from inside a listing, which
 // goes on with the read that runs it) also drops the levels queued for Timer4 and the stored
-// speed tables, and takes the notices of the single write before it.
+// speed tables, and takes the notices of the single write before it. The writes taken since the last
+// read are this read's to show.
 void start_read(Session& s, bool inside_listing);
 
 // The steps from the accepted image to the loaded standard values: values waiting for another

@@ -230,6 +230,7 @@ TEST_F(ModuleStandardListTest, Types7And8GetTheirDecoderLines) {
 TEST_F(ModuleStandardListTest, BeforeAnyReadTheUserMayReadTheDecoderInstead) {
     int reads = 0;
     s.procedures.read_all_cvs = [&] { ++reads; };
+    s.procedures.read_answering = s.procedures.read_all_cvs; // the user's own reads
     s.flags.decoder_read = false;
     s.link.decoder_type = -1;
     s.main_list.setStringList({"old"});

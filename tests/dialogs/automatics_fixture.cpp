@@ -18,6 +18,7 @@ AutomaticsTest::AutomaticsTest()
           s.services.settings = &store;
           s.procedures.end_program = [] {};
           s.procedures.read_all_cvs = [this] { ++reads; };
+          s.procedures.read_answering = s.procedures.read_all_cvs; // the user's own reads
           return std::make_unique<Hauptform>(s);
       }()),
       unit(*sim::Device::make("27")), controls(form.get()), link(s, form->Timer1, &controls) {

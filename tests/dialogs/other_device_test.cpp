@@ -5,10 +5,14 @@
 #include "../frame/frame_fixture.h"
 
 #include "dialogs/bremsen.h"
+#include "dialogs/lichtfunktion.h"
 #include "dialogs/speed_commands.h"
+#include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
 #include "evaluation/evaluation_commands.h"
+#include "evaluation/generell.h"
+#include "evaluation/receiver_grid.h"
 #include "frame/image_positions.h"
 #include "frame/launchers.h"
 #include "frame/waiting_marks.h"
@@ -20,6 +24,7 @@
 #include "platform/text_file.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,12 +44,16 @@ class OtherDevice : public ReadWindowFixture {
         install_evaluation(*form);
         install_module_lights(*form);
         install_speed_steps(*form);
+        install_vehicle_dialogs(*form);
         lists = install_lists(*form);
     }
     ~OtherDevice() override { qunsetenv("VELMOR_HOME"); }
 
     void read(const char* kind) {
         connect_device(QLatin1String(kind));
+        read_connected();
+    }
+    void read_connected() {
         prompts.clear();
         form->Start->click();
         ASSERT_TRUE(prompts.shown().empty()) << prompts.messages().join(" | ").toStdString();
@@ -359,12 +368,170 @@ TEST_F(OtherDevice, TheAnswerToTheTypeQuestionMeansWhatItSays) {
         } else {
             prompts.expect_answer(Answer::Ok); // the decoder does not fit the list
             prompts.expect_answer(Answer::Ok); // closing
-            prompts.expect_answer(Answer::Ok); // the read drops what waited for the list
+            prompts.expect_answer(Answer::Ok); // another device answers: not read
             EXPECT_FALSE(editor->Alle_speichern_Click());
             EXPECT_EQ(choose.count, 0);
             EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
             EXPECT_TRUE(unit->device().written_cvs.empty());
+            // The closing read reads no VM08: the list and what waits for it stay.
+            EXPECT_EQ(prompts.messages().mid(2),
+                      QStringList({QStringLiteral("m629"), QStringLiteral("m767")}));
+            EXPECT_EQ(image_reads(), 1); // the check's
+            EXPECT_EQ(s.files.list_file_path, path);
+            EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+            EXPECT_EQ(shown_decoder_type(s), 7);
+            EXPECT_EQ(s.cv_table.cell(3, 15), QStringLiteral("17"));
+
+            // With the matching decoder connected, the list goes in.
+            put_behind_the_unit("27");
+            unit->clear_received();
+            prompts.clear();
+            prompts.expect_answer(Answer::No); // no speed steps from the list
+            prompts.expect_answer(Answer::Ok); // what was written
+            EXPECT_FALSE(editor->Alle_speichern_Click());
+            EXPECT_EQ(choose.count, 1);
+            EXPECT_EQ(prompts.messages().value(1), QStringLiteral("m745 CV3\r\nm629"));
+            EXPECT_EQ(frames(), QStringList{QStringLiteral("3=17")});
+            EXPECT_EQ(unit->device().cv_value(3), 17);
         }
+    }
+}
+
+// The value entry's own write (CV39 asked for before CV40's value is taken) goes only into the device
+// shown: a vehicle decoder answering in place of the module takes nothing, and CV39 keeps waiting.
+TEST_F(OtherDevice, AWriteFromTheValueEntryGoesOnlyIntoTheDeviceShown) {
+    read("80");
+    ASSERT_EQ(s.cv_table.cell(39, 2), QStringLiteral("3"));
+    type_value(39, QStringLiteral("2"));
+    put_behind_the_unit("27");
+    prompts.expect_answer(Answer::Yes); // write CV39 now?
+    prompts.expect_answer(Answer::Ok);  // no ZR module answers
+    editor->select_cv_index(39);
+    form->CV_Wert->clear();
+    QTest::keyClicks(form->CV_Wert, QStringLiteral("20"));
+    QTest::keyClick(form->CV_Wert, Qt::Key_Return);
+    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m445\r\nm446"), QStringLiteral("m731")}));
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+    EXPECT_TRUE(unit->device().written_cvs.empty());
+    EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("3"));
+    expect_window_kept(80, 39, QStringLiteral("2"));
+}
+
+// A write that no batch puts in a scope goes into the device shown and no other; with nothing shown,
+// into whatever answers.
+TEST_F(OtherDevice, AWriteWithoutAScopeGoesOnlyIntoTheDeviceShown) {
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "decoder shown" : "nothing shown");
+        read("27");
+        if (!shown) form->action(QStringLiteral("mnu_clear"))->trigger();
+        put_behind_the_unit("80");
+        unit->clear_received();
+        prompts.clear();
+        if (shown) prompts.expect_answer(Answer::Ok); // the matching decoder, please
+        s.flags.dialog_writing = true;                // no confirmation
+        const WriteStatus status = write_dialog_cv(s, 30, 5);
+        s.flags.dialog_writing = false;
+        EXPECT_EQ(status, shown ? WriteStatus::OtherDevice : WriteStatus::Written);
+        EXPECT_EQ(prompts.messages(), shown ? QStringList{QStringLiteral("m215")} : QStringList());
+        EXPECT_EQ(frames(), shown ? QStringList() : QStringList{QStringLiteral("30=5")});
+    }
+}
+
+// The general dialog of a module, stopped by a vehicle decoder (or a module of a type the unit cannot
+// write) swapped in after its first write, then closed; the evaluation grid the chain opens next is
+// closed by Escape or its window button: no read of either, the window keeps the module and CV30.
+TEST_F(OtherDevice, ADialogChainClosedAfterAStopReadsNothing) {
+    const struct {
+        const char* swapped_in;
+        bool by_escape;
+        const char* told;
+    } cases[] = {{"27", true, "m766"}, {"27", false, "m766"}, {"81", true, "m234\r\nm572"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.swapped_in) + (c.by_escape ? " Escape" : " window button"));
+        read("80");
+        type_value(30, QStringLiteral("7"));
+        unit->swap_after_writes(1, *sim::Device::make(QLatin1String(c.swapped_in)));
+        const auto close = [&c](QDialog& d) {
+            if (c.by_escape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
+        };
+        if (current_value(s, 100).value_or(0) > 0) prompts.expect_answer(Answer::Yes); // CV100 goes
+        prompts.expect_answer(Answer::Ok);                                             // turnout reminder
+        prompts.expect_answer(Answer::Ok);                                             // another device
+        prompts.expect_answer(Answer::Ok);                                             // what was left
+        ModalAnswerer<Generell> general([&](Generell& d) {
+            d.Wert0[2]->click();
+            d.Command1->click();
+            close(d);
+        });
+        ModalAnswerer<Receiver> grid([&](Receiver& d) { close(d); });
+        run_launcher(s, QStringLiteral("mnu_RCV_generell"));
+        EXPECT_EQ(general.count, 1);
+        EXPECT_EQ(grid.count, 1);
+        ASSERT_EQ(frames().size(), 1);
+        EXPECT_TRUE(frames()[0].startsWith(QStringLiteral("98="))) << frames()[0].toStdString();
+        const QStringList told = prompts.messages().mid(prompts.messages().size() - 2);
+        EXPECT_EQ(told, QStringList({QLatin1String(c.told), QStringLiteral("m640 CV100")}));
+        EXPECT_EQ(image_reads(), 0);
+        expect_window_kept(80, 30, QStringLiteral("7"));
+        EXPECT_TRUE(prompts.all_answered());
+        s.cv_table.set(30, 15, QString()); // the next case starts from a read with nothing waiting
+    }
+}
+
+// Light functions whose writes all went in, with a module swapped in just after the last one: the
+// read after the dialog reads nothing, says so once, and the window shows what went in.
+TEST_F(OtherDevice, AReadAfterADialogWhoseWritesAllWentInReadsOnlyTheDeviceShown) {
+    sim::Device& vm07 = connect_device(QStringLiteral("27"));
+    vm07.write_cv(60, 7); // neither can the boxes show: only CV24 is written
+    vm07.write_cv(61, 7);
+    read_connected();
+    type_value(30, QStringLiteral("7"));
+    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("80")));
+    prompts.expect_answer(Answer::Ok); // CV24 written
+    prompts.expect_answer(Answer::Ok); // another device answers: not read
+    ModalAnswerer<Lichtfunktion> save([](Lichtfunktion& d) {
+        d.CV24[0]->click();
+        d.Command2->click();
+        if (d.isVisible()) d.reject();
+    });
+    run_launcher(s, QStringLiteral("mnu_licht60"));
+    EXPECT_EQ(save.count, 1);
+    ASSERT_EQ(frames().size(), 1);
+    EXPECT_TRUE(frames()[0].startsWith(QStringLiteral("24="))) << frames()[0].toStdString();
+    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("CV 24  m297"), QStringLiteral("m767")}));
+    EXPECT_EQ(image_reads(), 0);
+    expect_window_kept(7, 30, QStringLiteral("7"));
+    EXPECT_EQ(s.cv_table.cell(24, 2), frames()[0].mid(3));
+}
+
+// A single write of a group stopped by another device after its first write names what of the group
+// was left.
+TEST_F(OtherDevice, AGroupStoppedAfterItsFirstWriteNamesWhatWasLeft) {
+    const struct {
+        const char* shown;
+        const char* behind;
+        int cv;
+        const char* value;
+        const char* left;
+    } cases[] = {{"80", "27", 24, "1", "m640 CV98"},
+                 {"27-byte80", "80", 22, "64", "m640 CV243, CV244, CV245, CV246"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        read(c.shown);
+        type_value(c.cv, QLatin1String(c.value));
+        unit->swap_after_writes(1, *sim::Device::make(QLatin1String(c.behind)));
+        prompts.clear();
+        for (int i = 0; i < 3; ++i) // the first write confirmed, another device, what was left
+            prompts.expect_answer(Answer::Ok);
+        ASSERT_TRUE(form->Einzelne_speichern->isEnabled());
+        form->Einzelne_speichern->click();
+        EXPECT_EQ(frames().size(), 1) << frames().join(u' ').toStdString();
+        const QStringList told = prompts.messages().mid(prompts.messages().size() - 2);
+        EXPECT_EQ(told, QStringList({QStringLiteral("m766"), QLatin1String(c.left)}));
+        EXPECT_EQ(image_reads(), 0);
     }
 }
 

@@ -357,7 +357,7 @@ TEST_F(SpeedCurveWrite, ALaterListValueEqualToTheDecoderWithdrawsTheWaitingOne) 
     }
 }
 
-// A re-read that finds another decoder drops what waited for the one before and says how many;
+// A read of another decoder (the user's own) drops what waited for the one before and says how many;
 // a re-read of the same decoder keeps every waiting value, marked on each line that shows it.
 TEST_F(SpeedCurveWrite, WaitingValuesBelongToTheDecoderTheyWereEnteredFor) {
     read("27");
@@ -378,10 +378,10 @@ TEST_F(SpeedCurveWrite, WaitingValuesBelongToTheDecoderTheyWereEnteredFor) {
     EXPECT_TRUE(marked(s.message_text(301) + speed_step_label(1))) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(marked(s.message_text(301) + reset_step_label(1))) << "the closing copy of the steps";
 
-    // Another decoder in its place: nothing of the curve reaches it.
+    // Another decoder in its place, read by the user: nothing of the curve reaches it.
     unit->set_device(*sim::Device::make(QStringLiteral("28-fw1")));
     prompts.expect_answer(Answer::Ok);
-    s.read_all_cvs();
+    form->action(QStringLiteral("mnu_read_all"))->trigger();
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 %1").arg(waiting.size())});
     for (const auto& [cv, value] : waiting_values(s.cv_table))
         ADD_FAILURE() << "CV" << cv << " waits: " << value.toStdString() << " / "
@@ -498,7 +498,11 @@ TEST_F(SpeedCurveWrite, NothingReadFromOneDeviceIsWrittenIntoAnother) {
         for (const Path path : c.paths) {
             SCOPED_TRACE(std::string(c.first) + " then " + c.then + ", path " + std::to_string(path));
             read(c.first);
+            const int first = s.link.decoder_type;
             unit->set_device(*sim::Device::make(QLatin1String(c.then)));
+            // The user's own read reads what answers; the program's own reads read only the device
+            // shown, and say once that another one answers.
+            if (path != Menu) prompts.expect_answer(Answer::Ok);
             switch (path) {
             case Menu:
                 editor->mnu_read_all_Click();
@@ -511,8 +515,14 @@ TEST_F(SpeedCurveWrite, NothingReadFromOneDeviceIsWrittenIntoAnother) {
                 cancel_dialog(path == SpeedTableCancel);
                 break;
             }
-            ASSERT_EQ(s.link.decoder_type, sim::Device::make(QLatin1String(c.then))->decoder_type);
-            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+            if (path == Menu) {
+                ASSERT_EQ(s.link.decoder_type, sim::Device::make(QLatin1String(c.then))->decoder_type);
+                EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+            } else {
+                EXPECT_EQ(s.link.decoder_type, first);
+                EXPECT_EQ(s.image.decoder_type, first);
+                EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+            }
             expect_nothing_waits();
             unit->clear_received();
             prompts.clear();

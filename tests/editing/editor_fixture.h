@@ -31,6 +31,7 @@ class EditorTest : public ::testing::Test {
         s.services.settings = &store;
         s.procedures.end_program = [this] { ++ended; };
         s.procedures.read_all_cvs = [this] { ++reads; };
+        s.procedures.read_answering = s.procedures.read_all_cvs; // the user's own reads
         form = std::make_unique<Hauptform>(s);
         editor = install_editing(*form, s);
         s.flags.edit_events_enabled = true;

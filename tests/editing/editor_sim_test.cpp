@@ -281,7 +281,9 @@ TEST_F(EditorSimTest, FailedGroupWriteLeavesTheShownCvCurrent) {
     });
     prompts.expect_answer(Answer::Ok); // "CV22  written"
     prompts.expect_answer(Answer::Ok); // 243 refused
+    prompts.expect_answer(Answer::Ok); // what of the group was left
     editor->Einzelne_speichern_Click();
+    EXPECT_EQ(shown().last(), "m640 CV243, CV244, CV245, CV246");
     EXPECT_EQ(frames(), QStringList({"22=40", "243=1"}));
     EXPECT_EQ(s.current_cv, 22);
     EXPECT_EQ(reads, 0);

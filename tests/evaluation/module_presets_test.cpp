@@ -118,7 +118,7 @@ TEST_F(ModulePresets, AVehicleDecoderSwappedInAfterTheFirstWriteGetsNoneOfTheRes
     run("mnu_CV_clear");
     EXPECT_EQ(frames_sent(), 1);
     EXPECT_TRUE(writes().isEmpty()) << writes().join(u' ').toStdString();
-    EXPECT_EQ(rereads, 0);
+    EXPECT_EQ(rereads, 1); // asked for: the read itself reads no other device
     ASSERT_EQ(prompts.messages().size(), 4);
     EXPECT_EQ(prompts.messages()[2], QStringLiteral("m766"));
     EXPECT_TRUE(prompts.messages()[3].startsWith(QStringLiteral("m640 CV40, CV41, CV92, CV96")))

@@ -84,6 +84,7 @@ TEST(ReadDecoderInstead, AsksOnlyBeforeAnyDecoderWasRead) {
         s.link.decoder_type = c.decoder_type;
         int reads = 0;
         s.procedures.read_all_cvs = [&] { ++reads; };
+        s.procedures.read_answering = s.procedures.read_all_cvs; // the user's own reads
         if (c.answer) prompts.expect_answer(*c.answer);
         EXPECT_EQ(read_decoder_instead(s, 191), c.reads) << c.decoder_type;
         EXPECT_EQ(reads, c.reads ? 1 : 0);

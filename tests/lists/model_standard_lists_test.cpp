@@ -43,6 +43,7 @@ class ModelListTest : public ::testing::Test {
         s.services.program_folder = data_dir();
         s.services.prompts = &prompts;
         s.procedures.read_all_cvs = [this] { ++reads; };
+        s.procedures.read_answering = s.procedures.read_all_cvs; // the user's own reads
         s.settings.language = 1;
         s.flags.decoder_read = true;
         s.link.decoder_type = 3;
