@@ -594,12 +594,25 @@ WriteStatus ProgrammerLink::write_maintenance_entry(const MaintenanceEntry& entr
     const auto frame = maintenance_frame(entry);
     if (!frame) return WriteStatus::InvalidArgument;
     ExchangeSpec ex;
+    // Only into the device meant, as a CV write; the window keeps the type it shows.
+    const WriteDevice device = meant_device(s_);
+    if (device.target != WriteTarget::Any) {
+        ex.type_check = TypeCheck::ReadAll;
+        ex.sets_decoder_type = false;
+        ex.device_fits = [this, &device](int type) { return device_fits(s_, device, type); };
+    }
     ex.command = maintenance_command(entry);
     ex.frame = *frame;
     const ExchangeResult r = exchange(ex);
     switch (r.status) {
     case ExchangeStatus::Done:
         break;
+    case ExchangeStatus::OtherDevice:
+        tell_other_device(s_, device);
+        return WriteStatus::OtherDevice;
+    case ExchangeStatus::UnknownDevice:
+        told_other_device(); // the link has said so
+        return WriteStatus::UnknownDevice;
     case ExchangeStatus::Busy:
         return WriteStatus::Busy;
     case ExchangeStatus::PortFailed:

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <map>
 #include <utility>
 
 namespace velmor {
@@ -150,11 +151,18 @@ void ReadAll::abandon() {
 }
 
 // Another device answers than the one meant: nothing is read. What the device meant took since its
-// read shows as written, and the user learns why the window did not change (once).
+// read shows as written (not over a value the user has entered since), and the user learns why the
+// window did not change (once).
 void ReadAll::not_read() {
     Session& s = s_;
+    std::map<int, int> taken; // the last value each CV took
     for (const auto& [cv, value] : std::exchange(s.link.written_unread, {}))
-        record_written_value(s, cv, value);
+        taken[cv] = value;
+    for (const auto& [cv, value] : taken) {
+        const QString text = QString::number(value);
+        const bool entered_since = value_waits(s.cv_table, cv) && s.cv_table.cell(cv, 15) != text;
+        if (s.cv_table.cell(cv, 2) != text && !entered_since) record_written_value(s, cv, value);
+    }
     ProgrammerLink* link = s.services.programmer_link;
     if (link && !link->other_device_told()) {
         if (Prompts* p = s.services.prompts)

@@ -22,6 +22,7 @@
 #include "module_lights/lane_control.h"
 #include "module_lights/module_lights_install.h"
 #include "platform/text_file.h"
+#include "tools/wartung_write.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -533,6 +534,55 @@ TEST_F(OtherDevice, AGroupStoppedAfterItsFirstWriteNamesWhatWasLeft) {
         EXPECT_EQ(told, QStringList({QStringLiteral("m766"), QLatin1String(c.left)}));
         EXPECT_EQ(image_reads(), 0);
     }
+}
+
+// Only what says so goes into whatever answers: the direct write on key "c", and the read after it.
+TEST_F(OtherDevice, TheDirectWriteOnKeyCGoesIntoWhateverAnswers) {
+    read("27");
+    put_behind_the_unit("80");
+    prompts.expect_text(QStringLiteral("30"));
+    prompts.expect_text(QStringLiteral("5"));
+    prompts.expect_answer(Answer::Ok); // written
+    form->Start->setFocus();
+    QTest::keyClick(form->Start, 'c');
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("CV 30  m297")});
+    EXPECT_EQ(frames(), QStringList{QStringLiteral("30=5")});
+    EXPECT_EQ(unit->device().cv_value(30), 5);
+    EXPECT_EQ(image_reads(), 1);
+    EXPECT_EQ(s.image.decoder_type, 80);
+}
+
+// A maintenance entry goes only into the device shown; the read after it reads no other.
+TEST_F(OtherDevice, AMaintenanceEntryGoesOnlyIntoTheDeviceShown) {
+    read("27");
+    put_behind_the_unit("80");
+    WartungWrite dialog(s, QDate(2024, 11, 3));
+    dialog.List1->setCurrentRow(8);
+    dialog.List1_DblClick();
+    prompts.expect_answer(Answer::Ok); // the matching decoder, please
+    dialog.Command1->click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+    EXPECT_TRUE(unit->device().maintenance_frames.empty());
+    EXPECT_EQ(image_reads(), 0);
+    EXPECT_EQ(s.image.decoder_type, 7);
+}
+
+// A read the program runs by itself that finds another device shows what went into the device shown
+// since its read, but never over a value the user has entered since.
+TEST_F(OtherDevice, ARefusedReadShowsWhatWentInAndKeepsWhatWasEnteredSince) {
+    read("27");
+    s.flags.dialog_writing = true; // writes that record nothing themselves, as a dialog's
+    ASSERT_EQ(write_dialog_cv(s, 30, 5), WriteStatus::Written);
+    ASSERT_EQ(write_dialog_cv(s, 31, 4), WriteStatus::Written);
+    s.flags.dialog_writing = false;
+    type_value(30, QStringLiteral("9"));
+    put_behind_the_unit("80");
+    prompts.expect_answer(Answer::Ok); // another device answers: not read
+    s.read_all_cvs();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+    EXPECT_EQ(image_reads(), 0);
+    EXPECT_EQ(s.cv_table.cell(31, 2), QStringLiteral("4"));
+    expect_window_kept(7, 30, QStringLiteral("9"));
 }
 
 } // namespace
