@@ -46,7 +46,7 @@ void WartungRead::Command2_Click() {
         const QString question = s.message_text(20) + kCrLf + s.message_text(21) + kCrLf +
                                  s.message_text(22) + kCrLf + s.message_text(23);
         if (p && p->message(question, Buttons::YesNo, Icon::None, s.message_text(283)) == Answer::Yes)
-            s.read_all_cvs();
+            s.read_answering(); // the decoder connected, whatever the window shows
         return;
     }
     const MaintenanceLog log = read_maintenance_log(s.image);

@@ -84,8 +84,8 @@ TEST(MaintenanceLog, DecodesHeaderAndEntriesUpToTheFirstEmptySlot) {
 
 TEST_F(MaintenanceTest, ReadListsTheKeptImageAndAsksToReadWhenThereIsNone) {
     int reads = 0;
-    s.procedures.read_all_cvs = [&] { ++reads; };
-    s.link.serial_reply = QByteArray(1025, '1'); // what a later exchange left: never decoded
+    s.procedures.read_answering = [&] { ++reads; }; // the user asks for the decoder connected
+    s.link.serial_reply = QByteArray(1025, '1');    // what a later exchange left: never decoded
     WartungRead form(s);
     EXPECT_EQ(form.windowTitle(), "c819");
     EXPECT_EQ(form.Command2->text(), "c821");
