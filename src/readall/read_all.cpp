@@ -179,10 +179,10 @@ void ReadAll::run(bool answering) {
     form_.Timer3->stop();
     // The identification is judged before the image is asked for.
     const WriteDevice meant = answering ? WriteDevice{WriteTarget::Any} : meant_device(s);
-    ExchangeSpec spec = read_all_spec();
+    ExchangeSpec ex = read_all_spec();
     if (meant.target != WriteTarget::Any)
-        spec.device_fits = [&s, &meant](int type) { return read_fits(s, meant, type); };
-    const ExchangeResult r = link->exchange(spec);
+        ex.device_fits = [&s, &meant](int type) { return read_fits(s, meant, type); };
+    const ExchangeResult r = link->exchange(ex);
     if (r.status == ExchangeStatus::OtherDevice) {
         not_read();
         return;
