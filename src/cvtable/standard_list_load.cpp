@@ -37,7 +37,8 @@ bool load_standard_list_files(Session& s, const QString& standard, const QString
     s.files.list_file_path.clear();
     s.cv_table = std::move(table);
     s.explanation_table = std::move(explanations);
-    s.writing.model_list_shown = false; // a model's list says so after this
+    // A model's list says so after this.
+    show_decoder(s, s.writing.shown_decoder);
     return true;
 }
 

@@ -413,8 +413,8 @@ void CvEditor::accept_value(bool factory_value) {
                 s.current_cv = n;
                 if (yes) wait(0.1);
                 if (written) continue; // recorded by the write
-                f_.CV_Wert->setText(t.cell(n, 2));
-                mark = false;
+                // CV39 keeps its kind, and the value typed for CV n waits: it shows as waiting.
+                f_.CV_Wert->setText(t.cell(n, 15));
                 break;
             }
             if (range) {

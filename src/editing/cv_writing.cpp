@@ -213,14 +213,17 @@ void CvEditor::Einzelne_speichern_Click() {
 
     if (notices) s.writing.notices = *notices;
     if ((n >= 162 && n <= 166) || n == 172) wait(0.5);
-    if (!s.read_all.timer4_write_pending) s.read_all_cvs();
+    // The correction of CV40 and CV41 follows a new turnout kind, only in the device that took it.
+    ReadNotice notice;
+    if (n == 39) notice.left = turnout_cvs_outside(t, QString::number(group.front().value));
+    const bool device_read = s.read_all.timer4_write_pending || s.read_all_cvs(notice);
     const int cv162_line = cv_line_index(s.main_list.stringList(), 162);
     if (battery_bit_entered && cv162_line >= 0) {
         select_list_line(cv162_line);
         t.set(22, 15, QString());
         List1_DblClick();
     }
-    if (n == 39) turnout_correction_check(0, 0, false);
+    if (n == 39 && device_read) turnout_correction_check(0, 0, false);
     f_.Start->setEnabled(true);
 }
 
@@ -321,13 +324,12 @@ bool CvEditor::write_all() {
         break;
     }
     // One closing message: what was written (nothing after a mismatch, whose message says so),
-    // then the re-read.
-    QString done;
+    // then the re-read, announced where it reads.
+    ReadNotice notice;
+    notice.announced = true;
     if (end != BatchEnd::Mismatch)
-        done =
-            (written.empty() ? s.message_text(199) : s.message_text(745) + u' ' + cv_names(written)) + kCrLf;
-    message(done + s.message_text(629));
-    s.read_all_cvs();
+        notice.done = written.empty() ? s.message_text(199) : s.message_text(745) + u' ' + cv_names(written);
+    s.read_all_cvs(notice);
     f_.Start->setEnabled(true);
     return end == BatchEnd::Completed;
 }
@@ -472,7 +474,15 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         if (i == 41) writeback_cv41 = v;
         to_write[i].clear();
         s.cv_table.set(i, 15, QString());
-        if (s.current_cv == 39) s.read_all_cvs();
+        if (s.current_cv == 39) {
+            // The correction and the rest of the list go only into the device that took CV39.
+            ReadNotice notice;
+            notice.left = turnout_cvs_outside(s.cv_table, QString::number(v));
+            if (!s.read_all_cvs(notice)) {
+                end = BatchEnd::OtherDevice;
+                continue;
+            }
+        }
         turnout_correction_check(writeback_cv40, writeback_cv41, true);
     }
     s.flags.writing_busy = false;

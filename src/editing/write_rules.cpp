@@ -1,5 +1,6 @@
 #include "write_rules.h"
 
+#include "editing/text_pieces.h"
 #include "frame/image_positions.h"
 #include "frame/session.h"
 
@@ -10,6 +11,17 @@ std::optional<TurnoutRange> turnout_range(const QString& cv39) {
     if (cv39 == QStringLiteral("3")) return TurnoutRange{2, 8};
     if (cv39 == QStringLiteral("4")) return TurnoutRange{16, 128};
     return std::nullopt;
+}
+
+std::vector<int> turnout_cvs_outside(const CvTable& t, const QString& cv39) {
+    std::vector<int> outside;
+    const auto range = turnout_range(cv39);
+    if (!range) return outside;
+    for (const int cv : {40, 41}) {
+        const double v = pieces::val(t.cell(cv, 2));
+        if (v < range->low || v > range->high) outside.push_back(cv);
+    }
+    return outside;
 }
 
 bool single_write_allowed(const Session& s, int cv) {

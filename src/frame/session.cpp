@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace velmor {
 namespace {
@@ -84,6 +85,26 @@ QString generation_text(const DecoderImage& image, const TextTables& texts) {
     return texts.var_texts.message(image.byte(1) + image.byte(2) == 184 ? 299 : 298);
 }
 
+bool Session::read_all_cvs(const ReadNotice& notice) {
+    read_all.other_device = false;
+    read_all.notice = notice;
+    if (procedures.read_all_cvs) procedures.read_all_cvs();
+    // A read procedure that does not take the notice (none is installed) leaves it to be said here.
+    if (const auto untaken = std::exchange(read_all.notice, std::nullopt)) {
+        const QString text = read_notice_text(*this, *untaken, procedures.read_all_cvs != nullptr);
+        if (!text.isEmpty() && services.prompts)
+            services.prompts->message(text, Buttons::Ok, Icon::None, kAppTitle);
+    }
+    return !read_all.other_device;
+}
+
+QString read_notice_text(const Session& s, const ReadNotice& notice, bool reads) {
+    QStringList parts;
+    if (!notice.done.isEmpty()) parts << notice.done;
+    if (reads && notice.announced) parts << s.message_text(629);
+    return parts.join(QStringLiteral("\r\n"));
+}
+
 bool Session::unit_busy() const {
     return unit_commands > 0 || read_all.depth > 0 || (services.com && services.com->busy());
 }
@@ -114,6 +135,16 @@ bool same_decoder(const DecoderKey& a, const DecoderKey& b) {
         return x == DecoderKey::kUnknown || y == DecoderKey::kUnknown || x == y;
     };
     return a.type == b.type && a.stamp == b.stamp && fits(a.firmware, b.firmware) && fits(a.month, b.month);
+}
+
+void window_replaced(Session& s) {
+    s.link.written_unread.clear();
+}
+
+void show_decoder(Session& s, const DecoderKey& key, bool model_list) {
+    s.writing.shown_decoder = key;
+    s.writing.model_list_shown = model_list;
+    window_replaced(s);
 }
 
 bool value_waits(const CvTable& t, int cv) {

@@ -208,6 +208,15 @@ struct WriteNotices {
     bool cv162_notice_due = false;
 };
 
+// What a read the program runs by itself says. `done` (the caller's report) comes first; with
+// `announced` the read adds message 629 once it knows that it reads. Should another device answer,
+// it says so (767) and names `left`: what the device meant still needs (message 768).
+struct ReadNotice {
+    QString done;
+    bool announced = false;
+    std::vector<int> left;
+};
+
 // What a read of the whole decoder leaves behind, and whether one is under way.
 struct ReadAllState {
     int reply_type_code = 0; // the last recognised type reply as a number ("A7" leaves it)
@@ -218,6 +227,8 @@ struct ReadAllState {
     std::array<int, 5> deferred_levels{}; // CV167 to CV171, written by Timer4 while the above is set
     bool battery_repair_read = false;     // the read after a CV162 setting of the battery listing runs
     WriteNotices notices;                 // this read's, taken from session.writing when it started
+    std::optional<ReadNotice> notice;     // for the next read the program runs by itself, until it takes it
+    bool other_device = false;            // the last such read found another device and read nothing
     int depth = 0;           // reads under way; a read started from inside a listing counts again
     bool in_listing = false; // the innermost read is running its listing (which may read again)
 };
@@ -236,6 +247,9 @@ struct DecoderKey {
     int firmware = kUnknown;
     QString stamp;
     int month = kUnknown; // 1 to 12
+    // The type reply of the decoder shown (from its read or its list); empty where none names it.
+    // Not part of same_decoder: the reads the program runs by itself judge it.
+    QString type_reply;
 };
 
 // Whether two keys name one decoder: what either leaves unknown is not compared.
@@ -280,6 +294,13 @@ struct Procedures {
 // One value text per CV (0..256), as the write-back check read it from the decoder.
 using DecoderValueTable = std::array<QString, 257>;
 
+// A value a device took, and the decoder the window showed when it took it.
+struct WrittenValue {
+    int cv = 0;
+    int value = 0;
+    DecoderKey shown;
+};
+
 struct LinkState {
     QByteArray serial_command;
     QByteArray serial_reply;
@@ -291,8 +312,8 @@ struct LinkState {
     DecoderValueTable decoder_values; // filled by the write-back check
     DecoderImage writeback_image;     // the image the write-back check accepted, with its type
     QString reply_model_name;         // generation text of the decoder the check identified
-    // (CV, value) of the writes the device meant took since its last read, in order.
-    std::vector<std::pair<int, int>> written_unread;
+    // The writes the device shown took while the window showed it, since its last read, in order.
+    std::vector<WrittenValue> written_unread;
 };
 
 // The comparison against the main window's values: the file the last comparison read. Every
@@ -357,9 +378,9 @@ struct Session {
     QString caption_text(int n) const { return texts.caption_texts.tab_text(n).value_or(QString()); }
     QString menu_text(int n) const { return texts.menu_texts.tab_text(n).value_or(QString()); }
 
-    void read_all_cvs() const {
-        if (procedures.read_all_cvs) procedures.read_all_cvs();
-    }
+    // A read the program runs by itself (see ReadNotice); false when another device answered and
+    // nothing was read, so what would follow for the device meant must not start.
+    bool read_all_cvs(const ReadNotice& notice = {});
     void read_answering() const {
         if (procedures.read_answering) procedures.read_answering();
     }
@@ -368,6 +389,10 @@ struct Session {
     // no other such command may start (their message boxes and waits serve events meanwhile).
     bool unit_busy() const;
 };
+
+// What a read says before it reads (or, with reads false, where it does not): the notice's `done`,
+// and message 629 where the notice announces the read.
+QString read_notice_text(const Session& s, const ReadNotice& notice, bool reads);
 
 // The write-all button's caption for the mode it is in.
 QString write_all_caption(const Session& s);
@@ -381,6 +406,13 @@ bool has_unwritten_values(const Session& s);
 // After a command that replaced the values shown: how many values that waited to be written it
 // dropped (message text 746), when it dropped any.
 void tell_dropped_waiting(const Session& s, int count);
+
+// What the window shows is replaced (a read, a list, a standard list, Clear display): what went
+// into a device before is forgotten, so nothing of it can show as written in what is shown now.
+void window_replaced(Session& s);
+// The window shows the values of the decoder `key` names from here on (model_list: a model's
+// standard list, which names no decoder); what it showed is replaced.
+void show_decoder(Session& s, const DecoderKey& key, bool model_list = false);
 
 // Nothing has been read from a decoder in this session: the state the list loaders' guard
 // ("no decoder read and decoder type 0") tests.

@@ -9,6 +9,8 @@
 #include "platform/prompts.h"
 #include "platform/waits.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 namespace velmor {
@@ -100,6 +102,20 @@ ProgrammerLink::ProgrammerLink(Session& session, QTimer* timer1, LinkControls* c
         timer1_->setInterval(scaled_ms(kNormalTimeoutMs));
     }
     connect(timer1_, &QTimer::timeout, this, &ProgrammerLink::Timer1_Timer);
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+bool ProgrammerLink::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched->isWidgetType() && !QApplication::activeModalWidget() && !s_.unit_busy()) ++action_;
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 ProgrammerLink::~ProgrammerLink() = default;
@@ -251,7 +267,7 @@ ExchangeResult ProgrammerLink::run(const ExchangeSpec& ex) {
                 return r;
             }
             // Another device than the one meant: the window keeps the type it shows.
-            if (ex.device_fits && !ex.device_fits(*r.decoder_type)) {
+            if (ex.device_fits && !ex.device_fits(*r.decoder_type, r.identify_reply)) {
                 ui().set_busy_pointer(false);
                 r.status = ExchangeStatus::OtherDevice;
                 return r;
@@ -440,7 +456,10 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     ex.type_check = TypeCheck::WriteCv;
     ex.command = kWriteCvCommand;
     ex.frame = *frame;
-    if (judged) ex.device_fits = [this, &device](int type) { return device_fits(s_, device, type); };
+    if (judged)
+        ex.device_fits = [this, &device](int type, const QByteArray&) {
+            return device_fits(s_, device, type);
+        };
     const ExchangeResult r = exchange(ex);
 
     switch (r.status) {
@@ -486,7 +505,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
     if (write_device_) ++scope_written_;
     // Shown as written should a read of the device meant find another one in its place.
-    if (judged) s_.link.written_unread.emplace_back(cv, value);
+    if (judged) s_.link.written_unread.push_back({cv, value, s_.writing.shown_decoder});
     restore_after_frame();
     if (cv == 59) {
         message(is_zr_module(s_.link.decoder_type) ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
@@ -498,6 +517,15 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
 // ---- the device writes are meant for ----
 
+void ProgrammerLink::told_other_device() {
+    told_reply_ = identify_reply_;
+    told_action_ = action_;
+}
+
+bool ProgrammerLink::other_device_told() const {
+    return told_reply_ && *told_reply_ == identify_reply_ && told_action_ == action_;
+}
+
 WriteDevice device_of_type(int decoder_type) {
     return {is_zr_module(decoder_type) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, decoder_type};
 }
@@ -505,7 +533,9 @@ WriteDevice device_of_type(int decoder_type) {
 WriteDevice shown_device(const Session& s) {
     const int type = shown_decoder_type(s);
     if (s.main_list.rowCount() == 0 || type < 0) return {WriteTarget::Any};
-    return device_of_type(type);
+    WriteDevice device = device_of_type(type);
+    device.type_reply = s.writing.shown_decoder.type_reply;
+    return device;
 }
 
 WriteDevice meant_device(const Session& s) {
@@ -533,9 +563,11 @@ bool device_fits(const Session& s, const WriteDevice& device, int decoder_type) 
     return false;
 }
 
-bool read_fits(const Session& s, const WriteDevice& device, int decoder_type) {
-    if (device.target == WriteTarget::Shown) return read_fits(s, meant_device(s), decoder_type);
-    if (device.target != WriteTarget::Any && device.decoder_type) return decoder_type == *device.decoder_type;
+bool read_fits(const Session& s, const WriteDevice& device, int decoder_type, const QByteArray& type_reply) {
+    if (device.target == WriteTarget::Shown) return read_fits(s, meant_device(s), decoder_type, type_reply);
+    if (device.target == WriteTarget::Any) return true;
+    if (!device.type_reply.isEmpty() && QString::fromLatin1(type_reply) != device.type_reply) return false;
+    if (device.decoder_type) return decoder_type == *device.decoder_type;
     return device_fits(s, device, decoder_type);
 }
 
@@ -599,7 +631,9 @@ WriteStatus ProgrammerLink::write_maintenance_entry(const MaintenanceEntry& entr
     if (device.target != WriteTarget::Any) {
         ex.type_check = TypeCheck::ReadAll;
         ex.sets_decoder_type = false;
-        ex.device_fits = [this, &device](int type) { return device_fits(s_, device, type); };
+        ex.device_fits = [this, &device](int type, const QByteArray&) {
+            return device_fits(s_, device, type);
+        };
     }
     ex.command = maintenance_command(entry);
     ex.frame = *frame;
@@ -653,7 +687,7 @@ ImageCheck ProgrammerLink::read_image_values() {
     ExchangeSpec ex = block_read_spec(kImageCommand);
     ex.type_check = TypeCheck::ReadAll;
     ex.sets_decoder_type = false; // the values are read by the map of the data shown
-    ex.device_fits = [this, &meant](int type) { return device_fits(s_, meant, type); };
+    ex.device_fits = [this, &meant](int type, const QByteArray&) { return device_fits(s_, meant, type); };
     const ExchangeResult r = exchange(ex);
     if (!r.ok()) {
         ui().set_busy_pointer(false);

@@ -56,8 +56,9 @@ struct ExchangeSpec {
     bool command_acknowledged = true; // the reply's first byte must be 6
     std::optional<QByteArray> frame;  // sent after the acknowledged command
     bool report_port_failure = true;  // false: the caller asks the user itself
-    // Judged identifications: the command goes only to a device this accepts.
-    std::function<bool(int decoder_type)> device_fits;
+    // Judged identifications: the command goes only to a device this accepts (of the judged type and
+    // the identification's reply).
+    std::function<bool(int decoder_type, const QByteArray& type_reply)> device_fits;
     bool sets_decoder_type = true; // false: the judged type decides device_fits only
 };
 
@@ -120,6 +121,9 @@ struct WriteDevice {
         : target(t), decoder_type(type) {}
     WriteTarget target;
     std::optional<int> decoder_type; // the very type meant (ReadDecoder: instead of the one shown)
+    // The very type reply meant, where it is known: the reads the program runs by itself judge it,
+    // writes go by the type alone.
+    QString type_reply;
 };
 
 enum class LiveStatus { Sent, Deferred, Failed };
@@ -171,9 +175,15 @@ class ProgrammerLink : public QObject {
     // The device of the outermost WriteDeviceScope, if one is open.
     const std::optional<WriteDevice>& scope_device() const { return write_device_; }
     // The user has been told that the device of the last identification is not the one meant.
-    void told_other_device() { told_reply_ = identify_reply_; }
-    // Whether the user has been told so of the device the last identification found.
-    bool other_device_told() const { return told_reply_ && *told_reply_ == identify_reply_; }
+    void told_other_device();
+    // Whether the user has been told so, in the action under way, of the device the last
+    // identification found. An action starts with a key or mouse button pressed in the program's
+    // windows while no dialog or box is open and no command runs; the reads, writes, dialogs and
+    // boxes that follow belong to it.
+    bool other_device_told() const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class WriteDeviceScope;
@@ -211,6 +221,8 @@ class ProgrammerLink : public QObject {
     int scope_written_ = 0;                   // acknowledged writes inside that scope
     QByteArray identify_reply_;               // of the last identification
     std::optional<QByteArray> told_reply_;    // the other device the user was told about
+    int action_ = 0;                          // counts the user's actions
+    int told_action_ = 0;                     // the action the user was told in
 };
 
 // A vehicle decoder or a ZR module of this very type.
@@ -223,9 +235,10 @@ WriteDevice shown_device(const Session& s);
 WriteDevice meant_device(const Session& s);
 // Whether an identified device of decoder_type is the one meant by a write.
 bool device_fits(const Session& s, const WriteDevice& device, int decoder_type);
-// Whether a read the program runs by itself may read a device of decoder_type: the one meant, of
-// its very type where the device names one (another type would replace what the window shows).
-bool read_fits(const Session& s, const WriteDevice& device, int decoder_type);
+// Whether a read the program runs by itself may read a device of decoder_type that gave type_reply:
+// the one meant, of its very type where the device names one and of its very type reply where that
+// is known (another would replace what the window shows).
+bool read_fits(const Session& s, const WriteDevice& device, int decoder_type, const QByteArray& type_reply);
 // Another device answers than the one meant: message 731 (a ZR module was meant) or 215, which say
 // that nothing was written; after_writes: 766, writes of the batch went in before it.
 void tell_other_device(Session& s, const WriteDevice& device, bool after_writes = false);

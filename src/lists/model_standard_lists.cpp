@@ -161,9 +161,9 @@ void load_model_list(Hauptform& form, StandardModel model, Command command) {
     id.speed_range_text = s.message_text(m.speed_range_text);
     s.link.decoder_type = m.decoder_type;
     // Values entered from here on are for the model shown, which names no decoder.
-    s.writing.shown_decoder = DecoderKey{};
-    s.writing.shown_decoder.type = m.decoder_type;
-    s.writing.model_list_shown = true;
+    DecoderKey key;
+    key.type = m.decoder_type;
+    show_decoder(s, key, true);
     if (!menu) return;
     s.preset.decoder_code = QString::fromLatin1(m.decoder_code);
     show_standard_list_state(form);

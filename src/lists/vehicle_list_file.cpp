@@ -321,11 +321,12 @@ void commit_vehicle_list(Session& s, const VehicleList& list) {
     split_buffer_rows(s.files, s.cv_table, list.row_count);
     s.decoder.firmware_number = list.header_firmware.value_or(0);
     // Values staged from here on belong to the list's decoder.
-    s.writing.shown_decoder = saved_list_decoder_key(
+    DecoderKey key = saved_list_decoder_key(
         list.footer ? list.footer->decoder_type : s.link.decoder_type, list.header_firmware,
         list.footer ? std::optional(list.footer->identity_stamp) : std::nullopt,
         language_message_tables(s.services.program_folder));
-    s.writing.model_list_shown = false;
+    if (list.footer) key.type_reply = list.footer->type_reply;
+    show_decoder(s, key);
     if (!list.footer) return;
     const VehicleListFooter& f = *list.footer;
     DecoderIdentity& id = s.identity;

@@ -183,13 +183,13 @@ DecoderKey image_decoder_key(const DecoderImage& image) {
     const int code = code_of(stamp[5]);
     return {image.decoder_type, image.byte(image.decoder_type < 80 ? 73 : 479),
             split_stamp_line(stamp_text(id)).first,
-            month_of(code, false).value_or(DecoderKey::kMonthByte + code)};
+            month_of(code, false).value_or(DecoderKey::kMonthByte + code), QString()};
 }
 
 DecoderKey saved_list_decoder_key(int type, std::optional<int> firmware,
                                   const std::optional<QString>& stamp_line,
                                   std::span<const TextTable> month_texts) {
-    DecoderKey key{type, firmware.value_or(DecoderKey::kUnknown), QString(), DecoderKey::kUnknown};
+    DecoderKey key{type, firmware.value_or(DecoderKey::kUnknown), QString(), DecoderKey::kUnknown, QString()};
     if (!stamp_line) return key;
     const auto [identity, month] = split_stamp_line(*stamp_line);
     key.stamp = identity;

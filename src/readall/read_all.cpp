@@ -72,10 +72,22 @@ void ReadAll::read_answering() {
 }
 
 void ReadAll::read(bool answering) {
+    // The notice is this read's, whether or not it starts.
+    const std::optional<ReadNotice> notice =
+        answering ? std::nullopt : std::exchange(s_.read_all.notice, std::nullopt);
     // A click, timer or command during a read's waits must not start a second exchange.
-    if (running() && !s_.read_all.in_listing) return;
+    if (running() && !s_.read_all.in_listing) {
+        say(notice, false);
+        return;
+    }
     ReadScope scope(s_.read_all);
-    run(answering);
+    run(answering, notice);
+}
+
+void ReadAll::say(const std::optional<ReadNotice>& notice, bool reads) {
+    if (!notice) return;
+    const QString text = read_notice_text(s_, *notice, reads);
+    if (!text.isEmpty()) message(text);
 }
 
 void ReadAll::Start_Click() {
@@ -150,41 +162,73 @@ void ReadAll::abandon() {
     form_.mnu_clear_Click();
 }
 
-// Another device answers than the one meant: nothing is read. What the device meant took since its
-// read shows as written (not over a value the user has entered since), and the user learns why the
-// window did not change (once).
-void ReadAll::not_read() {
+// Another device answers than the one meant: nothing is read. What the device shown took while the
+// window showed it shows as written (not over a value the user has entered since), and the user
+// learns why the window did not change (unless this action has said so) and what the device meant
+// still needs.
+void ReadAll::not_read(const std::optional<ReadNotice>& notice) {
     Session& s = s_;
+    s.read_all.other_device = true;
     std::map<int, int> taken; // the last value each CV took
-    for (const auto& [cv, value] : std::exchange(s.link.written_unread, {}))
-        taken[cv] = value;
+    for (const WrittenValue& w : std::exchange(s.link.written_unread, {}))
+        if (same_decoder(w.shown, s.writing.shown_decoder)) taken[w.cv] = w.value;
     for (const auto& [cv, value] : taken) {
         const QString text = QString::number(value);
         const bool entered_since = value_waits(s.cv_table, cv) && s.cv_table.cell(cv, 15) != text;
         if (s.cv_table.cell(cv, 2) != text && !entered_since) record_written_value(s, cv, value);
     }
     ProgrammerLink* link = s.services.programmer_link;
-    if (link && !link->other_device_told()) {
-        if (Prompts* p = s.services.prompts)
-            p->message(s.message_text(767), Buttons::Ok, Icon::Exclamation, kAppTitle);
-        link->told_other_device();
+    QStringList said;
+    if (notice && !notice->done.isEmpty()) said << notice->done;
+    if (link && !link->other_device_told()) said << s.message_text(767);
+    QString text = said.join(kCrLf);
+    if (notice && !notice->left.empty())
+        text += (text.isEmpty() ? QString() : kCrLf + kCrLf) + s.message_text(768) + u' ' +
+                cv_names(notice->left);
+    if (!text.isEmpty()) {
+        if (Prompts* p = s.services.prompts) p->message(text, Buttons::Ok, Icon::Exclamation, kAppTitle);
     }
+    if (link) link->told_other_device();
     ready_for_next(true);
 }
 
-void ReadAll::run(bool answering) {
+void ReadAll::run(bool answering, const std::optional<ReadNotice>& notice) {
     Session& s = s_;
     ProgrammerLink* link = s.services.programmer_link;
-    if (!link || link->busy()) return; // another exchange holds the port: this read is not started
+    if (!link || link->busy()) { // another exchange holds the port: this read is not started
+        say(notice, false);
+        return;
+    }
     form_.Timer3->stop();
     // The identification is judged before the image is asked for.
     const WriteDevice meant = answering ? WriteDevice{WriteTarget::Any} : meant_device(s);
     ExchangeSpec ex = read_all_spec();
     if (meant.target != WriteTarget::Any)
-        ex.device_fits = [&s, &meant](int type) { return read_fits(s, meant, type); };
-    const ExchangeResult r = link->exchange(ex);
+        ex.device_fits = [&s, &meant](int type, const QByteArray& reply) {
+            return read_fits(s, meant, type, reply);
+        };
+    ExchangeResult r;
+    std::optional<ReadNotice> unsaid = notice; // what the refusal of another device still says
+    if (notice && notice->announced) {
+        // The read is announced only once the device meant answers; one swapped in during the
+        // announcement is judged again by the read itself.
+        ExchangeSpec who;
+        who.type_check = TypeCheck::ReadAll;
+        who.sets_decoder_type = false;
+        who.device_fits = ex.device_fits;
+        who.report_port_failure = false; // the read asks the user about the port, as it would
+        r = link->exchange(who);
+        if (r.status != ExchangeStatus::OtherDevice) {
+            say(notice, r.ok());
+            unsaid->done.clear();
+        }
+    } else if (notice) {
+        say(notice, false);
+        unsaid->done.clear();
+    }
+    if (r.ok()) r = link->exchange(ex);
     if (r.status == ExchangeStatus::OtherDevice) {
-        not_read();
+        not_read(unsaid);
         return;
     }
 

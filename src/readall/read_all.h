@@ -1,11 +1,13 @@
 #pragma once
 #include <QObject>
+#include <optional>
 
 namespace velmor {
 
 class Hauptform;
 struct LoadReport;
 struct ReadFailure;
+struct ReadNotice;
 struct Session;
 
 // The complete read of the connected decoder on the main window: identification, memory image,
@@ -35,8 +37,9 @@ class ReadAll : public QObject {
 
   private:
     void read(bool answering);
-    void run(bool answering);
-    void not_read();
+    void run(bool answering, const std::optional<ReadNotice>& notice);
+    void say(const std::optional<ReadNotice>& notice, bool reads);
+    void not_read(const std::optional<ReadNotice>& notice);
     void ready_for_next(bool enable_start);
     void clear_labels();
     void abandon();

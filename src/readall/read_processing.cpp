@@ -13,7 +13,7 @@ namespace velmor {
 void start_read(Session& s, bool inside_listing) {
     s.files.list_file_path.clear();
     s.image = DecoderImage{};
-    s.link.written_unread.clear(); // this read shows them
+    window_replaced(s); // this read shows what went in
     if (inside_listing) return;
     s.read_all.timer4_write_pending = false;
     s.read_all.deferred_levels = {};
@@ -43,14 +43,14 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     // Values waiting to be written belong to the decoder they were entered for: another one
     // drops them.
     std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
-    const DecoderKey found = image_decoder_key(image);
+    DecoderKey found = image_decoder_key(image);
+    found.type_reply = s.link.type_reply;
     if (!waiting.empty() && !same_decoder(s.writing.shown_decoder, found)) {
         out.dropped_waiting = static_cast<int>(waiting.size());
         waiting.clear();
         s.flags.speed_table_changed = false;
     }
-    s.writing.shown_decoder = found;
-    s.writing.model_list_shown = false;
+    show_decoder(s, found);
     // The table holds this read's values only: nothing an earlier read, list or write left there
     // (a copy as read or as written either) can become a value to write.
     s.cv_table.clear();

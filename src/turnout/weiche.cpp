@@ -91,7 +91,7 @@ void Weiche::Command1_Click() {
         setEnabled(true);
     }
     if (end == SaveEnd::Written) accept();
-    if (end == SaveEnd::NothingToWrite) reject();
+    if (end == SaveEnd::NothingToWrite || end == SaveEnd::DeviceGone) reject();
 }
 
 // Stays open after a typed kind that is no number, or after a write the unit did not acknowledge;
@@ -113,7 +113,10 @@ Weiche::SaveEnd Weiche::save() {
         return SaveEnd::Stay;
     }
     if (!write(39, *kind)) return SaveEnd::Stay;
-    s.read_all_cvs();
+    // The correction (and the set-up after this dialog) only for the device that took the kind.
+    ReadNotice notice;
+    notice.left = turnout_cvs_outside(s.cv_table, QString::number(*kind));
+    if (!s.read_all_cvs(notice)) return SaveEnd::DeviceGone;
 
     // Both checks use the values of this read; a correction written for CV40 changes nothing here.
     const auto range = turnout_range(s.cv_table.cell(39, 2));

@@ -36,7 +36,8 @@ class Weiche : public WritingDialog {
     void Command2_Click();
 
   private:
-    enum class SaveEnd { Written, NothingToWrite, Stay };
+    // DeviceGone: CV39 went in, and another device answers now; nothing more follows for it.
+    enum class SaveEnd { Written, NothingToWrite, Stay, DeviceGone };
     SaveEnd save();
     // Writes a CV when a ZR module answers; false otherwise or when the unit did not acknowledge it
     // (the user has been told why).

@@ -368,15 +368,13 @@ TEST_F(OtherDevice, TheAnswerToTheTypeQuestionMeansWhatItSays) {
             EXPECT_EQ(prompts.messages().filter(QStringLiteral("m215")), QStringList());
         } else {
             prompts.expect_answer(Answer::Ok); // the decoder does not fit the list
-            prompts.expect_answer(Answer::Ok); // closing
             prompts.expect_answer(Answer::Ok); // another device answers: not read
             EXPECT_FALSE(editor->Alle_speichern_Click());
             EXPECT_EQ(choose.count, 0);
             EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
             EXPECT_TRUE(unit->device().written_cvs.empty());
-            // The closing read reads no VM08: the list and what waits for it stay.
-            EXPECT_EQ(prompts.messages().mid(2),
-                      QStringList({QStringLiteral("m629"), QStringLiteral("m767")}));
+            // The closing read reads no VM08, and is not announced: the list and what waits for it stay.
+            EXPECT_EQ(prompts.messages().mid(2), QStringList{QStringLiteral("m767")});
             EXPECT_EQ(image_reads(), 1); // the check's
             EXPECT_EQ(s.files.list_file_path, path);
             EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);

@@ -526,7 +526,12 @@ TEST_F(SpeedCurveWrite, NothingReadFromOneDeviceIsWrittenIntoAnother) {
             expect_nothing_waits();
             unit->clear_received();
             prompts.clear();
-            write_all({});
+            // Write-all, a new click: nothing was written; its closing read reads the device shown, or
+            // is refused (and says so) where another one answers.
+            prompts.expect_answer(Answer::Ok);
+            QTest::mouseClick(form->Alle_speichern, Qt::LeftButton);
+            EXPECT_EQ(prompts.messages(), QStringList{path == Menu ? QStringLiteral("m199\r\nm629")
+                                                                   : QStringLiteral("m199\r\nm767")});
             EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
             expect_closing_asks_nothing();
             prompts.clear();

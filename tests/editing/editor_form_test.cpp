@@ -212,7 +212,10 @@ TEST_F(EditorTest, PendingCv39NotWrittenKeepsEverything) {
     EXPECT_EQ(shown().last(), "m445\r\nm446");
     EXPECT_EQ(s.cv_table.cell(39, 2), "2");
     EXPECT_EQ(s.cv_table.cell(39, 15), "3");
-    EXPECT_EQ(form->CV_Wert->text(), "1");
+    // The value typed for CV41 waits, and shows as waiting.
+    EXPECT_EQ(s.cv_table.cell(41, 15), "5");
+    EXPECT_EQ(form->CV_Wert->text(), "5");
+    EXPECT_TRUE(line_of(41).endsWith("[5]")) << line_of(41).toStdString();
     EXPECT_EQ(s.current_cv, 41);
 }
 
