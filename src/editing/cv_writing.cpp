@@ -215,7 +215,8 @@ void CvEditor::Einzelne_speichern_Click() {
     if ((n >= 162 && n <= 166) || n == 172) wait(0.5);
     // The correction of CV40 and CV41 follows a new turnout kind, only in the device that took it.
     ReadNotice notice;
-    if (n == 39) notice.left = turnout_cvs_outside(t, QString::number(group.front().value));
+    if (n == 39)
+        notice.left = turnout_cvs_outside(QString::number(group.front().value), t.cell(40, 2), t.cell(41, 2));
     const bool device_read = s.read_all.timer4_write_pending || s.read_all_cvs(notice);
     const int cv162_line = cv_line_index(s.main_list.stringList(), 162);
     if (battery_bit_entered && cv162_line >= 0) {
@@ -475,9 +476,12 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         to_write[i].clear();
         s.cv_table.set(i, 15, QString());
         if (s.current_cv == 39) {
-            // The correction and the rest of the list go only into the device that took CV39.
+            // The correction and the rest of the list go only into the device that took CV39; what the
+            // list still had to write is named with the rest of it.
             ReadNotice notice;
-            notice.left = turnout_cvs_outside(s.cv_table, QString::number(v));
+            for (const int cv : turnout_cvs_outside(QString::number(v), s.link.decoder_values[40],
+                                                    s.link.decoder_values[41]))
+                if (to_write[cv].isEmpty()) notice.left.push_back(cv);
             if (!s.read_all_cvs(notice)) {
                 end = BatchEnd::OtherDevice;
                 continue;

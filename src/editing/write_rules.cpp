@@ -13,12 +13,12 @@ std::optional<TurnoutRange> turnout_range(const QString& cv39) {
     return std::nullopt;
 }
 
-std::vector<int> turnout_cvs_outside(const CvTable& t, const QString& cv39) {
+std::vector<int> turnout_cvs_outside(const QString& cv39, const QString& cv40, const QString& cv41) {
     std::vector<int> outside;
     const auto range = turnout_range(cv39);
     if (!range) return outside;
-    for (const int cv : {40, 41}) {
-        const double v = pieces::val(t.cell(cv, 2));
+    for (const auto& [cv, text] : {std::pair{40, cv40}, std::pair{41, cv41}}) {
+        const double v = pieces::val(text);
         if (v < range->low || v > range->high) outside.push_back(cv);
     }
     return outside;

@@ -7,7 +7,6 @@
 namespace velmor {
 
 struct Session;
-class CvTable;
 
 // The CV40/CV41 values that the turnout mode in CV39 ("2", "3" or "4") permits; nullopt for any
 // other mode.
@@ -16,9 +15,9 @@ struct TurnoutRange {
     int high;
 };
 std::optional<TurnoutRange> turnout_range(const QString& cv39);
-// CV40 and CV41 where the value the table shows does not fit the turnout mode cv39: what the
-// correction asks for after CV39 took that mode.
-std::vector<int> turnout_cvs_outside(const CvTable& t, const QString& cv39);
+// CV40 and CV41 whose values (cv40, cv41) do not fit the turnout mode cv39: what the correction
+// asks for after CV39 took that mode.
+std::vector<int> turnout_cvs_outside(const QString& cv39, const QString& cv40, const QString& cv41);
 
 // Whether the single write may write CV cv of the current decoder: the ZR module every CV, with
 // image byte 80 set CV1..CV184, other decoders CV1..CV161.

@@ -115,7 +115,7 @@ Weiche::SaveEnd Weiche::save() {
     if (!write(39, *kind)) return SaveEnd::Stay;
     // The correction (and the set-up after this dialog) only for the device that took the kind.
     ReadNotice notice;
-    notice.left = turnout_cvs_outside(s.cv_table, QString::number(*kind));
+    notice.left = turnout_cvs_outside(QString::number(*kind), s.cv_table.cell(40, 2), s.cv_table.cell(41, 2));
     if (!s.read_all_cvs(notice)) return SaveEnd::DeviceGone;
 
     // Both checks use the values of this read; a correction written for CV40 changes nothing here.

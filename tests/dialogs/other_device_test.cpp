@@ -7,6 +7,7 @@
 #include "dialogs/bremsen.h"
 #include "dialogs/lichtfunktion.h"
 #include "dialogs/speed_commands.h"
+#include "dialogs/tsop.h"
 #include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_abfrage.h"
 #include "editing/cv_editor.h"
@@ -15,6 +16,7 @@
 #include "evaluation/receiver_grid.h"
 #include "frame/image_positions.h"
 #include "frame/launchers.h"
+#include "frame/main_list_lines.h"
 #include "frame/waiting_marks.h"
 #include "link/cv_writes.h"
 #include "lists/model_standard_lists.h"
@@ -23,6 +25,10 @@
 #include "module_lights/module_lights_install.h"
 #include "platform/text_file.h"
 #include "tools/wartung_write.h"
+#include "turnout/korrektur.h"
+#include "turnout/servo_setup.h"
+#include "turnout/turnout_install.h"
+#include "turnout/weiche.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -46,6 +52,7 @@ class OtherDevice : public ReadWindowFixture {
         install_module_lights(*form);
         install_speed_steps(*form);
         install_vehicle_dialogs(*form);
+        install_turnout(*form);
         lists = install_lists(*form);
     }
     ~OtherDevice() override { qunsetenv("VELMOR_HOME"); }
@@ -105,6 +112,23 @@ class OtherDevice : public ReadWindowFixture {
         if (rows_differ) prompts.expect_answer(Answer::No);
         lists->mnu_open_Click();
         ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
+    }
+
+    // The user starts something new (a key pressed in the main window), after which a refused read
+    // tells again.
+    void new_user_action() { QTest::keyClick(form->List1, Qt::Key_Shift); }
+    // The brake dialog through its menu entry, closed by Cancel: the dialog's read follows.
+    void cancel_brakes() {
+        ModalAnswerer<Bremsen> cancel([](Bremsen& d) { d.CancelButton->click(); });
+        run_launcher(s, QStringLiteral("mnu_bremsen"));
+        EXPECT_EQ(cancel.count, 1);
+    }
+    // The line of CV cv in a saved list file.
+    static QString file_line(const QString& path, int cv) {
+        const TextReadResult saved = read_text_lines(path);
+        for (const QString& l : saved.lines)
+            if (l.section(u';', 0, 0) == QString::number(cv)) return l;
+        return QString();
     }
 
     // The brake dialog through its menu entry: "Write CVs", then Cancel.
@@ -414,6 +438,12 @@ TEST_F(OtherDevice, AWriteFromTheValueEntryGoesOnlyIntoTheDeviceShown) {
     EXPECT_TRUE(unit->device().written_cvs.empty());
     EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("3"));
     expect_window_kept(80, 39, QStringLiteral("2"));
+    // CV40's value was typed and waits: it shows as waiting.
+    EXPECT_EQ(s.cv_table.cell(40, 15), QStringLiteral("20"));
+    EXPECT_EQ(form->CV_Wert->text(), QStringLiteral("20"));
+    const QStringList lines = s.main_list.stringList();
+    EXPECT_TRUE(lines.value(cv_line_index(lines, 40)).endsWith(QStringLiteral("[20]")))
+        << lines.value(cv_line_index(lines, 40)).toStdString();
 }
 
 // A write that no batch puts in a scope goes into the device shown and no other; with nothing shown,
@@ -581,6 +611,210 @@ TEST_F(OtherDevice, ARefusedReadShowsWhatWentInAndKeepsWhatWasEnteredSince) {
     EXPECT_EQ(image_reads(), 0);
     EXPECT_EQ(s.cv_table.cell(31, 2), QStringLiteral("4"));
     expect_window_kept(7, 30, QStringLiteral("9"));
+}
+
+// What went into another device, before the window showed what it shows now, never shows as written
+// in it: a refused read after File > Open keeps the list's own values, and File > Save writes them.
+TEST_F(OtherDevice, ARefusedReadShowsNothingThatWentIntoADeviceShownBefore) {
+    sim::Device& vm07 = connect_device(QStringLiteral("27"));
+    vm07.write_cv(21, 0);
+    vm07.write_cv(59, 0);
+    read_connected();
+    const QString path = save_list(QStringLiteral("vm07.txt"));
+    ASSERT_TRUE(file_line(path, 21).startsWith(QStringLiteral("21;0;"))) << file_line(path, 21).toStdString();
+    ASSERT_TRUE(file_line(path, 59).startsWith(QStringLiteral("59;0;"))) << file_line(path, 59).toStdString();
+    const struct {
+        const char* what;
+        int cv;
+        std::function<void()> write;
+    } cases[] = {
+        {"TSOP", 21,
+         [this] {
+             ModalAnswerer<TSOP> save([](TSOP& d) {
+                 d.Option1_Click(2);
+                 d.Command2->click();
+             });
+             prompts.expect_answer(Answer::Ok); // CV21 written
+             run_launcher(s, QStringLiteral("mnu_tsop"));
+             EXPECT_EQ(save.count, 1);
+         }},
+        {"reset", 59,
+         [this] {
+             prompts.expect_text(QStringLiteral("3"));
+             prompts.expect_answer(Answer::Yes);
+             prompts.expect_answer(Answer::Ok); // reset done
+             prompts.expect_answer(Answer::Ok); // CV59 written
+             reset();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read("28");
+        const QString vm08_value = QString::number(unit->device().cv_value(c.cv).value_or(-1));
+        c.write();
+        const QString went_in = QString::number(unit->device().cv_value(c.cv).value_or(-1));
+        ASSERT_NE(went_in, vm08_value);
+        ASSERT_NE(went_in, QStringLiteral("0"));
+        // The VM07's list, with the VM08 still behind the unit; the dialog's read is refused.
+        open_list(path, true);
+        ASSERT_EQ(s.cv_table.cell(c.cv, 2), QStringLiteral("0"));
+        new_user_action();
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // another device answers: not read
+        cancel_brakes();
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+        EXPECT_EQ(image_reads(), 0);
+        EXPECT_EQ(s.cv_table.cell(c.cv, 2), QStringLiteral("0"));
+        EXPECT_EQ(s.files.list_file_path, path);
+        prompts.expect_answer(Answer::Yes); // replace the file
+        lists->mnu_save_Click();
+        EXPECT_TRUE(file_line(path, c.cv).startsWith(QStringLiteral("%1;0;").arg(c.cv)))
+            << file_line(path, c.cv).toStdString();
+    }
+}
+
+// A VM04 of the other generation (another type reply, the same type number) is another decoder: the
+// reads the program runs by itself read none, both ways, and after "No" to the type question the list
+// and what was typed for it stay.
+TEST_F(OtherDevice, TheProgramsOwnReadsJudgeTheTypeReply) {
+    const std::pair<const char*, const char*> pairs[] = {{"14", "04"}, {"04", "14"}};
+    for (const auto& [shown, behind] : pairs) {
+        SCOPED_TRACE(std::string(shown) + " shown, " + behind + " behind");
+        read(shown);
+        put_behind_the_unit(behind);
+        prompts.expect_answer(Answer::Ok); // another device answers: not read
+        cancel_brakes();
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+        EXPECT_EQ(image_reads(), 0);
+        EXPECT_EQ(s.link.current_type_reply, QLatin1String(shown));
+    }
+    // A read after a dialog, and the write-back answered "No".
+    read("14");
+    const QString path = save_list(QStringLiteral("vm04.txt"));
+    connect_device(QStringLiteral("04"));
+    open_list(path);
+    type_value(3, QStringLiteral("17"));
+    prompts.clear();
+    prompts.expect_answer(Answer::No); // another type reply: continue?
+    prompts.expect_answer(Answer::Ok); // the decoder does not fit the list
+    prompts.expect_answer(Answer::Ok); // another device answers: not read
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(prompts.messages().value(0), QStringLiteral("m95\r\nm96"));
+    EXPECT_EQ(prompts.messages().mid(2), QStringList{QStringLiteral("m767")});
+    EXPECT_EQ(image_reads(), 1); // the check's
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+    EXPECT_EQ(s.files.list_file_path, path);
+    EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+    EXPECT_EQ(s.cv_table.cell(3, 15), QStringLiteral("17"));
+    EXPECT_EQ(s.link.current_type_reply, QStringLiteral("14"));
+}
+
+// When the read after a new turnout kind finds another device, the correction does not start for the
+// device that is gone: one box says so and names CV40 and CV41, which it still needs.
+TEST_F(OtherDevice, TheTurnoutCorrectionWaitsForTheModuleThatTookTheKind) {
+    const struct {
+        const char* path;
+        std::function<void()> write_kind;
+    } cases[] = {
+        {"single write",
+         [this] {
+             type_value(39, QStringLiteral("4"));
+             form->Einzelne_speichern->click();
+         }},
+        {"servo chain",
+         [this] {
+             ModalAnswerer<Weiche> kind([](Weiche& d) {
+                 d.Wert0[4]->click();
+                 d.Command1->click();
+             });
+             ModalAnswerer<Servo_Setup> setup([](Servo_Setup& d) { d.reject(); });
+             run_launcher(s, QStringLiteral("mnu_RCV_weiche"));
+             EXPECT_EQ(kind.count, 1);
+             EXPECT_EQ(setup.count, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        sim::Device& module = connect_device(QStringLiteral("80"));
+        module.write_cv(39, 3);
+        module.write_cv(40, 5); // within kind 3, outside kind 4
+        module.write_cv(41, 6);
+        read_connected();
+        unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // CV39 written
+        prompts.expect_answer(Answer::Ok); // another device answers, CV40 and CV41 still needed
+        ModalAnswerer<Korrektur> correction([](Korrektur& d) { d.Command2->click(); });
+        c.write_kind();
+        EXPECT_EQ(frames(), QStringList{QStringLiteral("39=4")});
+        EXPECT_EQ(correction.count, 0);
+        EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("CV 39  m297"),
+                                                   QStringLiteral("m767\r\n\r\nm768 CV40, CV41")}));
+        EXPECT_EQ(image_reads(), 0);
+        EXPECT_EQ(s.image.decoder_type, 80);
+        EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("4"));
+        EXPECT_TRUE(prompts.all_answered());
+    }
+    // The write-back of a module list whose kind differs (its positions fit it): the rest of the list
+    // is left, and named.
+    sim::Device& module = connect_device(QStringLiteral("80"));
+    module.write_cv(39, 3);
+    module.write_cv(40, 5);
+    module.write_cv(41, 6);
+    read_connected();
+    const QString path = save_list(QStringLiteral("module.txt"));
+    TextReadResult saved = read_text_lines(path);
+    ASSERT_TRUE(saved.ok);
+    for (QString& l : saved.lines) {
+        QStringList fields = l.split(u';');
+        if (fields.size() < 4) continue;
+        if (fields[0] == u"1") fields[3].prepend(QStringLiteral("DE05-VU ")); // the module's mark
+        if (fields[0] == u"39") fields[1] = QStringLiteral("4");
+        if (fields[0] == u"40") fields[1] = QStringLiteral("20");
+        if (fields[0] == u"41") fields[1] = QStringLiteral("30");
+        l = fields.join(u';');
+    }
+    ASSERT_TRUE(write_text_lines(path, saved.lines).ok);
+    open_list(path, true);
+    unit->clear_received();
+    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // another device answers
+    prompts.expect_answer(Answer::Ok); // what was left
+    ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+        d.Command1->click(); // all of the list
+        d.Command3->click();
+    });
+    ModalAnswerer<Korrektur> correction([](Korrektur& d) { d.Command2->click(); });
+    EXPECT_FALSE(editor->Alle_speichern_Click());
+    EXPECT_EQ(choose.count, 1);
+    EXPECT_EQ(correction.count, 0);
+    EXPECT_EQ(frames(), QStringList{QStringLiteral("39=4")});
+    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m767"), QStringLiteral("m640 CV40, CV41")}));
+    EXPECT_EQ(image_reads(), 1); // the check's
+    EXPECT_EQ(s.files.list_file_path, path);
+}
+
+// A refused read tells the user, unless the same action has already said that another device
+// answers: a box from an earlier action about a device since read silences nothing.
+TEST_F(OtherDevice, ARefusedReadTellsUnlessTheSameActionSaidSo) {
+    read("27");
+    const QString path = save_list(QStringLiteral("vm07.txt"));
+    put_behind_the_unit("28");
+    editor->select_cv_index(29);
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok); // the matching decoder, please
+    form->Einzelne_speichern->click();
+    ASSERT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+    // The user reads the VM08, opens the VM07's list again, and closes a dialog.
+    read_connected();
+    open_list(path, true);
+    new_user_action();
+    prompts.clear();
+    prompts.expect_answer(Answer::Ok);
+    cancel_brakes();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+    EXPECT_EQ(image_reads(), 0);
 }
 
 } // namespace
