@@ -119,13 +119,16 @@ void run_launcher(Session& s, const QString& menu_entry) {
         if (!cancelled) s.read_all_cvs();
         s.flags.dialog_cancelled = false;
         break;
-    case A::EvaluationChain:
-        if (!cancelled) s.read_all_cvs();
+    case A::EvaluationChain: {
+        // The next dialog is for the device meant: none follows when its read found another device.
+        const bool device_read = cancelled || s.read_all_cvs();
         s.flags.dialog_cancelled = false;
+        if (!device_read) break;
         // Whether or not the dialog was cancelled, the mode it leaves picks the next dialog.
         if (s.results.evaluation_mode == 2) run_launcher(s, QStringLiteral("mnu_auswerten_G"));
         if (s.results.evaluation_mode == 4) run_launcher(s, QStringLiteral("mnu_auswerten_F"));
         break;
+    }
     case A::ServoChain:
         if (!cancelled) {
             run_launcher(s, QStringLiteral("mnu_servo_setup"));

@@ -467,21 +467,27 @@ TEST_F(OtherDevice, AWriteWithoutAScopeGoesOnlyIntoTheDeviceShown) {
 }
 
 // The general dialog of a module, stopped by a vehicle decoder (or a module of a type the unit cannot
-// write) swapped in after its first write, then closed; the evaluation grid the chain opens next is
-// closed by Escape or its window button: no read of either, the window keeps the module and CV30.
+// write) swapped in after its first write, then closed by Escape or its window button: its read finds
+// another device, and the evaluation grid the chain would open for the module does not open. Closed by
+// its Cancel button it reads nothing and the grid opens; the grid, closed, reads nothing either. The
+// window keeps the module and CV30.
 TEST_F(OtherDevice, ADialogChainClosedAfterAStopReadsNothing) {
+    enum Close { Escape, WindowButton, CancelButton };
     const struct {
         const char* swapped_in;
-        bool by_escape;
+        Close close;
         const char* told;
-    } cases[] = {{"27", true, "m766"}, {"27", false, "m766"}, {"81", true, "m234\r\nm572"}};
+    } cases[] = {{"27", Escape, "m766"},
+                 {"27", WindowButton, "m766"},
+                 {"81", Escape, "m234\r\nm572"},
+                 {"27", CancelButton, "m766"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.swapped_in) + (c.by_escape ? " Escape" : " window button"));
+        SCOPED_TRACE(std::string(c.swapped_in) + " close " + std::to_string(c.close));
         read("80");
         type_value(30, QStringLiteral("7"));
         unit->swap_after_writes(1, *sim::Device::make(QLatin1String(c.swapped_in)));
-        const auto close = [&c](QDialog& d) {
-            if (c.by_escape)
+        const auto close = [](QDialog& d, Close how) {
+            if (how == Escape)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
                 d.close();
@@ -493,12 +499,15 @@ TEST_F(OtherDevice, ADialogChainClosedAfterAStopReadsNothing) {
         ModalAnswerer<Generell> general([&](Generell& d) {
             d.Wert0[2]->click();
             d.Command1->click();
-            close(d);
+            if (c.close == CancelButton)
+                d.Command2->click();
+            else
+                close(d, c.close);
         });
-        ModalAnswerer<Receiver> grid([&](Receiver& d) { close(d); });
+        ModalAnswerer<Receiver> grid([&](Receiver& d) { close(d, Escape); });
         run_launcher(s, QStringLiteral("mnu_RCV_generell"));
         EXPECT_EQ(general.count, 1);
-        EXPECT_EQ(grid.count, 1);
+        EXPECT_EQ(grid.count, c.close == CancelButton ? 1 : 0);
         ASSERT_EQ(frames().size(), 1);
         EXPECT_TRUE(frames()[0].startsWith(QStringLiteral("98="))) << frames()[0].toStdString();
         const QStringList told = prompts.messages().mid(prompts.messages().size() - 2);
@@ -508,6 +517,29 @@ TEST_F(OtherDevice, ADialogChainClosedAfterAStopReadsNothing) {
         EXPECT_TRUE(prompts.all_answered());
         s.cv_table.set(30, 15, QString()); // the next case starts from a read with nothing waiting
     }
+}
+
+// The general dialog saved whole, with a vehicle decoder swapped in just after: its read finds
+// another device, and the evaluation grid, which is for the module, does not open.
+TEST_F(OtherDevice, NoEvaluationGridFollowsARefusedRead) {
+    read("80");
+    if (current_value(s, 100).value_or(0) > 0) prompts.expect_answer(Answer::Yes); // CV100 goes
+    prompts.expect_answer(Answer::Ok);                                             // turnout reminder
+    prompts.expect_answer(Answer::Ok);                                             // not read
+    ModalAnswerer<Generell> general([&](Generell& d) {
+        d.Wert0[2]->click();
+        d.Command1->click();
+        put_behind_the_unit("27");
+    });
+    ModalAnswerer<Receiver> grid([](Receiver& d) { d.close(); });
+    run_launcher(s, QStringLiteral("mnu_RCV_generell"));
+    EXPECT_EQ(general.count, 1);
+    EXPECT_EQ(grid.count, 0);
+    EXPECT_FALSE(frames().isEmpty());
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m767"));
+    EXPECT_EQ(image_reads(), 0);
+    EXPECT_EQ(s.image.decoder_type, 80);
+    EXPECT_TRUE(prompts.all_answered());
 }
 
 // Light functions whose writes all went in, with a module swapped in just after the last one: the
