@@ -534,7 +534,9 @@ WriteDevice shown_device(const Session& s) {
     const int type = shown_decoder_type(s);
     if (s.main_list.rowCount() == 0 || type < 0) return {WriteTarget::Any};
     WriteDevice device = device_of_type(type);
-    device.type_reply = s.writing.shown_decoder.type_reply;
+    // A reply that names no known type (an old or damaged list) judges nothing.
+    const QString& reply = s.writing.shown_decoder.type_reply;
+    if (decoder_type_from_reply(reply)) device.type_reply = reply;
     return device;
 }
 

@@ -646,12 +646,14 @@ TEST_F(OtherDevice, ARefusedReadShowsWhatWentInAndKeepsWhatWasEnteredSince) {
 }
 
 // What went into another device, before the window showed what it shows now, never shows as written
-// in it: a refused read after File > Open keeps the list's own values, and File > Save writes them.
+// in it: a refused read after File > Open (or a model's standard list) keeps the list's own values,
+// and saving writes them.
 TEST_F(OtherDevice, ARefusedReadShowsNothingThatWentIntoADeviceShownBefore) {
     sim::Device& vm07 = connect_device(QStringLiteral("27"));
     vm07.write_cv(21, 0);
     vm07.write_cv(59, 0);
     read_connected();
+    // The VM07's own list, and a model's standard list.
     const QString path = save_list(QStringLiteral("vm07.txt"));
     ASSERT_TRUE(file_line(path, 21).startsWith(QStringLiteral("21;0;"))) << file_line(path, 21).toStdString();
     ASSERT_TRUE(file_line(path, 59).startsWith(QStringLiteral("59;0;"))) << file_line(path, 59).toStdString();
@@ -680,28 +682,42 @@ TEST_F(OtherDevice, ARefusedReadShowsNothingThatWentIntoADeviceShownBefore) {
          }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        read("28");
-        const QString vm08_value = QString::number(unit->device().cv_value(c.cv).value_or(-1));
-        c.write();
-        const QString went_in = QString::number(unit->device().cv_value(c.cv).value_or(-1));
-        ASSERT_NE(went_in, vm08_value);
-        ASSERT_NE(went_in, QStringLiteral("0"));
-        // The VM07's list, with the VM08 still behind the unit; the dialog's read is refused.
-        open_list(path, true);
-        ASSERT_EQ(s.cv_table.cell(c.cv, 2), QStringLiteral("0"));
-        new_user_action();
-        prompts.clear();
-        prompts.expect_answer(Answer::Ok); // another device answers: not read
-        cancel_brakes();
-        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
-        EXPECT_EQ(image_reads(), 0);
-        EXPECT_EQ(s.cv_table.cell(c.cv, 2), QStringLiteral("0"));
-        EXPECT_EQ(s.files.list_file_path, path);
-        prompts.expect_answer(Answer::Yes); // replace the file
-        lists->mnu_save_Click();
-        EXPECT_TRUE(file_line(path, c.cv).startsWith(QStringLiteral("%1;0;").arg(c.cv)))
-            << file_line(path, c.cv).toStdString();
+        for (const bool standard_list : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (standard_list ? ", the VM07's standard list" : ", File > Open"));
+            read("28");
+            const QString vm08_value = QString::number(unit->device().cv_value(c.cv).value_or(-1));
+            c.write();
+            const QString went_in = QString::number(unit->device().cv_value(c.cv).value_or(-1));
+            ASSERT_NE(went_in, vm08_value);
+            // What the VM07 is shown by, with the VM08 still behind the unit; the dialog's read is refused.
+            if (standard_list)
+                mnu_VM07_Click(*form);
+            else
+                open_list(path, true);
+            const QString shown = s.cv_table.cell(c.cv, 2);
+            ASSERT_NE(shown, went_in);
+            new_user_action();
+            prompts.clear();
+            prompts.expect_answer(Answer::Ok); // another device answers: not read
+            if (standard_list)
+                read_all->Timer3_Timer(); // a deferred read
+            else
+                cancel_brakes();
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+            EXPECT_EQ(image_reads(), 0);
+            EXPECT_EQ(s.cv_table.cell(c.cv, 2), shown);
+            QString saved = path;
+            if (standard_list) {
+                saved = save_list(QStringLiteral("standard-%1.txt").arg(c.cv));
+            } else {
+                EXPECT_EQ(s.files.list_file_path, path);
+                prompts.expect_answer(Answer::Yes); // replace the file
+                lists->mnu_save_Click();
+            }
+            EXPECT_TRUE(file_line(saved, c.cv).startsWith(QStringLiteral("%1;%2;").arg(c.cv).arg(shown)))
+                << file_line(saved, c.cv).toStdString();
+        }
     }
 }
 
