@@ -98,7 +98,8 @@ class CvEditor : public QObject {
     bool shown_device_answers();
     void wait(double seconds);
     void message(const QString& text);
-    void turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback);
+    // False when its read found another device.
+    bool turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback);
     // OtherDevice: another device answered in place of the one shown; nothing more was written.
     enum class BatchEnd { Completed, Failed, Cancelled, Mismatch, OtherDevice };
     // How a write leaves the batch it belongs to: going on (Completed), or stopped.

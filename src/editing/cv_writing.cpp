@@ -224,16 +224,16 @@ void CvEditor::Einzelne_speichern_Click() {
         t.set(22, 15, QString());
         List1_DblClick();
     }
-    if (n == 39 && device_read) turnout_correction_check(0, 0, false);
+    if (n == 39 && device_read) (void)turnout_correction_check(0, 0, false);
     f_.Start->setEnabled(true);
 }
 
 // CV40 and CV41 against the turnout mode that CV39 now holds; each one outside the mode's range
-// gets the correction dialog, whose value is written when it was changed.
-void CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback) {
+// gets the correction dialog, whose value is written when it was changed; then the read.
+bool CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback) {
     Session& s = s_;
     const auto range = turnout_range(s.cv_table.cell(39, 2));
-    if (!range) return;
+    if (!range) return true;
     auto fits = [&](double v) { return v >= range->low && v <= range->high; };
     for (const int cv : {40, 41}) {
         const int written_back = cv == 40 ? writeback_cv40 : writeback_cv41;
@@ -250,7 +250,7 @@ void CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, 
             s.results.correction_changed = false;
         }
     }
-    s.read_all_cvs();
+    return s.read_all_cvs();
 }
 
 // ---- Writing all changed CVs ----
@@ -487,7 +487,8 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
                 continue;
             }
         }
-        turnout_correction_check(writeback_cv40, writeback_cv41, true);
+        // Nothing more of the list goes to a device that no longer answers.
+        if (!turnout_correction_check(writeback_cv40, writeback_cv41, true)) end = BatchEnd::OtherDevice;
     }
     s.flags.writing_busy = false;
     f_.unsetCursor();

@@ -294,13 +294,6 @@ struct Procedures {
 // One value text per CV (0..256), as the write-back check read it from the decoder.
 using DecoderValueTable = std::array<QString, 257>;
 
-// A value a device took, and the decoder the window showed when it took it.
-struct WrittenValue {
-    int cv = 0;
-    int value = 0;
-    DecoderKey shown;
-};
-
 struct LinkState {
     QByteArray serial_command;
     QByteArray serial_reply;
@@ -312,8 +305,9 @@ struct LinkState {
     DecoderValueTable decoder_values; // filled by the write-back check
     DecoderImage writeback_image;     // the image the write-back check accepted, with its type
     QString reply_model_name;         // generation text of the decoder the check identified
-    // The writes the device shown took while the window showed it, since its last read, in order.
-    std::vector<WrittenValue> written_unread;
+    // (CV, value) of the writes the device shown took while the window showed it, since its last
+    // read, in order; forgotten when what the window shows is replaced (window_replaced).
+    std::vector<std::pair<int, int>> written_unread;
 };
 
 // The comparison against the main window's values: the file the last comparison read. Every

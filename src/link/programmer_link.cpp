@@ -505,7 +505,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
     if (write_device_) ++scope_written_;
     // Shown as written should a read of the device meant find another one in its place.
-    if (judged) s_.link.written_unread.push_back({cv, value, s_.writing.shown_decoder});
+    if (judged) s_.link.written_unread.emplace_back(cv, value);
     restore_after_frame();
     if (cv == 59) {
         message(is_zr_module(s_.link.decoder_type) ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));

@@ -170,8 +170,8 @@ void ReadAll::not_read(const std::optional<ReadNotice>& notice) {
     Session& s = s_;
     s.read_all.other_device = true;
     std::map<int, int> taken; // the last value each CV took
-    for (const WrittenValue& w : std::exchange(s.link.written_unread, {}))
-        if (same_decoder(w.shown, s.writing.shown_decoder)) taken[w.cv] = w.value;
+    for (const auto& [cv, value] : std::exchange(s.link.written_unread, {}))
+        taken[cv] = value;
     for (const auto& [cv, value] : taken) {
         const QString text = QString::number(value);
         const bool entered_since = value_waits(s.cv_table, cv) && s.cv_table.cell(cv, 15) != text;

@@ -13,7 +13,6 @@ namespace velmor {
 void start_read(Session& s, bool inside_listing) {
     s.files.list_file_path.clear();
     s.image = DecoderImage{};
-    window_replaced(s); // this read shows what went in
     if (inside_listing) return;
     s.read_all.timer4_write_pending = false;
     s.read_all.deferred_levels = {};

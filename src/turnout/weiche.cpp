@@ -119,19 +119,15 @@ Weiche::SaveEnd Weiche::save() {
     if (!s.read_all_cvs(notice)) return SaveEnd::DeviceGone;
 
     // Both checks use the values of this read; a correction written for CV40 changes nothing here.
-    const auto range = turnout_range(s.cv_table.cell(39, 2));
-    if (!range) return SaveEnd::Written;
-    const double cv40 = number_value(s.cv_table.cell(40, 2)).value_or(0);
-    const double cv41 = number_value(s.cv_table.cell(41, 2)).value_or(0);
-    if (!correct(40, cv40, range->low, range->high) || !correct(41, cv41, range->low, range->high))
-        return SaveEnd::Stay;
-    s.read_all_cvs();
-    return SaveEnd::Written;
+    const QString& kind_read = s.cv_table.cell(39, 2);
+    if (!turnout_range(kind_read)) return SaveEnd::Written;
+    for (const int cv : turnout_cvs_outside(kind_read, s.cv_table.cell(40, 2), s.cv_table.cell(41, 2)))
+        if (!correct(cv)) return SaveEnd::Stay;
+    return s.read_all_cvs() ? SaveEnd::Written : SaveEnd::DeviceGone;
 }
 
-bool Weiche::correct(int cv, double value, int low, int high) {
+bool Weiche::correct(int cv) {
     Session& s = s_;
-    if (value >= low && value <= high) return true;
     message(s.message_text(cv == 40 ? 178 : 179));
     if (cv == 40)
         show_korrektur40(s);

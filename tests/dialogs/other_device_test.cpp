@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <map>
 
 namespace velmor::test {
 namespace {
@@ -803,44 +804,84 @@ TEST_F(OtherDevice, TheTurnoutCorrectionWaitsForTheModuleThatTookTheKind) {
         EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("4"));
         EXPECT_TRUE(prompts.all_answered());
     }
-    // The write-back of a module list whose kind differs (its positions fit it): the rest of the list
-    // is left, and named.
+    // The write-back of a module list, with a vehicle decoder swapped in after its first write: the read
+    // after it (a new kind's, or the correction check's) is refused, and the rest of the list is left and
+    // named. The list's kind differs (its positions fit it), or only two other CVs do.
+    const struct {
+        const char* list;
+        std::map<int, QString> values;
+        const char* written;
+        const char* left;
+    } writebacks[] = {{"new kind", {{39, "4"}, {40, "20"}, {41, "30"}}, "39=4", "m640 CV40, CV41"},
+                      {"same kind", {{30, "9"}, {31, "9"}}, "30=9", "m640 CV31"}};
+    for (const auto& w : writebacks) {
+        SCOPED_TRACE(w.list);
+        sim::Device& module = connect_device(QStringLiteral("80"));
+        for (const auto& [cv, value] : std::map<int, int>{{30, 1}, {31, 1}, {39, 3}, {40, 5}, {41, 6}})
+            module.write_cv(cv, value);
+        read_connected();
+        const QString path = save_list(QStringLiteral("module-%1.txt").arg(QLatin1String(w.written)));
+        TextReadResult saved = read_text_lines(path);
+        ASSERT_TRUE(saved.ok);
+        for (QString& l : saved.lines) {
+            QStringList fields = l.split(u';');
+            if (fields.size() < 4) continue;
+            if (fields[0] == u"1") fields[3].prepend(QStringLiteral("DE05-VU ")); // the module's mark
+            if (const auto it = w.values.find(fields[0].toInt()); it != w.values.end())
+                fields[1] = it->second;
+            l = fields.join(u';');
+        }
+        ASSERT_TRUE(write_text_lines(path, saved.lines).ok);
+        open_list(path, true);
+        unit->clear_received();
+        unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // another device answers
+        prompts.expect_answer(Answer::Ok); // what was left
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+            d.Command1->click(); // all of the list
+            d.Command3->click();
+        });
+        ModalAnswerer<Korrektur> correction([](Korrektur& d) { d.Command2->click(); });
+        EXPECT_FALSE(editor->Alle_speichern_Click());
+        EXPECT_EQ(choose.count, 1);
+        EXPECT_EQ(correction.count, 0);
+        EXPECT_EQ(frames(), QStringList{QLatin1String(w.written)});
+        EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m767"), QLatin1String(w.left)}));
+        EXPECT_EQ(image_reads(), 1); // the check's
+        EXPECT_EQ(s.files.list_file_path, path);
+    }
+}
+
+// The servo chain after corrections that all went in, with a vehicle decoder swapped in just after
+// the last one: the dialog's read is refused, and the set-up for the module does not open.
+TEST_F(OtherDevice, TheServoChainEndsWhereItsReadIsRefused) {
     sim::Device& module = connect_device(QStringLiteral("80"));
     module.write_cv(39, 3);
     module.write_cv(40, 5);
     module.write_cv(41, 6);
     read_connected();
-    const QString path = save_list(QStringLiteral("module.txt"));
-    TextReadResult saved = read_text_lines(path);
-    ASSERT_TRUE(saved.ok);
-    for (QString& l : saved.lines) {
-        QStringList fields = l.split(u';');
-        if (fields.size() < 4) continue;
-        if (fields[0] == u"1") fields[3].prepend(QStringLiteral("DE05-VU ")); // the module's mark
-        if (fields[0] == u"39") fields[1] = QStringLiteral("4");
-        if (fields[0] == u"40") fields[1] = QStringLiteral("20");
-        if (fields[0] == u"41") fields[1] = QStringLiteral("30");
-        l = fields.join(u';');
-    }
-    ASSERT_TRUE(write_text_lines(path, saved.lines).ok);
-    open_list(path, true);
-    unit->clear_received();
-    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
-    prompts.clear();
-    prompts.expect_answer(Answer::Ok); // another device answers
-    prompts.expect_answer(Answer::Ok); // what was left
-    ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
-        d.Command1->click(); // all of the list
-        d.Command3->click();
+    unit->swap_after_writes(3, *sim::Device::make(QStringLiteral("27")));
+    for (int i = 0; i < 6; ++i) // the kind written, two corrections asked and written, not read
+        prompts.expect_answer(Answer::Ok);
+    ModalAnswerer<Weiche> kind([](Weiche& d) {
+        d.Wert0[4]->click();
+        d.Command1->click();
     });
-    ModalAnswerer<Korrektur> correction([](Korrektur& d) { d.Command2->click(); });
-    EXPECT_FALSE(editor->Alle_speichern_Click());
-    EXPECT_EQ(choose.count, 1);
-    EXPECT_EQ(correction.count, 0);
-    EXPECT_EQ(frames(), QStringList{QStringLiteral("39=4")});
-    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m767"), QStringLiteral("m640 CV40, CV41")}));
-    EXPECT_EQ(image_reads(), 1); // the check's
-    EXPECT_EQ(s.files.list_file_path, path);
+    ModalAnswerer<Korrektur> correction([](Korrektur& d) {
+        d.Option1[d.objectName().endsWith(u"40") ? 5 : 6]->click(); // 16 and 32 fit the four-way kind
+        d.Command1->click();
+    });
+    ModalAnswerer<Servo_Setup> setup([](Servo_Setup& d) { d.reject(); });
+    run_launcher(s, QStringLiteral("mnu_RCV_weiche"));
+    EXPECT_EQ(kind.count, 1);
+    EXPECT_EQ(correction.count, 2);
+    EXPECT_EQ(setup.count, 0);
+    EXPECT_EQ(frames(),
+              QStringList({QStringLiteral("39=4"), QStringLiteral("40=16"), QStringLiteral("41=32")}));
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m767"));
+    EXPECT_EQ(image_reads(), 1); // the read after the kind
+    EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(QStringLiteral(" | ")).toStdString();
 }
 
 // A refused read tells the user, unless the same action has already said that another device
