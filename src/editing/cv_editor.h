@@ -98,7 +98,7 @@ class CvEditor : public QObject {
     bool shown_device_answers();
     void wait(double seconds);
     void message(const QString& text);
-    // False when its read found another device.
+    // False when the module is gone: a correction write or the read found another device.
     bool turnout_correction_check(int writeback_cv40, int writeback_cv41, bool after_writeback);
     // OtherDevice: another device answered in place of the one shown; nothing more was written.
     enum class BatchEnd { Completed, Failed, Cancelled, Mismatch, OtherDevice };

@@ -235,21 +235,21 @@ bool CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, 
     const auto range = turnout_range(s.cv_table.cell(39, 2));
     if (!range) return true;
     auto fits = [&](double v) { return v >= range->low && v <= range->high; };
+    std::vector<int> outside;
     for (const int cv : {40, 41}) {
         const int written_back = cv == 40 ? writeback_cv40 : writeback_cv41;
         if (fits(pieces::val(s.cv_table.cell(cv, 2)))) continue;
         if (after_writeback && written_back != 0 && fits(written_back)) continue;
-        message(s.message_text(cv == 40 ? 178 : 179));
-        if (cv == 40)
-            show_korrektur40(s);
-        else
-            show_korrektur41(s);
-        if (s.results.correction_changed) {
-            if (s.flags.decoder_read)
-                (void)write(cv, cv == 40 ? s.results.cv40_correction : s.results.cv41_correction);
-            s.results.correction_changed = false;
-        }
+        outside.push_back(cv);
     }
+    // A write-back names what of its list it leaves in its own box.
+    const auto list_writes = [&s, after_writeback](int cv) {
+        return after_writeback && !s.writing.writeback_values[cv].isEmpty();
+    };
+    if (correct_turnout_positions(
+            s, outside, [this](int cv, int value) { return write(cv, value); }, false, list_writes) ==
+        CorrectionEnd::DeviceGone)
+        return false;
     return s.read_all_cvs();
 }
 
@@ -409,9 +409,11 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         return check == ImageCheck::OtherDevice ? BatchEnd::OtherDevice : BatchEnd::Failed;
     }
     const int type = s.link.decoder_type;
-    // The decoder that fits (the user may have taken one of another type reply): every write of
-    // the batch and the reads after them go to a device of its type, none to one swapped in meanwhile.
-    device.emplace(s, device_of_type(s.link.writeback_image.decoder_type));
+    // The decoder that fits (the user may have taken one of another type reply): every write of the
+    // batch and the reads after them go to that decoder, of its type and type reply (a model's list
+    // names no decoder: its type alone decides), none to one swapped in meanwhile.
+    device.emplace(s, device_of_type(s.link.writeback_image.decoder_type,
+                                     s.writing.model_list_shown ? QString() : s.link.type_reply));
     // The decoder fits the list: what waits to be written goes in first, then the list's choice.
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);

@@ -96,12 +96,12 @@ void CvEditor::mnu_reset_Click() {
     if (!command) return;
     // The reset goes only into the device shown; with nothing shown, into the one that answers now,
     // which the questions then name. The write's own identification is judged against it too.
-    const std::optional<int> answering = identify_answering(s);
+    const std::optional<AnsweringDevice> answering = identify_answering(s);
     if (!answering) return;
     WriteDevice device = shown_device(s);
     if (device.target == WriteTarget::Any) {
-        device = device_of_type(*answering);
-    } else if (!device_fits(s, device, *answering)) {
+        device = device_of_type(answering->decoder_type);
+    } else if (!device_fits(s, device, answering->decoder_type, answering->type_reply)) {
         tell_other_device(s, device);
         return;
     }

@@ -3,6 +3,9 @@
 #include "editing/text_pieces.h"
 #include "frame/image_positions.h"
 #include "frame/session.h"
+#include "frame/shared_procedures.h"
+#include "link/cv_writes.h"
+#include "platform/prompts.h"
 
 namespace velmor {
 
@@ -22,6 +25,35 @@ std::vector<int> turnout_cvs_outside(const QString& cv39, const QString& cv40, c
         if (v < range->low || v > range->high) outside.push_back(cv);
     }
     return outside;
+}
+
+CorrectionEnd correct_turnout_positions(Session& s, const std::vector<int>& cvs,
+                                        const std::function<WriteStatus(int cv, int value)>& write,
+                                        bool stop_when_not_taken,
+                                        const std::function<bool(int cv)>& named_elsewhere) {
+    Prompts* p = s.services.prompts;
+    for (std::size_t i = 0; i < cvs.size(); ++i) {
+        const int cv = cvs[i];
+        if (p) p->message(s.message_text(cv == 40 ? 178 : 179), Buttons::Ok, Icon::None, kAppTitle);
+        if (cv == 40)
+            show_korrektur40(s);
+        else
+            show_korrektur41(s);
+        if (!std::exchange(s.results.correction_changed, false) || !s.flags.decoder_read) continue;
+        const WriteStatus status =
+            write(cv, cv == 40 ? s.results.cv40_correction : s.results.cv41_correction);
+        if (another_device_answered(status)) {
+            std::vector<int> needed;
+            for (std::size_t k = i; k < cvs.size(); ++k)
+                if (!named_elsewhere || !named_elsewhere(cvs[k])) needed.push_back(cvs[k]);
+            if (p && !needed.empty())
+                p->message(s.message_text(768) + u' ' + cv_names(needed), Buttons::Ok, Icon::Exclamation,
+                           kAppTitle);
+            return CorrectionEnd::DeviceGone;
+        }
+        if (status != WriteStatus::Written && stop_when_not_taken) return CorrectionEnd::NotTaken;
+    }
+    return CorrectionEnd::Done;
 }
 
 bool single_write_allowed(const Session& s, int cv) {

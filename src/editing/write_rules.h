@@ -1,5 +1,8 @@
 #pragma once
+#include "link/programmer_link.h"
+
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +21,22 @@ std::optional<TurnoutRange> turnout_range(const QString& cv39);
 // CV40 and CV41 whose values (cv40, cv41) do not fit the turnout mode cv39: what the correction
 // asks for after CV39 took that mode.
 std::vector<int> turnout_cvs_outside(const QString& cv39, const QString& cv40, const QString& cv41);
+
+enum class CorrectionEnd {
+    Done,
+    NotTaken,   // a write the unit did not take (the link has said why); nothing more was asked
+    DeviceGone, // a write found another device: nothing more was asked (the user has been told)
+};
+// The correction of the CVs `cvs` (40 and 41, in order) after a new turnout kind: for each, its message
+// (178 or 179) and its correction dialog; a position changed there is written by `write` once a decoder
+// has been read. A write that finds another device ends the correction: nothing more is asked of the
+// module that is gone, and one box names what it still needs (the refused CV and those after it, but
+// not those `named_elsewhere` leaves to another box). stop_when_not_taken: any other write the unit
+// did not take ends it too.
+CorrectionEnd correct_turnout_positions(Session& s, const std::vector<int>& cvs,
+                                        const std::function<WriteStatus(int cv, int value)>& write,
+                                        bool stop_when_not_taken,
+                                        const std::function<bool(int cv)>& named_elsewhere = {});
 
 // Whether the single write may write CV cv of the current decoder: the ZR module every CV, with
 // image byte 80 set CV1..CV184, other decoders CV1..CV161.

@@ -137,6 +137,11 @@ bool same_decoder(const DecoderKey& a, const DecoderKey& b) {
     return a.type == b.type && a.stamp == b.stamp && fits(a.firmware, b.firmware) && fits(a.month, b.month);
 }
 
+QString shown_type_reply(const Session& s) {
+    const QString& reply = s.writing.shown_decoder.type_reply;
+    return decoder_type_from_reply(reply) ? reply : QString();
+}
+
 void window_replaced(Session& s) {
     s.link.written_unread.clear();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/dialog_registry.h"
+#include "frame/user_actions.h"
 
 namespace velmor {
 
@@ -247,13 +248,18 @@ struct DecoderKey {
     int firmware = kUnknown;
     QString stamp;
     int month = kUnknown; // 1 to 12
-    // The type reply of the decoder shown (from its read or its list); empty where none names it.
-    // Not part of same_decoder: the reads the program runs by itself judge it.
+    // The type reply of the data shown (from its read or its list's footer); empty where none names
+    // it, such as a model's standard list or a list without a footer. Not part of same_decoder: the
+    // writes and the reads the program runs by itself judge it (shown_type_reply).
     QString type_reply;
 };
 
 // Whether two keys name one decoder: what either leaves unknown is not compared.
 bool same_decoder(const DecoderKey& a, const DecoderKey& b);
+
+struct Session;
+// The type reply of the data shown where it names a known one, else empty (it judges nothing).
+QString shown_type_reply(const Session& s);
 
 // What the write commands keep between their steps and leave for the next battery listing.
 struct WriteState {
@@ -298,7 +304,6 @@ struct LinkState {
     QByteArray serial_command;
     QByteArray serial_reply;
     QString type_reply;
-    QString current_type_reply;
     int decoder_type = -1;
     QByteArray ram_reply;             // the RAM block of the last "RR"
     bool ram_tables_read = false;     // ram_reply holds the stored speed tables of the battery decoder listed
@@ -367,6 +372,8 @@ struct Session {
     DialogRegistry dialogs;
     // The main list (List1): one line per entry.
     QStringListModel main_list;
+    // The user's actions; made with the session, before the windows, so that it sees their entries added.
+    UserActions user_actions{[this] { return unit_busy(); }};
 
     QString message_text(int n) const { return texts.var_texts.message(n); }
     QString caption_text(int n) const { return texts.caption_texts.tab_text(n).value_or(QString()); }

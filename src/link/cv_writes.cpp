@@ -52,14 +52,15 @@ bool another_device_answered(WriteStatus status) {
     return status == WriteStatus::OtherDevice || status == WriteStatus::UnknownDevice;
 }
 
-std::optional<int> identify_answering(Session& s) {
+std::optional<AnsweringDevice> identify_answering(Session& s) {
     ProgrammerLink* link = s.services.programmer_link;
     if (!link) return std::nullopt;
     ExchangeSpec ex;
     ex.type_check = TypeCheck::ReadAll;
     ex.sets_decoder_type = false;
     const ExchangeResult r = link->exchange(ex);
-    return r.ok() ? r.decoder_type : std::nullopt;
+    if (!r.ok() || !r.decoder_type) return std::nullopt;
+    return AnsweringDevice{*r.decoder_type, r.identify_reply};
 }
 
 DeviceAnswer identify_target(Session& s, const WriteDevice& device) {
@@ -70,7 +71,7 @@ DeviceAnswer identify_target(Session& s, const WriteDevice& device) {
     const ExchangeResult r = link->exchange(ExchangeSpec{});
     if (!r.ok()) return DeviceAnswer::NoAnswer;
     const std::optional<int> type = judge_type_reply(r.identify_reply, TypeCheck::ReadAll);
-    if (type && device_fits(s, meant, *type)) return DeviceAnswer::Target;
+    if (type && device_fits(s, meant, *type, r.identify_reply)) return DeviceAnswer::Target;
     tell_other_device(s, meant);
     return DeviceAnswer::Other;
 }

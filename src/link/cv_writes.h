@@ -47,10 +47,14 @@ int shown_decoder_type(const Session& s);
 // Identifies what answers at the unit before writes meant for device (Any needs no exchange).
 DeviceAnswer identify_target(Session& s, const WriteDevice& device);
 
-// The type of the device that answers at the unit now; the window keeps the type it shows.
+// The device that answers at the unit now; the window keeps the type it shows.
+struct AnsweringDevice {
+    int decoder_type;
+    QByteArray type_reply;
+};
 // nullopt when nothing answered (the link has said why) or when the answer names no device the
 // program knows (the user has been told).
-std::optional<int> identify_answering(Session& s);
+std::optional<AnsweringDevice> identify_answering(Session& s);
 
 // Why a sequence stopped.
 enum class WriteStop {

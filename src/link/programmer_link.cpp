@@ -9,8 +9,6 @@
 #include "platform/prompts.h"
 #include "platform/waits.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QTimer>
 
 namespace velmor {
@@ -102,20 +100,6 @@ ProgrammerLink::ProgrammerLink(Session& session, QTimer* timer1, LinkControls* c
         timer1_->setInterval(scaled_ms(kNormalTimeoutMs));
     }
     connect(timer1_, &QTimer::timeout, this, &ProgrammerLink::Timer1_Timer);
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
-}
-
-bool ProgrammerLink::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (watched->isWidgetType() && !QApplication::activeModalWidget() && !s_.unit_busy()) ++action_;
-        break;
-    default:
-        break;
-    }
-    return false;
 }
 
 ProgrammerLink::~ProgrammerLink() = default;
@@ -457,8 +441,8 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     ex.command = kWriteCvCommand;
     ex.frame = *frame;
     if (judged)
-        ex.device_fits = [this, &device](int type, const QByteArray&) {
-            return device_fits(s_, device, type);
+        ex.device_fits = [this, &device](int type, const QByteArray& reply) {
+            return device_fits(s_, device, type, reply);
         };
     const ExchangeResult r = exchange(ex);
 
@@ -519,25 +503,24 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
 void ProgrammerLink::told_other_device() {
     told_reply_ = identify_reply_;
-    told_action_ = action_;
+    told_action_ = s_.user_actions.current();
 }
 
 bool ProgrammerLink::other_device_told() const {
-    return told_reply_ && *told_reply_ == identify_reply_ && told_action_ == action_;
+    return told_reply_ && *told_reply_ == identify_reply_ && told_action_ == s_.user_actions.current();
 }
 
-WriteDevice device_of_type(int decoder_type) {
-    return {is_zr_module(decoder_type) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder, decoder_type};
+WriteDevice device_of_type(int decoder_type, const QString& type_reply) {
+    WriteDevice device{is_zr_module(decoder_type) ? WriteTarget::ZrModule : WriteTarget::ReadDecoder,
+                       decoder_type};
+    device.type_reply = type_reply;
+    return device;
 }
 
 WriteDevice shown_device(const Session& s) {
     const int type = shown_decoder_type(s);
     if (s.main_list.rowCount() == 0 || type < 0) return {WriteTarget::Any};
-    WriteDevice device = device_of_type(type);
-    // A reply that names no known type (an old or damaged list) judges nothing.
-    const QString& reply = s.writing.shown_decoder.type_reply;
-    if (decoder_type_from_reply(reply)) device.type_reply = reply;
-    return device;
+    return device_of_type(type, shown_type_reply(s));
 }
 
 WriteDevice meant_device(const Session& s) {
@@ -546,31 +529,39 @@ WriteDevice meant_device(const Session& s) {
     return shown_device(s);
 }
 
-bool device_fits(const Session& s, const WriteDevice& device, int decoder_type) {
-    switch (device.target) {
+namespace {
+// The device meant with "the device shown" spelled out: the enclosing batch's or the window's, and for
+// a vehicle decoder of the type shown, that type and the type reply shown with it.
+WriteDevice spelled_out(const Session& s, const WriteDevice& device) {
+    if (device.target == WriteTarget::Shown) return spelled_out(s, meant_device(s));
+    WriteDevice d = device;
+    if (d.target == WriteTarget::ReadDecoder && !d.decoder_type) {
+        d.decoder_type = shown_decoder_type(s);
+        if (d.type_reply.isEmpty()) d.type_reply = shown_type_reply(s);
+    }
+    return d;
+}
+} // namespace
+
+bool device_fits(const Session& s, const WriteDevice& device, int decoder_type,
+                 const QByteArray& type_reply) {
+    const WriteDevice d = spelled_out(s, device);
+    if (d.target == WriteTarget::Any) return true;
+    if (!d.type_reply.isEmpty() && QString::fromLatin1(type_reply) != d.type_reply) return false;
+    switch (d.target) {
     case WriteTarget::Shown:
-        return device_fits(s, meant_device(s), decoder_type);
     case WriteTarget::Any:
         return true;
     case WriteTarget::ZrModule:
-        return is_zr_module(decoder_type);
+        return is_zr_module(decoder_type) && decoder_type == d.decoder_type.value_or(decoder_type);
     case WriteTarget::ReadDecoder:
-        return !is_zr_module(decoder_type) &&
-               decoder_type == device.decoder_type.value_or(shown_decoder_type(s));
+        return !is_zr_module(decoder_type) && decoder_type == d.decoder_type;
     case WriteTarget::SameImage:
         return !is_zr_module(decoder_type) && image_data_length(decoder_type) > 0 &&
                image_data_length(decoder_type) ==
-                   image_data_length(device.decoder_type.value_or(shown_decoder_type(s)));
+                   image_data_length(d.decoder_type.value_or(shown_decoder_type(s)));
     }
     return false;
-}
-
-bool read_fits(const Session& s, const WriteDevice& device, int decoder_type, const QByteArray& type_reply) {
-    if (device.target == WriteTarget::Shown) return read_fits(s, meant_device(s), decoder_type, type_reply);
-    if (device.target == WriteTarget::Any) return true;
-    if (!device.type_reply.isEmpty() && QString::fromLatin1(type_reply) != device.type_reply) return false;
-    if (device.decoder_type) return decoder_type == *device.decoder_type;
-    return device_fits(s, device, decoder_type);
 }
 
 void tell_other_device(Session& s, const WriteDevice& device, bool after_writes) {
@@ -633,8 +624,8 @@ WriteStatus ProgrammerLink::write_maintenance_entry(const MaintenanceEntry& entr
     if (device.target != WriteTarget::Any) {
         ex.type_check = TypeCheck::ReadAll;
         ex.sets_decoder_type = false;
-        ex.device_fits = [this, &device](int type, const QByteArray&) {
-            return device_fits(s_, device, type);
+        ex.device_fits = [this, &device](int type, const QByteArray& reply) {
+            return device_fits(s_, device, type, reply);
         };
     }
     ex.command = maintenance_command(entry);
@@ -689,7 +680,9 @@ ImageCheck ProgrammerLink::read_image_values() {
     ExchangeSpec ex = block_read_spec(kImageCommand);
     ex.type_check = TypeCheck::ReadAll;
     ex.sets_decoder_type = false; // the values are read by the map of the data shown
-    ex.device_fits = [this, &meant](int type, const QByteArray&) { return device_fits(s_, meant, type); };
+    ex.device_fits = [this, &meant](int type, const QByteArray& reply) {
+        return device_fits(s_, meant, type, reply);
+    };
     const ExchangeResult r = exchange(ex);
     if (!r.ok()) {
         ui().set_busy_pointer(false);
@@ -715,9 +708,12 @@ ImageCheck ProgrammerLink::read_image_values() {
         return ImageCheck::Fits;
     }
 
-    if (s_.link.current_type_reply != s_.link.type_reply) {
+    // Asked against the type reply of what is shown, where it names one; the read after "No" judges
+    // the same reply, so it reads no decoder that gives another.
+    const QString shown_reply = shown_type_reply(s_);
+    if (!shown_reply.isEmpty() && shown_reply != s_.link.type_reply) {
         if (ask(msg(95) + kCrLf + msg(96)) != Answer::Yes) return ImageCheck::Mismatch;
-        s_.link.current_type_reply = s_.link.type_reply;
+        s_.writing.shown_decoder.type_reply = s_.link.type_reply;
     }
     if (type == 80) {
         s_.flags.serial_ok = true;

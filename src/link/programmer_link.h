@@ -121,8 +121,8 @@ struct WriteDevice {
         : target(t), decoder_type(type) {}
     WriteTarget target;
     std::optional<int> decoder_type; // the very type meant (ReadDecoder: instead of the one shown)
-    // The very type reply meant, where it is known: the reads the program runs by itself judge it,
-    // writes go by the type alone.
+    // The very type reply meant, where it is known (empty: the type alone decides). ReadDecoder without
+    // a type of its own means the device shown, and its type reply with it.
     QString type_reply;
 };
 
@@ -176,14 +176,9 @@ class ProgrammerLink : public QObject {
     const std::optional<WriteDevice>& scope_device() const { return write_device_; }
     // The user has been told that the device of the last identification is not the one meant.
     void told_other_device();
-    // Whether the user has been told so, in the action under way, of the device the last
-    // identification found. An action starts with a key or mouse button pressed in the program's
-    // windows while no dialog or box is open and no command runs; the reads, writes, dialogs and
-    // boxes that follow belong to it.
+    // Whether the user has been told so, in the action under way (session.user_actions), of the
+    // device the last identification found.
     bool other_device_told() const;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     friend class WriteDeviceScope;
@@ -221,24 +216,22 @@ class ProgrammerLink : public QObject {
     int scope_written_ = 0;                   // acknowledged writes inside that scope
     QByteArray identify_reply_;               // of the last identification
     std::optional<QByteArray> told_reply_;    // the other device the user was told about
-    int action_ = 0;                          // counts the user's actions
-    int told_action_ = 0;                     // the action the user was told in
+    int told_action_ = -1;                    // the user's action the user was told in
 };
 
-// A vehicle decoder or a ZR module of this very type.
-WriteDevice device_of_type(int decoder_type);
-// The device the main window shows (of the last read, or of the list opened after it); with nothing
-// shown, whatever answers.
+// A vehicle decoder or a ZR module of this very type (and of this very type reply, when given).
+WriteDevice device_of_type(int decoder_type, const QString& type_reply = {});
+// The device the main window shows (of the last read, or of the list opened after it): its type, and
+// its type reply where what is shown names one of that type; with nothing shown, whatever answers.
 WriteDevice shown_device(const Session& s);
 // The device that writes and the reads the program runs by itself go to: the device of the
 // enclosing batch (WriteDeviceScope), else the one the window shows.
 WriteDevice meant_device(const Session& s);
-// Whether an identified device of decoder_type is the one meant by a write.
-bool device_fits(const Session& s, const WriteDevice& device, int decoder_type);
-// Whether a read the program runs by itself may read a device of decoder_type that gave type_reply:
-// the one meant, of its very type where the device names one and of its very type reply where that
-// is known (another would replace what the window shows).
-bool read_fits(const Session& s, const WriteDevice& device, int decoder_type, const QByteArray& type_reply);
+// Whether an identified device (of decoder_type, answering type_reply) is the one meant: the one
+// judgement of every write and of every read the program runs by itself. It is of the type meant
+// (its very type where the device names one) and of the type reply meant where that is known, so the
+// other VM04 generation, which shares the type number, is another device.
+bool device_fits(const Session& s, const WriteDevice& device, int decoder_type, const QByteArray& type_reply);
 // Another device answers than the one meant: message 731 (a ZR module was meant) or 215, which say
 // that nothing was written; after_writes: 766, writes of the batch went in before it.
 void tell_other_device(Session& s, const WriteDevice& device, bool after_writes = false);

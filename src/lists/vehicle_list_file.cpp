@@ -301,7 +301,7 @@ VehicleListSave vehicle_list_save(const Session& s) {
     save.firmware_number = s.decoder.firmware_number;
     save.image_byte_80 = s.decoder.image_byte_80;
     save.identity = &s.identity;
-    save.type_reply = s.link.current_type_reply;
+    save.type_reply = s.writing.shown_decoder.type_reply;
     const QStringList main_list = s.main_list.stringList();
     const bool opened = template_is_saved_list(s.files);
     // The listing's CV167 to CV172 lines, wherever its layout put them.
@@ -342,7 +342,6 @@ void commit_vehicle_list(Session& s, const VehicleList& list) {
     }
     id.chip_code = f.chip_code;
     if (f.decoder_type < 80) id.speed_range_text = f.speed_range_text;
-    s.link.current_type_reply = f.type_reply;
 }
 
 } // namespace velmor

@@ -205,7 +205,7 @@ void ReadAll::run(bool answering, const std::optional<ReadNotice>& notice) {
     ExchangeSpec ex = read_all_spec();
     if (meant.target != WriteTarget::Any)
         ex.device_fits = [&s, &meant](int type, const QByteArray& reply) {
-            return read_fits(s, meant, type, reply);
+            return device_fits(s, meant, type, reply);
         };
     ExchangeResult r;
     std::optional<ReadNotice> unsaid = notice; // what the refusal of another device still says
@@ -273,7 +273,7 @@ void ReadAll::run(bool answering, const std::optional<ReadNotice>& notice) {
     }
 
     // Writes that are part of this read (the battery listing's) go into the device read.
-    const WriteDeviceScope device(s, device_of_type(image->decoder_type));
+    const WriteDeviceScope device(s, device_of_type(image->decoder_type, s.link.type_reply));
     const ImageOutcome out = process_image(s, *image, form_.CV_Nummer->count());
     // Said once the window shows the decoder read (or why it cannot).
     auto dropped = qScopeGuard([this, n = out.dropped_waiting] {
@@ -396,7 +396,6 @@ void ReadAll::complete() {
     s.writing.write_all_mode = WriteAllMode::PendingValues;
     form_.Alle_speichern->setText(write_all_caption(s));
     form_.Alle_speichern->setEnabled(true);
-    s.link.current_type_reply = s.link.type_reply;
 
     if (module) {
         select_list_line(0);

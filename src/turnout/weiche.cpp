@@ -71,10 +71,6 @@ void Weiche::Wert0_Click(int index) {
     CV39->setText(QString::number(index));
 }
 
-void Weiche::message(const QString& text) {
-    if (Prompts* p = s_.services.prompts) p->message(text);
-}
-
 bool Weiche::write(int cv, int value) {
     return write_one(s_, cv, value);
 }
@@ -121,22 +117,18 @@ Weiche::SaveEnd Weiche::save() {
     // Both checks use the values of this read; a correction written for CV40 changes nothing here.
     const QString& kind_read = s.cv_table.cell(39, 2);
     if (!turnout_range(kind_read)) return SaveEnd::Written;
-    for (const int cv : turnout_cvs_outside(kind_read, s.cv_table.cell(40, 2), s.cv_table.cell(41, 2)))
-        if (!correct(cv)) return SaveEnd::Stay;
+    const std::vector<int> outside =
+        turnout_cvs_outside(kind_read, s.cv_table.cell(40, 2), s.cv_table.cell(41, 2));
+    const auto write = [this](int cv, int value) { return write_dialog_cv(s_, cv, value, target()); };
+    switch (correct_turnout_positions(s, outside, write, true)) {
+    case CorrectionEnd::DeviceGone:
+        return SaveEnd::DeviceGone;
+    case CorrectionEnd::NotTaken:
+        return SaveEnd::Stay;
+    case CorrectionEnd::Done:
+        break;
+    }
     return s.read_all_cvs() ? SaveEnd::Written : SaveEnd::DeviceGone;
-}
-
-bool Weiche::correct(int cv) {
-    Session& s = s_;
-    message(s.message_text(cv == 40 ? 178 : 179));
-    if (cv == 40)
-        show_korrektur40(s);
-    else
-        show_korrektur41(s);
-    if (!s.results.correction_changed) return true;
-    s.results.correction_changed = false;
-    if (!s.flags.decoder_read) return true;
-    return write(cv, cv == 40 ? s.results.cv40_correction : s.results.cv41_correction);
 }
 
 void Weiche::Command2_Click() {

@@ -42,9 +42,6 @@ class Weiche : public WritingDialog {
     // Writes a CV when a ZR module answers; false otherwise or when the unit did not acknowledge it
     // (the user has been told why).
     bool write(int cv, int value);
-    // The correction of CV40 or CV41, whose value read back lies outside the kind's range.
-    bool correct(int cv);
-    void message(const QString& text);
 
     Session& s_;
     QButtonGroup* group_ = nullptr;

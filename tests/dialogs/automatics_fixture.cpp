@@ -30,7 +30,7 @@ AutomaticsTest::AutomaticsTest()
     s.settings.com_port = kCom;
     s.settings.language = 1;
     s.link.decoder_type = 7;
-    s.link.current_type_reply = "27";
+    s.writing.shown_decoder.type_reply = "27";
     s.decoder.firmware_number = 7;
     s.decoder.firmware_sublevel = 3;
     s.flags.decoder_read = true;

@@ -35,7 +35,7 @@ class DialogTest : public ::testing::Test {
         s.services.programmer_link = &link;
         s.settings.com_port = kCom;
         s.link.decoder_type = unit.device().decoder_type;
-        s.link.current_type_reply = QString::fromLatin1(unit.device().type_reply);
+        s.writing.shown_decoder.type_reply = QString::fromLatin1(unit.device().type_reply);
         s.decoder.firmware_number = 7;
         s.decoder.firmware_sublevel = 3;
         s.procedures.end_program = [this] { ++ended; };

@@ -5,6 +5,7 @@
 #include "../frame/frame_fixture.h"
 
 #include "dialogs/bremsen.h"
+#include "dialogs/fahrstufen.h"
 #include "dialogs/lichtfunktion.h"
 #include "dialogs/speed_commands.h"
 #include "dialogs/tsop.h"
@@ -30,6 +31,7 @@
 #include "turnout/turnout_install.h"
 #include "turnout/weiche.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -107,6 +109,21 @@ class OtherDevice : public ReadWindowFixture {
         lists->mnu_save_as_Click();
         return path;
     }
+    // The list of the module read, saved with the module's mark and with values of its own.
+    QString save_module_list(const QString& name, const std::map<int, QString>& values) {
+        const QString path = save_list(name);
+        TextReadResult saved = read_text_lines(path);
+        EXPECT_TRUE(saved.ok);
+        for (QString& l : saved.lines) {
+            QStringList fields = l.split(u';');
+            if (fields.size() < 4) continue;
+            if (fields[0] == u"1") fields[3].prepend(QStringLiteral("DE05-VU ")); // CV1's name
+            if (const auto it = values.find(fields[0].toInt()); it != values.end()) fields[1] = it->second;
+            l = fields.join(u';');
+        }
+        EXPECT_TRUE(write_text_lines(path, saved.lines).ok);
+        return path;
+    }
     // rows_differ: the list holds another number of CVs than the window shows; opening goes on.
     void open_list(const QString& path, bool rows_differ = false) {
         prompts.expect_text(path);
@@ -115,6 +132,15 @@ class OtherDevice : public ReadWindowFixture {
         ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
     }
 
+    // The VM08 behind the unit, a VM07 shown: its single write is refused.
+    void single_write_into_a_vm08() {
+        put_behind_the_unit("28");
+        editor->select_cv_index(29);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // the matching decoder, please
+        form->Einzelne_speichern->click();
+        ASSERT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+    }
     // The user starts something new (a key pressed in the main window), after which a refused read
     // tells again.
     void new_user_action() { QTest::keyClick(form->List1, Qt::Key_Shift); }
@@ -735,7 +761,7 @@ TEST_F(OtherDevice, TheProgramsOwnReadsJudgeTheTypeReply) {
         cancel_brakes();
         EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
         EXPECT_EQ(image_reads(), 0);
-        EXPECT_EQ(s.link.current_type_reply, QLatin1String(shown));
+        EXPECT_EQ(s.writing.shown_decoder.type_reply, QLatin1String(shown));
     }
     // A read after a dialog, and the write-back answered "No".
     read("14");
@@ -755,7 +781,7 @@ TEST_F(OtherDevice, TheProgramsOwnReadsJudgeTheTypeReply) {
     EXPECT_EQ(s.files.list_file_path, path);
     EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
     EXPECT_EQ(s.cv_table.cell(3, 15), QStringLiteral("17"));
-    EXPECT_EQ(s.link.current_type_reply, QStringLiteral("14"));
+    EXPECT_EQ(s.writing.shown_decoder.type_reply, QStringLiteral("14"));
 }
 
 // When the read after a new turnout kind finds another device, the correction does not start for the
@@ -820,18 +846,8 @@ TEST_F(OtherDevice, TheTurnoutCorrectionWaitsForTheModuleThatTookTheKind) {
         for (const auto& [cv, value] : std::map<int, int>{{30, 1}, {31, 1}, {39, 3}, {40, 5}, {41, 6}})
             module.write_cv(cv, value);
         read_connected();
-        const QString path = save_list(QStringLiteral("module-%1.txt").arg(QLatin1String(w.written)));
-        TextReadResult saved = read_text_lines(path);
-        ASSERT_TRUE(saved.ok);
-        for (QString& l : saved.lines) {
-            QStringList fields = l.split(u';');
-            if (fields.size() < 4) continue;
-            if (fields[0] == u"1") fields[3].prepend(QStringLiteral("DE05-VU ")); // the module's mark
-            if (const auto it = w.values.find(fields[0].toInt()); it != w.values.end())
-                fields[1] = it->second;
-            l = fields.join(u';');
-        }
-        ASSERT_TRUE(write_text_lines(path, saved.lines).ok);
+        const QString path =
+            save_module_list(QStringLiteral("module-%1.txt").arg(QLatin1String(w.written)), w.values);
         open_list(path, true);
         unit->clear_received();
         unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
@@ -889,12 +905,7 @@ TEST_F(OtherDevice, TheServoChainEndsWhereItsReadIsRefused) {
 TEST_F(OtherDevice, ARefusedReadTellsUnlessTheSameActionSaidSo) {
     read("27");
     const QString path = save_list(QStringLiteral("vm07.txt"));
-    put_behind_the_unit("28");
-    editor->select_cv_index(29);
-    prompts.clear();
-    prompts.expect_answer(Answer::Ok); // the matching decoder, please
-    form->Einzelne_speichern->click();
-    ASSERT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+    single_write_into_a_vm08();
     // The user reads the VM08, opens the VM07's list again, and closes a dialog.
     read_connected();
     open_list(path, true);
@@ -903,6 +914,242 @@ TEST_F(OtherDevice, ARefusedReadTellsUnlessTheSameActionSaidSo) {
     prompts.expect_answer(Answer::Ok);
     cancel_brakes();
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+    EXPECT_EQ(image_reads(), 0);
+}
+
+// A VM04 of the other generation (the same type number, another type reply) behind the unit takes no
+// write meant for the one shown, whatever writes it, both ways: it is refused as another device is, what
+// was typed still waits and shows so, and the list saved holds what the device shown holds.
+TEST_F(OtherDevice, TheOtherVm04GenerationTakesNoWriteMeantForTheOneShown) {
+    const std::pair<const char*, const char*> pairs[] = {{"14", "04"}, {"04", "14"}};
+    const struct {
+        const char* what;
+        int cv;
+        bool typed; // the value is typed in the main window (else the dialog's field takes it)
+        std::function<void(const QString& value)> write;
+    } paths[] = {
+        {"single write", 3, true,
+         [this](const QString&) {
+             editor->select_cv_index(2);
+             form->Einzelne_speichern->click();
+         }},
+        {"write-all", 3, true, [this](const QString&) { editor->Alle_speichern_Click(); }},
+        {"brake dialog", 48, false,
+         [this](const QString& value) {
+             ModalAnswerer<Bremsen> save([value](Bremsen& d) {
+                 d.Text1->setText(value);
+                 d.OKButton->click();
+                 d.CancelButton->click();
+             });
+             run_launcher(s, QStringLiteral("mnu_bremsen"));
+             EXPECT_EQ(save.count, 1);
+         }},
+    };
+    for (const auto& [shown, behind] : pairs) {
+        for (const auto& p : paths) {
+            SCOPED_TRACE(std::string(shown) + " shown, " + behind + " behind, " + p.what);
+            read(shown);
+            const QString path =
+                save_list(QStringLiteral("vm04-%1-%2.txt").arg(QLatin1String(shown), p.what));
+            const QString held = s.cv_table.cell(p.cv, 2);
+            const QString value = held == u"17" ? QStringLiteral("18") : QStringLiteral("17");
+            if (p.typed) type_value(p.cv, value);
+            put_behind_the_unit(behind);
+            unit->clear_received();
+            prompts.clear();
+            prompts.expect_answer(Answer::Ok); // the matching decoder, please
+            p.write(value);
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
+            EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+            EXPECT_TRUE(unit->device().written_cvs.empty());
+            EXPECT_EQ(image_reads(), 0);
+            EXPECT_EQ(s.cv_table.cell(p.cv, 2), held);
+            if (p.typed) {
+                EXPECT_EQ(s.cv_table.cell(p.cv, 15), value);
+                const QStringList lines = s.main_list.stringList();
+                const QString line = lines.value(cv_line_index(lines, p.cv));
+                EXPECT_TRUE(line.endsWith(u'[' + value + u']')) << line.toStdString();
+                prompts.expect_answer(Answer::No); // save without what waits
+            }
+            prompts.expect_answer(Answer::Yes); // replace the file
+            lists->mnu_save_Click();
+            EXPECT_TRUE(file_line(path, p.cv).startsWith(QStringLiteral("%1;%2;").arg(p.cv).arg(held)))
+                << file_line(path, p.cv).toStdString();
+            EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+            s.cv_table.set(p.cv, 15, QString()); // the next case starts from a read with nothing waiting
+        }
+    }
+}
+
+// The write-back of a VM04's own list with the other generation swapped in after its first write: the
+// rest goes into no other decoder, is named and still waits, no read follows, and the list stays.
+TEST_F(OtherDevice, AWriteBackStopsWhereTheOtherVm04GenerationComesIn) {
+    const std::pair<const char*, const char*> pairs[] = {{"14", "04"}, {"04", "14"}};
+    for (const auto& [shown, behind] : pairs) {
+        SCOPED_TRACE(std::string(shown) + " shown, " + behind + " behind");
+        read(shown);
+        const QString path = save_list(QStringLiteral("vm04-%1.txt").arg(QLatin1String(shown)));
+        open_list(path);
+        const auto other = [this](int cv) {
+            return QString::number(s.cv_table.cell(cv, 2).toInt() == 17 ? 18 : 17);
+        };
+        const QString cv3 = other(3), cv4 = other(4);
+        type_value(3, cv3);
+        type_value(4, cv4);
+        unit->clear_received();
+        unit->swap_after_writes(1, *sim::Device::make(QLatin1String(behind)));
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // another device answers now
+        prompts.expect_answer(Answer::Ok); // what was left
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
+        EXPECT_FALSE(editor->Alle_speichern_Click());
+        EXPECT_EQ(choose.count, 0);
+        EXPECT_EQ(frames(), QStringList{QStringLiteral("3=") + cv3});
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+        EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m766"), QStringLiteral("m640 CV4")}));
+        EXPECT_EQ(image_reads(), 1); // the check's
+        EXPECT_EQ(s.files.list_file_path, path);
+        EXPECT_EQ(s.writing.write_all_mode, WriteAllMode::WriteBack);
+        EXPECT_EQ(s.cv_table.cell(3, 2), cv3);
+        EXPECT_EQ(s.cv_table.cell(4, 15), cv4);
+        s.cv_table.set(4, 15, QString());
+    }
+}
+
+// A list that names no type reply judges none: the write-back asks no type question against the reply
+// of a decoder read before the list was opened.
+TEST_F(OtherDevice, AListThatNamesNoTypeReplyIsAskedNoTypeQuestion) {
+    read("04");
+    const QString path = save_list(QStringLiteral("vm04-old.txt"));
+    // An older list: the header and rows, no footer.
+    TextReadResult saved = read_text_lines(path);
+    ASSERT_TRUE(saved.ok);
+    ASSERT_GT(saved.lines.indexOf(QStringLiteral("Ende CV")), 100);
+    ASSERT_TRUE(write_text_lines(path, saved.lines.mid(0, 101)).ok);
+    read("14");
+    open_list(path);
+    ASSERT_EQ(s.files.line_count, 101);
+    type_value(3, s.cv_table.cell(3, 2) == u"17" ? QStringLiteral("18") : QStringLiteral("17"));
+    put_behind_the_unit("04");
+    prompts.clear();
+    for (int i = 0; i < 3; ++i) // the decoder does not fit the list (the identity of the 14 read), the read
+        prompts.expect_answer(Answer::Ok);
+    ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
+    editor->Alle_speichern_Click();
+    EXPECT_EQ(prompts.messages().filter(QStringLiteral("m95")), QStringList())
+        << prompts.messages().join(" | ").toStdString();
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+}
+
+// The module taken away while a correction dialog is open: the correction's write is refused, nothing
+// more is asked or read for the module that is gone, and one box names what it still needs. So after a
+// single write of a new turnout kind, and in the write-back of a module list with that kind and its own
+// positions, which the box of what the list left names.
+TEST_F(OtherDevice, ARefusedCorrectionWriteEndsTheCorrection) {
+    for (const bool writeback : {false, true}) {
+        SCOPED_TRACE(writeback ? "write-back" : "single write");
+        sim::Device& module = connect_device(QStringLiteral("80"));
+        module.write_cv(39, 3);
+        module.write_cv(40, 5); // within kind 3, outside kind 4
+        module.write_cv(41, 6);
+        read_connected();
+        std::optional<ModalAnswerer<CV_Abfrage>> choose;
+        if (writeback) {
+            // The module's own list with the four-way kind in CV39 and positions that fit it.
+            open_list(
+                save_module_list(QStringLiteral("module-kind4.txt"), {{39, "4"}, {40, "20"}, {41, "30"}}),
+                true);
+            choose.emplace([](CV_Abfrage& d) {
+                d.Command1->click(); // all of the list
+                d.Command3->click();
+            });
+        } else {
+            type_value(39, QStringLiteral("4"));
+        }
+        unit->clear_received();
+        prompts.clear();
+        if (!writeback) prompts.expect_answer(Answer::Ok); // CV39 written
+        for (int i = 0; i < 3; ++i) // CV40 to be corrected, another device, what the module still needs
+            prompts.expect_answer(Answer::Ok);
+        ModalAnswerer<Korrektur> correction([this](Korrektur& d) {
+            put_behind_the_unit("27"); // the module is taken away
+            d.Option1[d.objectName().endsWith(u"40") ? 5 : 6]->click();
+            d.Command1->click();
+        });
+        if (writeback)
+            EXPECT_FALSE(editor->Alle_speichern_Click());
+        else
+            form->Einzelne_speichern->click();
+        EXPECT_EQ(correction.count, 1);
+        EXPECT_EQ(frames(), QStringList{QStringLiteral("39=4")});
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+        const QStringList expected =
+            writeback ? QStringList{QStringLiteral("m178"), QStringLiteral("m766"),
+                                    QStringLiteral("m640 CV40, CV41")}
+                      : QStringList{QStringLiteral("CV 39  m297"), QStringLiteral("m178"),
+                                    QStringLiteral("m766"), QStringLiteral("m768 CV40, CV41")};
+        EXPECT_EQ(prompts.messages(), expected);
+        EXPECT_EQ(image_reads(), writeback ? 2 : 1); // (the check's and) the read after the kind
+        EXPECT_EQ(s.image.decoder_type, 80);
+        EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("4"));
+        EXPECT_TRUE(prompts.all_answered());
+    }
+}
+
+// Every action the user starts counts, whatever the input: a menu entry chosen through the
+// accessibility interface (as a screen reader or voice control does), and a shortcut pressed again
+// while its modifier is held. A refused read that such an action runs tells, once.
+TEST_F(OtherDevice, EveryUserActionCountsWhateverTheInput) {
+    read("27");
+    single_write_into_a_vm08();
+
+    // The brake dialog chosen three times through the accessibility interface, and cancelled.
+    QAction* brakes = form->action(QStringLiteral("mnu_bremsen"));
+    ASSERT_TRUE(brakes && brakes->isEnabled());
+    const auto choose_accessibly = [](QAction* entry) {
+        const QList<QObject*> menus = entry->associatedObjects();
+        ASSERT_FALSE(menus.isEmpty());
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(menus.first());
+        ASSERT_NE(menu, nullptr);
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* item = menu->child(i);
+            if (item && item->object() == entry && item->actionInterface()) {
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no accessible menu item";
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // not read
+        ModalAnswerer<Bremsen> cancel([](Bremsen& d) { d.CancelButton->click(); });
+        choose_accessibly(brakes);
+        EXPECT_EQ(cancel.count, 1);
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+    }
+
+    // Ctrl+F twice with Ctrl held: the speed-step table, cancelled, each time.
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->List1->setFocus();
+    QWindow* window = form->windowHandle();
+    QTest::keyPress(window, Qt::Key_Control);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // not read
+        ModalAnswerer<Fahrstufen> cancel([](Fahrstufen& d) { d.Abbrechen->click(); });
+        form->activateWindow(); // as the window manager does when the dialog has closed
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::simulateEvent(window, true, Qt::Key_F, Qt::ControlModifier, QString(), false);
+        QTest::simulateEvent(window, false, Qt::Key_F, Qt::ControlModifier, QString(), false);
+        EXPECT_EQ(cancel.count, 1);
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m767")});
+    }
+    QTest::keyRelease(window, Qt::Key_Control);
     EXPECT_EQ(image_reads(), 0);
 }
 

@@ -35,7 +35,7 @@ class EditorSimTest : public EditorTest {
         s.services.programmer_link = &link;
         s.settings.com_port = kCom;
         s.link.decoder_type = 7;
-        s.link.current_type_reply = "27";
+        s.writing.shown_decoder.type_reply = "27";
         s.decoder.firmware_number = 7;
         s.decoder.firmware_sublevel = 3;
         s.identity.decoder_id_text = "VM07    ";
@@ -348,6 +348,7 @@ TEST_F(EditorSimTest, ModuleResetAsksNoValue) {
     for (const int type : {80, 81}) {
         unit.set_device(*sim::Device::make(QString::number(type)));
         s.link.decoder_type = type;
+        s.writing.shown_decoder.type_reply = QString::number(type);
         s.flags.dialog_writing = true;
         prompts.expect_answer(Answer::Yes); // the link's CV59 question
         prompts.expect_answer(Answer::Ok);
@@ -669,7 +670,7 @@ TEST_F(EditorSimTest, WriteBackThatWritesNothingSaysWhatHappened) {
         reads = 0;
         s.writing.write_all_mode = WriteAllMode::WriteBack; // a loaded list
         s.files.line_count = 40;
-        s.link.current_type_reply = c.shown_reply;
+        s.writing.shown_decoder.type_reply = c.shown_reply;
         s.identity.speed_range_text = c.other_range ? other_range : range;
         if (c.garbled) unit.add_fault({sim::FaultKind::garbage, sim::FaultAt::identify, 1, 0});
         for (const Answer a : c.answers)

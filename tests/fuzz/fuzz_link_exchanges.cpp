@@ -264,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static constexpr int kTypes[] = {-1, 0, 7, 8, 57, 80, 81, 3};
     s.link.decoder_type = kTypes[state & 7];
     static const char* const kReplies[] = {"", "27", "14", "A7"};
-    s.link.current_type_reply = QLatin1String(kReplies[(state >> 3) & 3]);
+    s.writing.shown_decoder.type_reply = QLatin1String(kReplies[(state >> 3) & 3]);
     s.decoder.firmware_sublevel = (state & 0x20) ? 3 : 2;
     QTimer timer1;
     timer1.setInterval(scaled_ms(kNormalTimeoutMs));

@@ -29,7 +29,7 @@ class SimLinkTest : public LinkSessionTest {
         const int type = *r.decoder_type;
         ASSERT_TRUE(image_sum_ok(r.reply, image_data_length(type)));
         auto byte = [&](int p) { return static_cast<unsigned char>(r.reply[p - 1]); };
-        s.link.type_reply = s.link.current_type_reply = QString::fromLatin1(r.identify_reply);
+        s.link.type_reply = s.writing.shown_decoder.type_reply = QString::fromLatin1(r.identify_reply);
         if (type < 80) {
             s.decoder.firmware_sublevel = byte(72);
             s.decoder.firmware_number = byte(73);

@@ -457,7 +457,7 @@ TEST_F(LinkTest, MaintenanceEntries) {
 TEST_F(LinkTest, WriteBackCheckReadsTheImage) {
     s.link.decoder_type = 7;
     s.decoder.firmware_sublevel = 3;
-    s.link.current_type_reply = "27";
+    s.writing.shown_decoder.type_reply = "27";
     s.identity.chip_is_168 = true;
     s.identity.speed_range_text = "m299";
     s.image = DecoderImage{QByteArray(1024, 'x'), 7};
@@ -509,7 +509,7 @@ TEST_F(LinkTest, WriteBackReadFailuresAreNotMismatches) {
         s.flags.serial_ok = false;
         s.writing.write_all_mode = WriteAllMode::WriteBack; // the check runs for a loaded list
         s.link.decoder_type = c.type;
-        s.link.current_type_reply = QString::fromLatin1(c.type_reply);
+        s.writing.shown_decoder.type_reply = QString::fromLatin1(c.type_reply);
         s.main_list.setStringList({"CV1  = 3", "CV2  = 4"});
         unit.on(1, c.type_reply);
         if (!c.type_reply.isEmpty()) unit.on(2, c.image);
@@ -534,27 +534,27 @@ TEST_F(LinkTest, WriteBackTypeQuestion) {
     s.identity.speed_range_text = "m298";
     const QByteArray image = with_sum(decoder_image(512, 172, 0));
 
-    s.link.current_type_reply = "24";
+    s.writing.shown_decoder.type_reply = "24";
     unit.on(1, "25").on(2, image);
     prompts.expect_answer(Answer::No);
     EXPECT_EQ(link->read_image_values(), ImageCheck::Mismatch);
     EXPECT_EQ(prompts.messages(), QStringList{crlf({"m95", "m96"})});
     EXPECT_EQ(prompts.shown().at(0).message.buttons, Buttons::YesNo);
-    EXPECT_EQ(s.link.current_type_reply, "24");
+    EXPECT_EQ(s.writing.shown_decoder.type_reply, "24");
     EXPECT_FALSE(s.flags.serial_ok);
 
     prompts.clear();
     unit.on(1, "25").on(2, image);
     prompts.expect_answer(Answer::Yes);
     EXPECT_EQ(link->read_image_values(), ImageCheck::Fits);
-    EXPECT_EQ(s.link.current_type_reply, "25");
+    EXPECT_EQ(s.writing.shown_decoder.type_reply, "25");
     EXPECT_EQ(s.link.reply_model_name, "m298");
 
     // The module fits whatever the chip flags say.
     prompts.clear();
     s.flags.serial_ok = false;
     s.link.decoder_type = 80;
-    s.link.current_type_reply = "80";
+    s.writing.shown_decoder.type_reply = "80";
     s.identity = DecoderIdentity{};
     unit.on(1, "80").on(2, image);
     EXPECT_EQ(link->read_image_values(), ImageCheck::Fits);

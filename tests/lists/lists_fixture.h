@@ -28,7 +28,7 @@ inline void read_decoder_like(Session& s, const char* standard_file, int type, i
         if (!s.cv_table.cell(cv, 1).isEmpty())
             s.cv_table.set(cv, 2, QString::number((s.cv_table.cell(cv, 3).toInt() + cv) % 256));
     s.link.decoder_type = type;
-    s.link.current_type_reply = QStringLiteral("27");
+    s.writing.shown_decoder.type_reply = QStringLiteral("27");
     s.decoder.firmware_number = firmware;
     s.decoder.image_byte_80 = image_byte_80;
     DecoderIdentity& id = s.identity;

@@ -100,7 +100,7 @@ TEST_F(ReadAllTest, StartReadsEveryDeviceWithAListing) {
         EXPECT_FALSE(s.flags.filling_fields);
         EXPECT_EQ(form->windowTitle(), "c899");
         EXPECT_EQ(form->Start->text(), "c884");
-        EXPECT_EQ(s.link.current_type_reply, QString::fromLatin1(device.type_reply));
+        EXPECT_EQ(s.writing.shown_decoder.type_reply, QString::fromLatin1(device.type_reply));
         EXPECT_EQ(form->action("mnu_read_all")->text(), " M33");
         EXPECT_TRUE(form->cursor().shape() != Qt::WaitCursor);
         EXPECT_EQ(ended, 0);
