@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
          QStringLiteral("With --then-device: KIND answers from right after the N-th acknowledged CV "
                         "write on, instead of after the first image read."),
          QStringLiteral("N")},
+        {QStringLiteral("swap-after-reads"),
+         QStringLiteral("With --then-device: KIND answers a second after the N-th image read instead of "
+                        "the first."),
+         QStringLiteral("N")},
         {QStringLiteral("pace"), QStringLiteral("Send at real 4800-baud speed (about 2 ms a byte).")},
         {QStringLiteral("com"), QStringLiteral("COM number to name in the start hint (default 1)."),
          QStringLiteral("N"), QStringLiteral("1")},
@@ -165,17 +169,26 @@ int main(int argc, char** argv) {
         unit.swap_after_writes(n, *then_device);
         then_device.reset();
     }
+    int reads_before_swap = 1;
+    if (parser.isSet(QStringLiteral("swap-after-reads"))) {
+        bool ok = false;
+        reads_before_swap = parser.value(QStringLiteral("swap-after-reads")).toInt(&ok);
+        if (!ok || reads_before_swap < 1)
+            return fail(QStringLiteral("--swap-after-reads needs a number of 1 or more"));
+        if (!then_device) return fail(QStringLiteral("--swap-after-reads needs --then-device"));
+    }
     if (then_device) {
-        QObject::connect(&unit, &SimulatedUnit::got, &unit, [&unit, &then_device](const Received& r) {
-            if (r.what != QLatin1String("ER") || !then_device) return;
-            // Once the image has gone out.
-            QTimer::singleShot(1000, &unit, [&unit, &then_device] {
-                if (!then_device) return;
-                print(QStringLiteral("velmor-sim: %1 answers from now on").arg(then_device->kind));
-                unit.set_device(*then_device);
-                then_device.reset();
+        QObject::connect(
+            &unit, &SimulatedUnit::got, &unit, [&unit, &then_device, &reads_before_swap](const Received& r) {
+                if (r.what != QLatin1String("ER") || !then_device || --reads_before_swap > 0) return;
+                // Once the image has gone out.
+                QTimer::singleShot(1000, &unit, [&unit, &then_device] {
+                    if (!then_device) return;
+                    print(QStringLiteral("velmor-sim: %1 answers from now on").arg(then_device->kind));
+                    unit.set_device(*then_device);
+                    then_device.reset();
+                });
             });
-        });
     }
     unit.set_log([](const QString& line) {
         print(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz ")) + line);

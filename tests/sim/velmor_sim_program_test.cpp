@@ -134,6 +134,27 @@ TEST(VelmorSimProgram, SwapsTheDeviceAfterTheNthWrite) {
     EXPECT_EQ(rc, 2);
 }
 
+TEST(VelmorSimProgram, SwapsTheDeviceAfterTheNthRead) {
+    RunningSim run({QStringLiteral("--device"), QStringLiteral("27"), QStringLiteral("--then-device"),
+                    QStringLiteral("80"), QStringLiteral("--swap-after-reads"), QStringLiteral("2")});
+    ASSERT_TRUE(run.up);
+    ComEnv env(run.link);
+    SimClient client(kCom);
+    ASSERT_TRUE(client.open());
+    // The first read swaps nothing; a second after the second one, the module answers.
+    EXPECT_EQ(client.exchange("ER", 1025).size(), 1025);
+    velmor::wait_seconds(1.5);
+    EXPECT_EQ(client.exchange("%", 2), QByteArray("27"));
+    EXPECT_EQ(client.exchange("ER", 1025).size(), 1025);
+    EXPECT_TRUE(
+        wait_until([&client] { return client.exchange("%", 2) == QByteArray("80"); }, kLoadedMachineMs));
+
+    int rc = -1;
+    EXPECT_TRUE(run_to_end({QStringLiteral("--swap-after-reads"), QStringLiteral("2")}, &rc)
+                    .contains(QStringLiteral("needs --then-device")));
+    EXPECT_EQ(rc, 2);
+}
+
 TEST(VelmorSimProgram, HelpListsDevicesAndFaultsAndBadInputIsRefused) {
     int rc = -1;
     const QString help = run_to_end({QStringLiteral("--help")}, &rc);
