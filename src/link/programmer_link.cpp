@@ -546,7 +546,6 @@ WriteDevice spelled_out(const Session& s, const WriteDevice& device) {
 bool device_fits(const Session& s, const WriteDevice& device, int decoder_type,
                  const QByteArray& type_reply) {
     const WriteDevice d = spelled_out(s, device);
-    if (d.target == WriteTarget::Any) return true;
     if (!d.type_reply.isEmpty() && QString::fromLatin1(type_reply) != d.type_reply) return false;
     switch (d.target) {
     case WriteTarget::Shown:

@@ -222,7 +222,7 @@ class ProgrammerLink : public QObject {
 // A vehicle decoder or a ZR module of this very type (and of this very type reply, when given).
 WriteDevice device_of_type(int decoder_type, const QString& type_reply = {});
 // The device the main window shows (of the last read, or of the list opened after it): its type, and
-// its type reply where what is shown names one of that type; with nothing shown, whatever answers.
+// its type reply where what is shown names a known one; with nothing shown, whatever answers.
 WriteDevice shown_device(const Session& s);
 // The device that writes and the reads the program runs by itself go to: the device of the
 // enclosing batch (WriteDeviceScope), else the one the window shows.

@@ -108,6 +108,10 @@ Weiche::SaveEnd Weiche::save() {
         CV39->selectAll();
         return SaveEnd::Stay;
     }
+    // The kind and its corrections are one batch for the module shown: a correction another device
+    // refuses is told as a write that stopped after the kind went in.
+    const WriteDevice shown = shown_device(s);
+    const WriteDeviceScope module(s, shown.target == WriteTarget::ZrModule ? shown : WriteDevice{target()});
     if (!write(39, *kind)) return SaveEnd::Stay;
     // The correction (and the set-up after this dialog) only for the device that took the kind.
     ReadNotice notice;

@@ -132,6 +132,14 @@ class OtherDevice : public ReadWindowFixture {
         ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
     }
 
+    // A module whose turnouts are three-way (CV39 = 3), with positions that fit no other kind, read.
+    void read_module_of_kind3() {
+        sim::Device& module = connect_device(QStringLiteral("80"));
+        module.write_cv(39, 3);
+        module.write_cv(40, 5);
+        module.write_cv(41, 6);
+        read_connected();
+    }
     // The VM08 behind the unit, a VM07 shown: its single write is refused.
     void single_write_into_a_vm08() {
         put_behind_the_unit("28");
@@ -810,11 +818,7 @@ TEST_F(OtherDevice, TheTurnoutCorrectionWaitsForTheModuleThatTookTheKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        sim::Device& module = connect_device(QStringLiteral("80"));
-        module.write_cv(39, 3);
-        module.write_cv(40, 5); // within kind 3, outside kind 4
-        module.write_cv(41, 6);
-        read_connected();
+        read_module_of_kind3();
         unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
         prompts.clear();
         prompts.expect_answer(Answer::Ok); // CV39 written
@@ -872,11 +876,7 @@ TEST_F(OtherDevice, TheTurnoutCorrectionWaitsForTheModuleThatTookTheKind) {
 // The servo chain after corrections that all went in, with a vehicle decoder swapped in just after
 // the last one: the dialog's read is refused, and the set-up for the module does not open.
 TEST_F(OtherDevice, TheServoChainEndsWhereItsReadIsRefused) {
-    sim::Device& module = connect_device(QStringLiteral("80"));
-    module.write_cv(39, 3);
-    module.write_cv(40, 5);
-    module.write_cv(41, 6);
-    read_connected();
+    read_module_of_kind3();
     unit->swap_after_writes(3, *sim::Device::make(QStringLiteral("27")));
     for (int i = 0; i < 6; ++i) // the kind written, two corrections asked and written, not read
         prompts.expect_answer(Answer::Ok);
@@ -933,7 +933,7 @@ TEST_F(OtherDevice, TheOtherVm04GenerationTakesNoWriteMeantForTheOneShown) {
              editor->select_cv_index(2);
              form->Einzelne_speichern->click();
          }},
-        {"write-all", 3, true, [this](const QString&) { editor->Alle_speichern_Click(); }},
+        {"write-all", 3, true, [this](const QString&) { form->Alle_speichern->click(); }},
         {"brake dialog", 48, false,
          [this](const QString& value) {
              ModalAnswerer<Bremsen> save([value](Bremsen& d) {
@@ -941,7 +941,7 @@ TEST_F(OtherDevice, TheOtherVm04GenerationTakesNoWriteMeantForTheOneShown) {
                  d.OKButton->click();
                  d.CancelButton->click();
              });
-             run_launcher(s, QStringLiteral("mnu_bremsen"));
+             form->action(QStringLiteral("mnu_bremsen"))->trigger();
              EXPECT_EQ(save.count, 1);
          }},
     };
@@ -1002,7 +1002,7 @@ TEST_F(OtherDevice, AWriteBackStopsWhereTheOtherVm04GenerationComesIn) {
         prompts.expect_answer(Answer::Ok); // another device answers now
         prompts.expect_answer(Answer::Ok); // what was left
         ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
-        EXPECT_FALSE(editor->Alle_speichern_Click());
+        form->Alle_speichern->click();
         EXPECT_EQ(choose.count, 0);
         EXPECT_EQ(frames(), QStringList{QStringLiteral("3=") + cv3});
         EXPECT_TRUE(unit->device().written_cvs.empty());
@@ -1035,7 +1035,7 @@ TEST_F(OtherDevice, AListThatNamesNoTypeReplyIsAskedNoTypeQuestion) {
     for (int i = 0; i < 3; ++i) // the decoder does not fit the list (the identity of the 14 read), the read
         prompts.expect_answer(Answer::Ok);
     ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
-    editor->Alle_speichern_Click();
+    form->Alle_speichern->click();
     EXPECT_EQ(prompts.messages().filter(QStringLiteral("m95")), QStringList())
         << prompts.messages().join(" | ").toStdString();
     EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
@@ -1043,53 +1043,72 @@ TEST_F(OtherDevice, AListThatNamesNoTypeReplyIsAskedNoTypeQuestion) {
 
 // The module taken away while a correction dialog is open: the correction's write is refused, nothing
 // more is asked or read for the module that is gone, and one box names what it still needs. So after a
-// single write of a new turnout kind, and in the write-back of a module list with that kind and its own
-// positions, which the box of what the list left names.
+// single write of a new turnout kind, in the turnout dialog of the servo chain (whose set-up does not
+// open), and in the write-back of a module list with that kind and its own positions, which the box of
+// what the list left names.
 TEST_F(OtherDevice, ARefusedCorrectionWriteEndsTheCorrection) {
-    for (const bool writeback : {false, true}) {
-        SCOPED_TRACE(writeback ? "write-back" : "single write");
-        sim::Device& module = connect_device(QStringLiteral("80"));
-        module.write_cv(39, 3);
-        module.write_cv(40, 5); // within kind 3, outside kind 4
-        module.write_cv(41, 6);
-        read_connected();
-        std::optional<ModalAnswerer<CV_Abfrage>> choose;
-        if (writeback) {
+    enum Path { SingleWrite, ServoChain, WriteBack };
+    const QStringList corrected_then_gone{QStringLiteral("CV 39  m297"), QStringLiteral("m178"),
+                                          QStringLiteral("m766"), QStringLiteral("m768 CV40, CV41")};
+    const struct {
+        const char* what;
+        Path path;
+        QStringList told;
+    } cases[] = {
+        {"single write", SingleWrite, corrected_then_gone},
+        {"servo chain", ServoChain, corrected_then_gone},
+        {"write-back",
+         WriteBack,
+         {QStringLiteral("m178"), QStringLiteral("m766"), QStringLiteral("m640 CV40, CV41")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read_module_of_kind3();
+        if (c.path == WriteBack) {
             // The module's own list with the four-way kind in CV39 and positions that fit it.
             open_list(
                 save_module_list(QStringLiteral("module-kind4.txt"), {{39, "4"}, {40, "20"}, {41, "30"}}),
                 true);
-            choose.emplace([](CV_Abfrage& d) {
-                d.Command1->click(); // all of the list
-                d.Command3->click();
-            });
-        } else {
+        } else if (c.path == SingleWrite) {
             type_value(39, QStringLiteral("4"));
         }
         unit->clear_received();
         prompts.clear();
-        if (!writeback) prompts.expect_answer(Answer::Ok); // CV39 written
-        for (int i = 0; i < 3; ++i) // CV40 to be corrected, another device, what the module still needs
+        for (qsizetype i = 0; i < c.told.size(); ++i)
             prompts.expect_answer(Answer::Ok);
         ModalAnswerer<Korrektur> correction([this](Korrektur& d) {
             put_behind_the_unit("27"); // the module is taken away
             d.Option1[d.objectName().endsWith(u"40") ? 5 : 6]->click();
             d.Command1->click();
         });
-        if (writeback)
-            EXPECT_FALSE(editor->Alle_speichern_Click());
-        else
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+            d.Command1->click(); // all of the list
+            d.Command3->click();
+        });
+        ModalAnswerer<Weiche> kind([](Weiche& d) {
+            d.Wert0[4]->click();
+            d.Command1->click();
+        });
+        ModalAnswerer<Servo_Setup> setup([](Servo_Setup& d) { d.reject(); });
+        switch (c.path) {
+        case SingleWrite:
             form->Einzelne_speichern->click();
+            break;
+        case ServoChain:
+            form->action(QStringLiteral("mnu_RCV_weiche"))->trigger();
+            EXPECT_EQ(kind.count, 1);
+            break;
+        case WriteBack:
+            form->Alle_speichern->click();
+            EXPECT_EQ(choose.count, 1);
+            break;
+        }
         EXPECT_EQ(correction.count, 1);
+        EXPECT_EQ(setup.count, 0);
         EXPECT_EQ(frames(), QStringList{QStringLiteral("39=4")});
         EXPECT_TRUE(unit->device().written_cvs.empty());
-        const QStringList expected =
-            writeback ? QStringList{QStringLiteral("m178"), QStringLiteral("m766"),
-                                    QStringLiteral("m640 CV40, CV41")}
-                      : QStringList{QStringLiteral("CV 39  m297"), QStringLiteral("m178"),
-                                    QStringLiteral("m766"), QStringLiteral("m768 CV40, CV41")};
-        EXPECT_EQ(prompts.messages(), expected);
-        EXPECT_EQ(image_reads(), writeback ? 2 : 1); // (the check's and) the read after the kind
+        EXPECT_EQ(prompts.messages(), c.told);
+        EXPECT_EQ(image_reads(), c.path == WriteBack ? 2 : 1); // (the check's and) the read after the kind
         EXPECT_EQ(s.image.decoder_type, 80);
         EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("4"));
         EXPECT_TRUE(prompts.all_answered());

@@ -109,38 +109,36 @@ TEST(VelmorSimProgram, FaultAndPacingFromTheCommandLine) {
         QString::fromLocal8Bit(sim.readAllStandardOutput()).contains(QStringLiteral("4800-baud pacing")));
 }
 
+// A VM07 behind the unit that a module replaces as `option` N says, and a client of the unit.
+struct SwappingSim {
+    SwappingSim(const char* option, const char* n)
+        : run({QStringLiteral("--device"), QStringLiteral("27"), QStringLiteral("--then-device"),
+               QStringLiteral("80"), QLatin1String(option), QLatin1String(n)}),
+          env(run.link) {
+        ready = run.up && client.open();
+    }
+    RunningSim run;
+    ComEnv env;
+    SimClient client{kCom};
+    bool ready = false; // serving, and the client's port open
+};
+
 TEST(VelmorSimProgram, SwapsTheDeviceAfterTheNthWrite) {
-    RunningSim run({QStringLiteral("--device"), QStringLiteral("27"), QStringLiteral("--then-device"),
-                    QStringLiteral("80"), QStringLiteral("--swap-after-writes"), QStringLiteral("1")});
-    ASSERT_TRUE(run.up);
-    ComEnv env(run.link);
-    SimClient client(kCom);
-    ASSERT_TRUE(client.open());
+    SwappingSim sim("--swap-after-writes", "1");
+    ASSERT_TRUE(sim.ready);
+    SimClient& client = sim.client;
     // An image read swaps nothing; the first acknowledged write does.
     EXPECT_EQ(client.exchange("ER", 1025).size(), 1025);
     EXPECT_EQ(client.exchange("%", 2), QByteArray("27"));
     EXPECT_EQ(client.exchange("EWS", 1), QByteArray(1, 6));
     EXPECT_EQ(client.exchange(QByteArray("\x02\x15\x17", 3), 1), QByteArray(1, 6));
     EXPECT_EQ(client.exchange("%", 2), QByteArray("80"));
-
-    int rc = -1;
-    EXPECT_TRUE(run_to_end({QStringLiteral("--swap-after-writes"), QStringLiteral("1")}, &rc)
-                    .contains(QStringLiteral("needs --then-device")));
-    EXPECT_EQ(rc, 2);
-    EXPECT_TRUE(run_to_end({QStringLiteral("--then-device"), QStringLiteral("80"),
-                            QStringLiteral("--swap-after-writes"), QStringLiteral("0")},
-                           &rc)
-                    .contains(QStringLiteral("1 or more")));
-    EXPECT_EQ(rc, 2);
 }
 
 TEST(VelmorSimProgram, SwapsTheDeviceAfterTheNthRead) {
-    RunningSim run({QStringLiteral("--device"), QStringLiteral("27"), QStringLiteral("--then-device"),
-                    QStringLiteral("80"), QStringLiteral("--swap-after-reads"), QStringLiteral("2")});
-    ASSERT_TRUE(run.up);
-    ComEnv env(run.link);
-    SimClient client(kCom);
-    ASSERT_TRUE(client.open());
+    SwappingSim sim("--swap-after-reads", "2");
+    ASSERT_TRUE(sim.ready);
+    SimClient& client = sim.client;
     // The first read swaps nothing; a second after the second one, the module answers.
     EXPECT_EQ(client.exchange("ER", 1025).size(), 1025);
     velmor::wait_seconds(1.5);
@@ -148,11 +146,25 @@ TEST(VelmorSimProgram, SwapsTheDeviceAfterTheNthRead) {
     EXPECT_EQ(client.exchange("ER", 1025).size(), 1025);
     EXPECT_TRUE(
         wait_until([&client] { return client.exchange("%", 2) == QByteArray("80"); }, kLoadedMachineMs));
+}
 
-    int rc = -1;
-    EXPECT_TRUE(run_to_end({QStringLiteral("--swap-after-reads"), QStringLiteral("2")}, &rc)
-                    .contains(QStringLiteral("needs --then-device")));
-    EXPECT_EQ(rc, 2);
+TEST(VelmorSimProgram, ASwapNeedsItsDeviceAndACount) {
+    const struct {
+        QStringList args;
+        const char* said;
+    } refused[] = {
+        {{QStringLiteral("--swap-after-writes"), QStringLiteral("1")}, "needs --then-device"},
+        {{QStringLiteral("--then-device"), QStringLiteral("80"), QStringLiteral("--swap-after-writes"),
+          QStringLiteral("0")},
+         "1 or more"},
+        {{QStringLiteral("--swap-after-reads"), QStringLiteral("2")}, "needs --then-device"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.args.join(u' ').toStdString());
+        int rc = -1;
+        EXPECT_TRUE(run_to_end(r.args, &rc).contains(QLatin1String(r.said)));
+        EXPECT_EQ(rc, 2);
+    }
 }
 
 TEST(VelmorSimProgram, HelpListsDevicesAndFaultsAndBadInputIsRefused) {
