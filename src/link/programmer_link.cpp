@@ -448,9 +448,10 @@ WriteStatus ProgrammerLink::write_cv(int value) {
 
     switch (r.status) {
     case ExchangeStatus::OtherDevice:
-        tell_other_device(s_, device, write_device_ && scope_written_ > 0);
-        // Nothing was tried for this CV: the single-write button keeps the CV the window shows.
+        // Nothing was tried for this CV: the buttons no longer say it is being written while the box
+        // tells why, and the single-write button keeps the CV the window shows.
         restore_after_frame();
+        tell_other_device(s_, device, write_device_ && scope_written_ > 0);
         return WriteStatus::OtherDevice;
     case ExchangeStatus::Busy:
     case ExchangeStatus::PortFailed:

@@ -957,7 +957,9 @@ TEST_F(OtherDevice, TheOtherVm04GenerationTakesNoWriteMeantForTheOneShown) {
             put_behind_the_unit(behind);
             unit->clear_received();
             prompts.clear();
-            prompts.expect_answer(Answer::Ok); // the matching decoder, please
+            // The matching decoder, please; meanwhile no button says that a CV is being written.
+            prompts.expect_answer(Answer::Ok,
+                                  [this] { EXPECT_EQ(form->Alle_speichern->text(), write_all_caption(s)); });
             p.write(value);
             EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m215")});
             EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
