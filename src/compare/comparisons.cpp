@@ -162,7 +162,7 @@ std::optional<QString> decoder_list_refusal(const Session& s, const VehicleListF
     }
     // Lists of the ZR module carry no speed range.
     if (f.decoder_type < 80 && id.speed_range_text != f.speed_range_text) return joined(s, {165, 164});
-    if (s.writing.shown_decoder.type_reply != f.type_reply) return joined(s, {166, 164});
+    if (s.link.current_type_reply != f.type_reply) return joined(s, {166, 164});
     return std::nullopt;
 }
 
@@ -208,8 +208,8 @@ QString standard_entry_file(StandardEntry entry, int language) {
 
 std::optional<QString> standard_model_refusal(const Session& s, StandardEntry entry) {
     const EntryRow& row = entry_row(entry);
-    // The type reply of the data the main window holds: a read's, or an opened list's.
-    const std::optional<int> code = type_reply_code(s.writing.shown_decoder.type_reply);
+    // The type reply of the last read or of the last list opened with a footer.
+    const std::optional<int> code = type_reply_code(s.link.current_type_reply);
     for (int required : row.reply_codes)
         if (code == required) return std::nullopt;
     return s.message_text(175) + kCrLf + kCrLf + s.message_text(176) + QLatin1String(row.model_word) + kCrLf +

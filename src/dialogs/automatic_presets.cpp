@@ -87,7 +87,6 @@ void load_automatic_preset(Hauptform& form, const PresetRow& row) {
     // Without its preset list nothing would be loaded: the model's identity must not be put on
     // the list left from before.
     if (!action_1(s, preset_file(row, record.variant))) return;
-    window_replaced(s);
 
     s.preset.decoder_code = QLatin1String(row.decoder_code);
     s.flags.dialog_cancelled = false;

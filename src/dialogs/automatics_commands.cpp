@@ -24,8 +24,7 @@ void clear_automatic(Hauptform& form, int question, bool reread) {
     if (!p || p->message(text, Buttons::YesNo) != Answer::Yes) return;
     const WriteStatus status = write_dialog_cv(s, 111, 0, WriteTarget::ReadDecoder);
     if (another_device_answered(status)) return; // the user has been told: nothing is written
-    // The table and the list show 0 only once the decoder holds it.
-    if (status == WriteStatus::Written) record_written_value(s, 111, 0, form.List1);
+    if (status == WriteStatus::Written) select_cv_line(s, 111, form.List1);
     if (reread) s.read_all_cvs();
 }
 

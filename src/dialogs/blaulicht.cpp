@@ -307,9 +307,9 @@ bool Blaulicht::write_lights(const std::vector<CvWrite>& writes) {
     Session& s = s_;
     WriteRun run;
     {
-        // The tables are left to the re-read after the dialog; the preview keeps blinking.
+        // The preview keeps blinking.
         const Saving during(*this);
-        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this, .record = false});
+        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this});
     }
     report_failed_writes(s, run, writes);
     return run.complete();

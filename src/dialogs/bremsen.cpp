@@ -295,10 +295,9 @@ void Bremsen::OKButton_Click() {
     writes.back().pause_seconds = 0.0; // 0.1 s after each write but the last
     WriteRun run;
     {
-        // No field or menu may change while the writes wait for the unit. The values come back
-        // through the re-read after the dialog.
+        // No field or menu may change while the writes wait for the unit.
         const Saving during(*this);
-        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this, .record = false});
+        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this});
     }
     // Stopped at a write not taken: what is left is named, and the dialog stays open to try again.
     if (!run.complete()) {

@@ -124,14 +124,10 @@ void Lichtfunktion::Command2_Click() {
     writes.back().pause_seconds = 0.0; // 0.1 s between two writes
     WriteRun run;
     {
-        // The tables are left to the re-read after the dialog.
         const Saving during(*this);
-        run = write_cv_sequence(s_, writes,
-                                {.pause_seconds = 0.1,
-                                 .busy_widget = this,
-                                 .target = target(),
-                                 .record = false,
-                                 .confirm_each = true});
+        run = write_cv_sequence(
+            s_, writes,
+            {.pause_seconds = 0.1, .busy_widget = this, .target = target(), .confirm_each = true});
     }
     if (!run.complete()) {
         // After writes that went in, what was left is named.

@@ -81,7 +81,7 @@ void TSOP::Command2_Click() {
     }
     const int cv21 = with_ir_source(current_value(s, 21).value_or(0), *chosen_);
     if (!write_one(s, 21, cv21)) return;
-    record_written_value(s, 21, cv21, main_list_);
+    select_cv_line(s, 21, main_list_);
     accept();
 }
 

@@ -48,10 +48,7 @@ CvEditor::BatchEnd CvEditor::batch_end(WriteStatus status) {
 WriteStatus CvEditor::write(int cv, int value) {
     s_.current_cv = cv;
     ProgrammerLink* link = s_.services.programmer_link;
-    const WriteStatus status = link ? link->write_cv(value) : WriteStatus::PortFailed;
-    // What the decoder took no longer waits, whatever the read after it shows.
-    if (written(status)) record_written_value(s_, cv, value);
-    return status;
+    return link ? link->write_cv(value) : WriteStatus::PortFailed;
 }
 
 bool CvEditor::shown_device_answers() {
@@ -398,11 +395,18 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     s.flags.serial_ok = false;
     const ImageCheck check = link ? link->read_image_values() : ImageCheck::ReadFailed;
     f_.unsetCursor();
+    // The decoder the check read, where the user took it although it gives another type reply: the
+    // batch's closing read reads it, whether or not it fits the list.
+    const auto taken_decoder = [&s] {
+        return device_of_type(s.link.writeback_image.decoder_type,
+                              s.writing.model_list_shown ? QString() : s.link.type_reply);
+    };
     if (!s.flags.serial_ok) {
         // A read that failed (time-out, wrong sum, port busy) or another device answering was
         // reported by the link; only a decoder that was read and does not fit gets the mismatch
         // message.
         if (check == ImageCheck::Mismatch) message(mismatch_message(s));
+        if (check == ImageCheck::Mismatch && s.link.other_reply_taken) device.emplace(s, taken_decoder());
         f_.Alle_speichern->setText(write_all_caption(s));
         f_.Alle_speichern->setEnabled(true);
         if (check == ImageCheck::Mismatch) return BatchEnd::Mismatch;
@@ -412,8 +416,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     // The decoder that fits (the user may have taken one of another type reply): every write of the
     // batch and the reads after them go to that decoder, of its type and type reply (a model's list
     // names no decoder: its type alone decides), none to one swapped in meanwhile.
-    device.emplace(s, device_of_type(s.link.writeback_image.decoder_type,
-                                     s.writing.model_list_shown ? QString() : s.link.type_reply));
+    device.emplace(s, taken_decoder());
     // The decoder fits the list: what waits to be written goes in first, then the list's choice.
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);
@@ -476,7 +479,6 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         if (i == 40) writeback_cv40 = v;
         if (i == 41) writeback_cv41 = v;
         to_write[i].clear();
-        s.cv_table.set(i, 15, QString());
         if (s.current_cv == 39) {
             // The correction and the rest of the list go only into the device that took CV39; what the
             // list still had to write is named with the rest of it.

@@ -426,7 +426,6 @@ void Hauptform::mnu_clear_Click() {
     Grenzwert->setEnabled(false);
     CV_Wert->setReadOnly(true);
     session_.main_list.setStringList({});
-    window_replaced(session_);
     for (QLabel* l : {Programm_Kennung, CV_Zeile}) {
         l->setText(QString());
         l->setVisible(false);

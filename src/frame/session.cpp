@@ -142,14 +142,9 @@ QString shown_type_reply(const Session& s) {
     return decoder_type_from_reply(reply) ? reply : QString();
 }
 
-void window_replaced(Session& s) {
-    s.link.written_unread.clear();
-}
-
 void show_decoder(Session& s, const DecoderKey& key, bool model_list) {
     s.writing.shown_decoder = key;
     s.writing.model_list_shown = model_list;
-    window_replaced(s);
 }
 
 bool value_waits(const CvTable& t, int cv) {

@@ -309,10 +309,13 @@ struct LinkState {
     bool ram_tables_read = false;     // ram_reply holds the stored speed tables of the battery decoder listed
     DecoderValueTable decoder_values; // filled by the write-back check
     DecoderImage writeback_image;     // the image the write-back check accepted, with its type
-    QString reply_model_name;         // generation text of the decoder the check identified
-    // (CV, value) of the writes the device shown took while the window showed it, since its last
-    // read, in order; forgotten when what the window shows is replaced (window_replaced).
-    std::vector<std::pair<int, int>> written_unread;
+    // The write-back check's decoder answered with another type reply than the data shown, and the
+    // user took it ("Yes"): that batch, through its closing read, goes into it.
+    bool other_reply_taken = false;
+    QString reply_model_name; // generation text of the decoder the check identified
+    // The type reply of the last read or of the last saved list opened with a footer; a model's
+    // standard list or a list without a footer leaves it. The comparisons judge it.
+    QString current_type_reply;
 };
 
 // The comparison against the main window's values: the file the last comparison read. Every
@@ -408,11 +411,8 @@ bool has_unwritten_values(const Session& s);
 // dropped (message text 746), when it dropped any.
 void tell_dropped_waiting(const Session& s, int count);
 
-// What the window shows is replaced (a read, a list, a standard list, Clear display): what went
-// into a device before is forgotten, so nothing of it can show as written in what is shown now.
-void window_replaced(Session& s);
 // The window shows the values of the decoder `key` names from here on (model_list: a model's
-// standard list, which names no decoder); what it showed is replaced.
+// standard list, which names no decoder).
 void show_decoder(Session& s, const DecoderKey& key, bool model_list = false);
 
 // Nothing has been read from a decoder in this session: the state the list loaders' guard

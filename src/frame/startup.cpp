@@ -103,6 +103,7 @@ void Hauptform::Form_Load() {
     action(QStringLiteral("mnu_vergleichen"))->setVisible(false);
     s.files.list_file_path.clear();
     s.writing.shown_decoder.type_reply.clear();
+    s.link.current_type_reply.clear();
     s.flags.speed_preset_applied = false;
     s.flags.edit_events_enabled = true;
     s.flags.list_rebuilding = false;

@@ -29,7 +29,7 @@ WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& de
     return link ? link->write_cv(value) : WriteStatus::PortFailed;
 }
 
-void record_written_value(Session& s, int cv, int value, QListView* list) {
+void record_written_value(Session& s, int cv, int value) {
     const QString text = QString::number(value);
     s.cv_table.set(cv, 2, text);
     // The decoder holds it: nothing waits for this CV, whatever a read after it shows.
@@ -39,7 +39,10 @@ void record_written_value(Session& s, int cv, int value, QListView* list) {
     show_written_value(s, lines, cv, text);
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i] != before[i]) s.main_list.setData(s.main_list.index(i), lines[i]);
-    const int index = cv_line_index(lines, cv);
+}
+
+void select_cv_line(const Session& s, int cv, QListView* list) {
+    const int index = cv_line_index(s.main_list.stringList(), cv);
     if (list && index >= 0) list->setCurrentIndex(s.main_list.index(index));
 }
 
@@ -104,7 +107,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
             break;
         }
         ++run.written;
-        if (options.record) record_written_value(s, w.cv, w.value, options.list);
+        select_cv_line(s, w.cv, options.list);
         const double pause = w.pause_seconds.value_or(options.pause_seconds);
         if (pause > 0) wait_seconds(pause);
     }

@@ -21,10 +21,13 @@ std::optional<int> current_value(const Session& s, int cv);
 // Written only when the unit acknowledged it (the link has told the user why not otherwise).
 WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device = {});
 
-// After an acknowledged write: the value into column 2 of the CV's row, nothing waiting for it in
-// column 15, and its main-list lines (found by the exact CV number, and a speed step's lines)
-// showing it unmarked; the CV's line is selected in list, when given.
-void record_written_value(Session& s, int cv, int value, QListView* list = nullptr);
+// After a write the device shown took (the link calls it for every such write): the value into
+// column 2 of the CV's row, nothing waiting for it in column 15, and its main-list lines (found by
+// the exact CV number, and a speed step's lines) showing it unmarked.
+void record_written_value(Session& s, int cv, int value);
+
+// Selects the main-list line of CV cv (found by the exact CV number) in list, where there is one.
+void select_cv_line(const Session& s, int cv, QListView* list);
 
 struct CvWrite {
     constexpr CvWrite(int cv_number = 0, int cv_value = 0, std::optional<double> pause = std::nullopt)
@@ -81,13 +84,12 @@ struct WriteSequenceOptions {
     QListView* list = nullptr;      // the main list view, to select each written line
     // Checked at each write: by default, writes go only into a decoder of the type read.
     WriteTarget target = WriteTarget::ReadDecoder;
-    bool record = true;                            // false: the tables are left to the read after the dialog
     bool confirm_each = false;                     // true: the link confirms each write itself
     std::function<void(int cv)> before_write = {}; // told each CV just before its write
 };
 
-// Writes in order without a confirmation per write and records each acknowledged value
-// (record_written_value). Writes nothing unless the target answers, and stops where another device
+// Writes in order without a confirmation per write, selecting each written CV's line in the list
+// given. Writes nothing unless the target answers, and stops where another device
 // answers in its place. Stops at the first write the unit does not acknowledge; the link has told
 // the user why. A sequence asked for while another
 // runs, or while the unit is busy, sends nothing and fails at its first CV.

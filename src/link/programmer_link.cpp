@@ -489,8 +489,11 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     }
 
     if (write_device_) ++scope_written_;
-    // Shown as written should a read of the device meant find another one in its place.
-    if (judged) s_.link.written_unread.emplace_back(cv, value);
+    // What the device shown took shows as written at once, whatever follows (a read, a refusal, or
+    // nothing); what another device took is not the window's value. A read shows what it reads.
+    if (s_.read_all.depth == 0 &&
+        device_fits(s_, shown_device(s_), r.decoder_type.value_or(s_.link.decoder_type), r.identify_reply))
+        record_written_value(s_, cv, value);
     restore_after_frame();
     if (cv == 59) {
         message(is_zr_module(s_.link.decoder_type) ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
@@ -669,6 +672,7 @@ ImageCheck ProgrammerLink::read_image_values() {
     // Nothing of an earlier check may pass for this decoder's values.
     s_.link.decoder_values.fill(QString());
     s_.link.writeback_image = DecoderImage{};
+    s_.link.other_reply_taken = false;
 
     // The device is judged on its identification, before its image is asked for: a model's
     // standard list names no decoder, so a decoder of its type takes it and no other; other data
@@ -709,11 +713,12 @@ ImageCheck ProgrammerLink::read_image_values() {
     }
 
     // Asked against the type reply of what is shown, where it names one; the read after "No" judges
-    // the same reply, so it reads no decoder that gives another.
+    // the same reply, so it reads no decoder that gives another. "Yes" takes the decoder for this
+    // batch only: the window judges its own data's decoder until it shows another.
     const QString shown_reply = shown_type_reply(s_);
     if (!shown_reply.isEmpty() && shown_reply != s_.link.type_reply) {
         if (ask(msg(95) + kCrLf + msg(96)) != Answer::Yes) return ImageCheck::Mismatch;
-        s_.writing.shown_decoder.type_reply = s_.link.type_reply;
+        s_.link.other_reply_taken = true;
     }
     if (type == 80) {
         s_.flags.serial_ok = true;

@@ -107,9 +107,12 @@ bool SavedLists::unwritten_values_settled() {
         s.message_text(641) + kCrLf + s.message_text(998) + kCrLf + kCrLf + s.message_text(999);
     switch (p->message(question, Buttons::YesNoCancel, Icon::None, kAppTitle)) {
     case Answer::Yes: {
-        // Saved only when everything was written; otherwise the values stay for another try.
+        // Saved only when everything was written; otherwise the values stay for another try, and
+        // the user learns that the list was not saved.
         CvEditor* editor = form_.findChild<CvEditor*>();
-        return editor && editor->Alle_speichern_Click() && !has_unwritten_values(s);
+        if (editor && editor->Alle_speichern_Click() && !has_unwritten_values(s)) return true;
+        message(s.message_text(769));
+        return false;
     }
     case Answer::No:
         return true;

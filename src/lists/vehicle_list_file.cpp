@@ -336,6 +336,7 @@ void commit_vehicle_list(Session& s, const VehicleList& list) {
     id.identity_line4 = f.identity_line4;
     id.identity_stamp = f.identity_stamp;
     s.link.decoder_type = f.decoder_type;
+    s.link.current_type_reply = f.type_reply;
     if (f.chip_is_328) {
         id.chip_is_328 = *f.chip_is_328;
         id.chip_is_168 = !*f.chip_is_328;

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
-#include <map>
 #include <utility>
 
 namespace velmor {
@@ -162,21 +161,12 @@ void ReadAll::abandon() {
     form_.mnu_clear_Click();
 }
 
-// Another device answers than the one meant: nothing is read. What the device shown took while the
-// window showed it shows as written (not over a value the user has entered since), and the user
-// learns why the window did not change (unless this action has said so) and what the device meant
-// still needs.
+// Another device answers than the one meant: nothing is read (what the device shown took shows as
+// written already). The user learns why the window did not change (unless this action has said so)
+// and what the device meant still needs.
 void ReadAll::not_read(const std::optional<ReadNotice>& notice) {
     Session& s = s_;
     s.read_all.other_device = true;
-    std::map<int, int> taken; // the last value each CV took
-    for (const auto& [cv, value] : std::exchange(s.link.written_unread, {}))
-        taken[cv] = value;
-    for (const auto& [cv, value] : taken) {
-        const QString text = QString::number(value);
-        const bool entered_since = value_waits(s.cv_table, cv) && s.cv_table.cell(cv, 15) != text;
-        if (s.cv_table.cell(cv, 2) != text && !entered_since) record_written_value(s, cv, value);
-    }
     ProgrammerLink* link = s.services.programmer_link;
     QStringList said;
     if (notice && !notice->done.isEmpty()) said << notice->done;
@@ -396,6 +386,7 @@ void ReadAll::complete() {
     s.writing.write_all_mode = WriteAllMode::PendingValues;
     form_.Alle_speichern->setText(write_all_caption(s));
     form_.Alle_speichern->setEnabled(true);
+    s.link.current_type_reply = s.link.type_reply;
 
     if (module) {
         select_list_line(0);

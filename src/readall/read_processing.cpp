@@ -6,6 +6,7 @@
 
 #include "frame/waiting_marks.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velmor {
@@ -40,15 +41,22 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     const ListingFunction listing = listing_function(out.listing);
 
     // Values waiting to be written belong to the decoder they were entered for: another one
-    // drops them.
+    // drops them (those it holds already, such as what a batch the user let write into it put
+    // there, are not told as dropped).
     std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
+    std::vector<std::pair<int, QString>> dropped;
     DecoderKey found = image_decoder_key(image);
     found.type_reply = s.link.type_reply;
     if (!waiting.empty() && !same_decoder(s.writing.shown_decoder, found)) {
-        out.dropped_waiting = static_cast<int>(waiting.size());
-        waiting.clear();
+        dropped = std::exchange(waiting, {});
         s.flags.speed_table_changed = false;
     }
+    const auto count_dropped = [&s, &dropped, &out] {
+        out.dropped_waiting =
+            static_cast<int>(std::count_if(dropped.begin(), dropped.end(), [&s](const auto& d) {
+                return s.cv_table.cell(d.first, 2) != d.second;
+            }));
+    };
     show_decoder(s, found);
     // The table holds this read's values only: nothing an earlier read, list or write left there
     // (a copy as read or as written either) can become a value to write.
@@ -68,6 +76,7 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         const bool was_in_listing = s.read_all.in_listing;
         s.read_all.in_listing = true;
         out.window.push_back(listing(s, image, chooser_count));
+        count_dropped();
         keep_waiting(s, waiting);
         if (!out.window.back().failure) mark_waiting_values(s);
         s.read_all.in_listing = was_in_listing;
@@ -81,7 +90,10 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
             return out;
         }
     }
-    if (!listing) keep_waiting(s, waiting);
+    if (!listing) {
+        count_dropped();
+        keep_waiting(s, waiting);
+    }
     out.window.push_back(menus_after_listing(type, s.decoder.firmware_number));
 
     QStringList lines = s.main_list.stringList();

@@ -64,7 +64,7 @@ class CompareTest : public ::testing::Test {
         for (int cv = 1; cv <= 182; ++cv)
             s.cv_table.set(cv, 2, QString::number(cv % 256));
         s.link.decoder_type = 7;
-        s.writing.shown_decoder.type_reply = QStringLiteral("27");
+        s.link.current_type_reply = QStringLiteral("27");
         DecoderIdentity& id = s.identity;
         id.chip_is_328 = true;
         id.chip_code = 1;

@@ -202,7 +202,7 @@ TEST_F(SavedListTest, TheModelLineFollowsTheListsType) {
 
 TEST_F(SavedListTest, AModuleListIsListedInTheModuleRows) {
     s.link.decoder_type = 80;
-    s.writing.shown_decoder.type_reply = "80";
+    s.link.current_type_reply = "80";
     s.identity.speed_range_text = "m298";
     const QString path =
         write("zr.vmr", saved_list(176, {.type = 80, .reply = "80"}, {{16, "0"}, {100, "7"}}));
@@ -263,7 +263,7 @@ TEST_F(StandardListTest, ModelCheckAgainstTheDataInTheMainWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        s.writing.shown_decoder.type_reply = c.reply;
+        s.link.current_type_reply = c.reply;
         EXPECT_EQ(standard_model_refusal(s, c.entry), c.refusal);
     }
 }
@@ -282,12 +282,12 @@ TEST_F(StandardListTest, ComparesInTheLayoutOfTheModel) {
     s.cv_table.set(160, 2, "x");
 
     // Refused first: the window stays, nothing is compared.
-    s.writing.shown_decoder.type_reply = "28";
+    s.link.current_type_reply = "28";
     prompts.expect_answer(Answer::Ok);
     EXPECT_EQ(compare_standard_list(s, StandardEntry::VM07, width).outcome, Outcome::Failed);
     EXPECT_EQ(prompts.messages(), QStringList{"m175\r\n\r\nm176  VM07\r\nm177 = VM08"});
 
-    s.writing.shown_decoder.type_reply = "27";
+    s.link.current_type_reply = "27";
     const ComparisonView v = compare_standard_list(s, StandardEntry::VM07, width);
     ASSERT_EQ(v.outcome, Outcome::Listed);
     EXPECT_EQ(v.right_heading, "CV_Standart_vm07.txt");
@@ -305,7 +305,7 @@ TEST_F(StandardListTest, TheModelLineNamesTheListsModelOnBothSides) {
     s.services.program_folder = qEnvironmentVariable("VELMOR_DATA_DIR");
     s.settings.language = 1;
     s.link.decoder_type = 1;
-    s.writing.shown_decoder.type_reply = "25";
+    s.link.current_type_reply = "25";
     const ComparisonView v = compare_standard_list(s, StandardEntry::VM05, width);
     ASSERT_EQ(v.outcome, Outcome::Listed);
     EXPECT_EQ(v.lines.last(), col("VM05", "VM05"));
@@ -315,7 +315,7 @@ TEST_F(StandardListTest, TheModuleListInItsRowsAndAMissingFile) {
     s.services.program_folder = qEnvironmentVariable("VELMOR_DATA_DIR");
     s.settings.language = 3;
     s.link.decoder_type = 80;
-    s.writing.shown_decoder.type_reply = "80";
+    s.link.current_type_reply = "80";
     ListFiles files;
     CvTable standard;
     ASSERT_TRUE(read_cv_list_file(s.services.program_folder + "/CV_Standart_receiver_en.txt", files, standard)

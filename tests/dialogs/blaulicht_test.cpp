@@ -148,10 +148,13 @@ TEST_F(BlueLightTest, FactoryValuesOfLightThreeAreWrittenByItsSave) {
     EXPECT_EQ(held(32), 21);
     EXPECT_EQ(prompts.messages(), QStringList{"m241"});
     EXPECT_FALSE(s.flags.dialog_writing);
-    // Back to the table's values.
+    // The table shows what the decoder took, and "back" goes to it.
+    EXPECT_EQ(s.cv_table.cell(32, 2), "21");
+    EXPECT_EQ(s.cv_table.cell(33, 2), "78");
+    d.lights[2].first->setText("5");
     d.lights[2].back->click();
-    EXPECT_EQ(d.lights[2].first->text(), "0");
-    EXPECT_EQ(d.lights[2].mode, BlueMode::AlwaysOff);
+    EXPECT_EQ(d.lights[2].first->text(), "21");
+    EXPECT_EQ(d.lights[2].second->text(), "78");
 }
 
 TEST_F(BlueLightTest, SaveAllWritesEightCvsInLightOrder) {

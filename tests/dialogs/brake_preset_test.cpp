@@ -102,6 +102,7 @@ TEST_F(BrakeDialog, OkWritesTheFourCvsAndConfirmsOnlyWhatWasAcknowledged) {
 TEST_F(BrakeDialog, ARefusedWriteEndsOkWhichStaysOpenAndNamesTheCvsLeft) {
     const QStringList all = {"48=67", "52=142", "53=50", "54=100"};
     const int cvs[] = {48, 52, 53, 54};
+    const int held[] = {4, 142, 100, 200};
     for (int good = 0; good < 4; ++good) {
         SCOPED_TRACE(good);
         Bremsen b(s);
@@ -120,8 +121,9 @@ TEST_F(BrakeDialog, ARefusedWriteEndsOkWhichStaysOpenAndNamesTheCvsLeft) {
         EXPECT_TRUE(b.isVisible());
         EXPECT_TRUE(b.isEnabled());
         EXPECT_FALSE(s.flags.dialog_writing);
-        // The tables are left to the re-read that follows the dialog.
-        EXPECT_EQ(s.cv_table.cell(48, 2), QStringLiteral("4"));
+        // What went in shows as written; the rest keeps its value.
+        EXPECT_EQ(s.cv_table.cell(48, 2), good > 0 ? QStringLiteral("67") : QStringLiteral("4"));
+        EXPECT_EQ(s.cv_table.cell(cvs[good], 2), QString::number(held[good]));
     }
 }
 

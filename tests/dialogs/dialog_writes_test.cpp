@@ -75,14 +75,15 @@ TEST_F(DialogWritesTest, WritesOnlyWhenTheDeviceMeantAnswers) {
         const char* device;
         bool written;
         QStringList messages;
+        bool shown; // the device that took the writes is the one shown: the window shows them
     };
     const Case cases[] = {
-        {WriteTarget::Any, "80", true, {}},
-        {WriteTarget::ZrModule, "80", true, {}},
-        {WriteTarget::ZrModule, "27", false, {"m731"}},
-        {WriteTarget::ReadDecoder, "27", true, {}},
-        {WriteTarget::ReadDecoder, "28", false, {"m215"}},
-        {WriteTarget::ReadDecoder, "80", false, {"m215"}},
+        {WriteTarget::Any, "80", true, {}, false},
+        {WriteTarget::ZrModule, "80", true, {}, false},
+        {WriteTarget::ZrModule, "27", false, {"m731"}, false},
+        {WriteTarget::ReadDecoder, "27", true, {}, true},
+        {WriteTarget::ReadDecoder, "28", false, {"m215"}, false},
+        {WriteTarget::ReadDecoder, "80", false, {"m215"}, false},
     };
     // A type 7 decoder was read.
     s.image.decoder_type = 7;
@@ -102,7 +103,7 @@ TEST_F(DialogWritesTest, WritesOnlyWhenTheDeviceMeantAnswers) {
             << name.toStdString();
         // Another device is named once; no list of unwritten CVs follows.
         EXPECT_EQ(prompts.messages(), c.messages) << name.toStdString();
-        EXPECT_EQ(s.cv_table.cell(39, 2), c.written ? QStringLiteral("3") : QStringLiteral("0"))
+        EXPECT_EQ(s.cv_table.cell(39, 2), c.shown ? QStringLiteral("3") : QStringLiteral("0"))
             << name.toStdString();
     }
 }

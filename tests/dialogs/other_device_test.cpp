@@ -140,6 +140,54 @@ class OtherDevice : public ReadWindowFixture {
         module.write_cv(41, 6);
         read_connected();
     }
+    enum class KindPath { SingleWrite, ServoChain, WriteBack };
+    // A module of kind 3 read, then kind 4 set through path: by a single write, in the turnout dialog
+    // of the servo chain, or by the write-back of the module's own list with that kind and positions
+    // that fit it. Every correction is changed; the module is taken away while the correction
+    // dialog of CV gone_at is open. told: how many boxes are answered. Returns the dialogs opened.
+    int set_kind4_until_the_module_leaves(KindPath path, int gone_at, qsizetype told) {
+        read_module_of_kind3();
+        if (path == KindPath::WriteBack)
+            open_list(
+                save_module_list(QStringLiteral("module-kind4.txt"), {{39, "4"}, {40, "20"}, {41, "30"}}),
+                true);
+        else if (path == KindPath::SingleWrite)
+            type_value(39, QStringLiteral("4"));
+        unit->clear_received();
+        prompts.clear();
+        for (qsizetype i = 0; i < told; ++i)
+            prompts.expect_answer(Answer::Ok);
+        ModalAnswerer<Korrektur> correction([this, gone_at](Korrektur& d) {
+            const bool cv40 = d.objectName().endsWith(u"40");
+            if (gone_at == (cv40 ? 40 : 41)) put_behind_the_unit("27");
+            d.Option1[cv40 ? 5 : 6]->click();
+            d.Command1->click();
+        });
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+            d.Command1->click(); // all of the list
+            d.Command3->click();
+        });
+        ModalAnswerer<Weiche> kind([](Weiche& d) {
+            d.Wert0[4]->click();
+            d.Command1->click();
+        });
+        ModalAnswerer<Servo_Setup> setup([](Servo_Setup& d) { d.reject(); });
+        switch (path) {
+        case KindPath::SingleWrite:
+            form->Einzelne_speichern->click();
+            break;
+        case KindPath::ServoChain:
+            form->action(QStringLiteral("mnu_RCV_weiche"))->trigger();
+            EXPECT_EQ(kind.count, 1);
+            break;
+        case KindPath::WriteBack:
+            form->Alle_speichern->click();
+            EXPECT_EQ(choose.count, 1);
+            break;
+        }
+        EXPECT_EQ(setup.count, 0);
+        return correction.count;
+    }
     // The VM08 behind the unit, a VM07 shown: its single write is refused.
     void single_write_into_a_vm08() {
         put_behind_the_unit("28");
@@ -157,6 +205,10 @@ class OtherDevice : public ReadWindowFixture {
         ModalAnswerer<Bremsen> cancel([](Bremsen& d) { d.CancelButton->click(); });
         run_launcher(s, QStringLiteral("mnu_bremsen"));
         EXPECT_EQ(cancel.count, 1);
+    }
+    // A value for CV cv that differs from the one the window shows.
+    QString other_value(int cv) const {
+        return s.cv_table.cell(cv, 2) == u"17" ? QStringLiteral("18") : QStringLiteral("17");
     }
     // The line of CV cv in a saved list file.
     static QString file_line(const QString& path, int cv) {
@@ -1049,68 +1101,27 @@ TEST_F(OtherDevice, AListThatNamesNoTypeReplyIsAskedNoTypeQuestion) {
 // open), and in the write-back of a module list with that kind and its own positions, which the box of
 // what the list left names.
 TEST_F(OtherDevice, ARefusedCorrectionWriteEndsTheCorrection) {
-    enum Path { SingleWrite, ServoChain, WriteBack };
     const QStringList corrected_then_gone{QStringLiteral("CV 39  m297"), QStringLiteral("m178"),
                                           QStringLiteral("m766"), QStringLiteral("m768 CV40, CV41")};
     const struct {
         const char* what;
-        Path path;
+        KindPath path;
         QStringList told;
     } cases[] = {
-        {"single write", SingleWrite, corrected_then_gone},
-        {"servo chain", ServoChain, corrected_then_gone},
+        {"single write", KindPath::SingleWrite, corrected_then_gone},
+        {"servo chain", KindPath::ServoChain, corrected_then_gone},
         {"write-back",
-         WriteBack,
+         KindPath::WriteBack,
          {QStringLiteral("m178"), QStringLiteral("m766"), QStringLiteral("m640 CV40, CV41")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        read_module_of_kind3();
-        if (c.path == WriteBack) {
-            // The module's own list with the four-way kind in CV39 and positions that fit it.
-            open_list(
-                save_module_list(QStringLiteral("module-kind4.txt"), {{39, "4"}, {40, "20"}, {41, "30"}}),
-                true);
-        } else if (c.path == SingleWrite) {
-            type_value(39, QStringLiteral("4"));
-        }
-        unit->clear_received();
-        prompts.clear();
-        for (qsizetype i = 0; i < c.told.size(); ++i)
-            prompts.expect_answer(Answer::Ok);
-        ModalAnswerer<Korrektur> correction([this](Korrektur& d) {
-            put_behind_the_unit("27"); // the module is taken away
-            d.Option1[d.objectName().endsWith(u"40") ? 5 : 6]->click();
-            d.Command1->click();
-        });
-        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
-            d.Command1->click(); // all of the list
-            d.Command3->click();
-        });
-        ModalAnswerer<Weiche> kind([](Weiche& d) {
-            d.Wert0[4]->click();
-            d.Command1->click();
-        });
-        ModalAnswerer<Servo_Setup> setup([](Servo_Setup& d) { d.reject(); });
-        switch (c.path) {
-        case SingleWrite:
-            form->Einzelne_speichern->click();
-            break;
-        case ServoChain:
-            form->action(QStringLiteral("mnu_RCV_weiche"))->trigger();
-            EXPECT_EQ(kind.count, 1);
-            break;
-        case WriteBack:
-            form->Alle_speichern->click();
-            EXPECT_EQ(choose.count, 1);
-            break;
-        }
-        EXPECT_EQ(correction.count, 1);
-        EXPECT_EQ(setup.count, 0);
+        EXPECT_EQ(set_kind4_until_the_module_leaves(c.path, 40, c.told.size()), 1);
         EXPECT_EQ(frames(), QStringList{QStringLiteral("39=4")});
         EXPECT_TRUE(unit->device().written_cvs.empty());
         EXPECT_EQ(prompts.messages(), c.told);
-        EXPECT_EQ(image_reads(), c.path == WriteBack ? 2 : 1); // (the check's and) the read after the kind
+        EXPECT_EQ(image_reads(),
+                  c.path == KindPath::WriteBack ? 2 : 1); // (the check's and) the read after the kind
         EXPECT_EQ(s.image.decoder_type, 80);
         EXPECT_EQ(s.cv_table.cell(39, 2), QStringLiteral("4"));
         EXPECT_TRUE(prompts.all_answered());
@@ -1172,6 +1183,180 @@ TEST_F(OtherDevice, EveryUserActionCountsWhateverTheInput) {
     }
     QTest::keyRelease(window, Qt::Key_Control);
     EXPECT_EQ(image_reads(), 0);
+}
+
+// "Yes" to the type question lets that batch write into the decoder that answers. Where the batch
+// then writes and reads nothing, the window still shows its own list and judges its decoder: that
+// decoder takes the next write and the read after a dialog, the other one takes neither.
+TEST_F(OtherDevice, AfterYesThatWroteNothingTheWindowJudgesItsOwnList) {
+    const struct {
+        const char* what;
+        const char* own;
+        const char* other;
+        bool typed; // a value waits, and the other decoder does not acknowledge its write
+    } cases[] = {
+        {"choice cancelled", "27", "28", false},
+        {"first write not acknowledged", "27", "28", true},
+        {"module, choice cancelled", "80", "81", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool module = c.own == std::string("80");
+        for (int cv = 1; cv < CvTable::kRows; ++cv) // nothing left waiting by the case before
+            s.cv_table.set(cv, 15, QString());
+        read(c.own);
+        const QString name = QStringLiteral("own-%1-%2.txt").arg(QLatin1String(c.own)).arg(c.typed);
+        const QString path = module ? save_module_list(name, {}) : save_list(name);
+        connect_device(QLatin1String(c.other));
+        open_list(path, module);
+        if (c.typed) {
+            type_value(3, other_value(3));
+            unit->add_fault({sim::FaultKind::refuse, sim::FaultAt::frame, 1});
+        }
+        unit->clear_received();
+        prompts.clear();
+        prompts.expect_answer(Answer::Yes); // another type reply: continue?
+        if (c.typed) {
+            prompts.expect_answer(Answer::Ok); // not acknowledged
+            prompts.expect_answer(Answer::Ok); // what was left
+        } else if (!module) {
+            prompts.expect_answer(Answer::No); // no speed steps from the list
+        }
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
+        form->Alle_speichern->click();
+        EXPECT_EQ(prompts.messages().value(0), QStringLiteral("m95\r\nm96"));
+        EXPECT_EQ(choose.count, c.typed ? 0 : 1);
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+        EXPECT_EQ(image_reads(), 1); // the check's
+        ASSERT_EQ(s.files.list_file_path, path);
+
+        // The other decoder takes no write meant for the window.
+        const QString cv4 = other_value(4);
+        type_value(4, cv4);
+        new_user_action();
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // the matching device, please
+        form->Einzelne_speichern->click();
+        EXPECT_EQ(prompts.messages(), QStringList{QLatin1String(module ? "m731" : "m215")});
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+
+        // The list's own decoder takes it, and the read after a dialog reads it.
+        put_behind_the_unit(c.own);
+        new_user_action();
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // written
+        form->Einzelne_speichern->click();
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("CV 4  m297")});
+        EXPECT_EQ(unit->device().cv_value(4), cv4.toInt());
+        if (!module) {
+            unit->clear_received();
+            prompts.clear();
+            cancel_brakes();
+            EXPECT_EQ(prompts.messages().filter(QStringLiteral("m767")), QStringList());
+            EXPECT_EQ(image_reads(), 1);
+        }
+    }
+}
+
+// What another decoder took after "Yes" is not the list's value: with the list's own decoder swapped
+// in after that write, the list keeps its own value, the value typed for it still waits, and the list
+// saved holds the list's value.
+TEST_F(OtherDevice, WhatTheOtherDecoderTookAfterYesIsNotTheListsValue) {
+    read("27");
+    const QString path = save_list(QStringLiteral("vm07.txt"));
+    connect_device(QStringLiteral("28"));
+    open_list(path);
+    const QString own = s.cv_table.cell(3, 2);
+    const QString cv3 = other_value(3), cv4 = other_value(4);
+    type_value(3, cv3);
+    type_value(4, cv4);
+    unit->clear_received();
+    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+    prompts.clear();
+    prompts.expect_answer(Answer::Yes); // another type reply: continue?
+    prompts.expect_answer(Answer::Ok);  // another device answers now
+    prompts.expect_answer(Answer::Ok);  // what was left
+    form->Alle_speichern->click();
+    EXPECT_EQ(frames(), QStringList{QStringLiteral("3=") + cv3});
+    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m95\r\nm96"), QStringLiteral("m766"),
+                                               QStringLiteral("m640 CV4")}));
+    EXPECT_TRUE(unit->device().written_cvs.empty());
+    EXPECT_EQ(s.cv_table.cell(3, 2), own);
+    EXPECT_EQ(s.cv_table.cell(3, 15), cv3);
+    EXPECT_EQ(s.cv_table.cell(4, 15), cv4);
+
+    prompts.clear();
+    prompts.expect_answer(Answer::No);  // save without the values that wait
+    prompts.expect_answer(Answer::Yes); // replace the file
+    lists->mnu_save_Click();
+    EXPECT_TRUE(file_line(path, 3).startsWith(QStringLiteral("3;%1;").arg(own)))
+        << file_line(path, 3).toStdString();
+}
+
+// A correction the module took shows as written where the module is taken away before the next one
+// and no read follows: after a single write of a new turnout kind, in the turnout dialog of the servo
+// chain, and in the write-back of a module list; the list saved then holds it.
+TEST_F(OtherDevice, ACorrectionTheModuleTookShowsWhenItLeavesBeforeTheNext) {
+    const QStringList both_corrected_then_gone{QStringLiteral("CV 39  m297"), QStringLiteral("m178"),
+                                               QStringLiteral("CV 40  m297"), QStringLiteral("m179"),
+                                               QStringLiteral("m766"),        QStringLiteral("m768 CV41")};
+    const struct {
+        const char* what;
+        KindPath path;
+        QStringList told;
+    } cases[] = {
+        {"single write", KindPath::SingleWrite, both_corrected_then_gone},
+        {"servo chain", KindPath::ServoChain, both_corrected_then_gone},
+        {"write-back",
+         KindPath::WriteBack,
+         {QStringLiteral("m178"), QStringLiteral("m179"), QStringLiteral("m766"),
+          QStringLiteral("m640 CV40, CV41")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(set_kind4_until_the_module_leaves(c.path, 41, c.told.size()), 2);
+        const QStringList written = frames();
+        ASSERT_EQ(written.size(), 2);
+        EXPECT_EQ(written[0], QStringLiteral("39=4"));
+        ASSERT_TRUE(written[1].startsWith(QStringLiteral("40="))) << written[1].toStdString();
+        const QString corrected = written[1].mid(3);
+        EXPECT_EQ(prompts.messages(), c.told);
+        EXPECT_EQ(s.image.decoder_type, 80);
+        EXPECT_EQ(s.cv_table.cell(40, 2), corrected);
+        const int line = cv_line_index(s.main_list.stringList(), 40);
+        ASSERT_GE(line, 0);
+        EXPECT_EQ(s.main_list.stringList()[line], cv_line(40, corrected));
+        const QString saved = save_list(QStringLiteral("after-%1.txt").arg(int(c.path)));
+        EXPECT_TRUE(file_line(saved, 40).startsWith(QStringLiteral("40;%1;").arg(corrected)))
+            << file_line(saved, 40).toStdString();
+    }
+}
+
+// A save that waits on writes another device refuses says that the list was not saved, and the file
+// stays as it was.
+TEST_F(OtherDevice, ASaveThatWaitedOnARefusedWriteSaysSo) {
+    for (const bool save_as : {false, true}) {
+        SCOPED_TRACE(save_as ? "Save As" : "Save");
+        read("27");
+        const QString path = save_list(QStringLiteral("vm07-%1.txt").arg(save_as));
+        const QString before = file_line(path, 3);
+        type_value(3, other_value(3));
+        put_behind_the_unit("28");
+        prompts.clear();
+        prompts.expect_answer(Answer::Yes); // write them first, then save
+        prompts.expect_answer(Answer::Ok);  // the matching device, please
+        prompts.expect_answer(Answer::Ok);  // not saved
+        if (save_as)
+            lists->mnu_save_as_Click();
+        else
+            lists->mnu_save_Click();
+        EXPECT_EQ(prompts.messages().mid(1), QStringList({QStringLiteral("m215"), QStringLiteral("m769")}));
+        EXPECT_TRUE(prompts.all_answered());
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        EXPECT_EQ(file_line(path, 3), before);
+        EXPECT_EQ(s.cv_table.cell(3, 15), other_value(3));
+        s.cv_table.set(3, 15, QString());
+    }
 }
 
 } // namespace

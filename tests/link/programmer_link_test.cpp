@@ -541,13 +541,16 @@ TEST_F(LinkTest, WriteBackTypeQuestion) {
     EXPECT_EQ(prompts.messages(), QStringList{crlf({"m95", "m96"})});
     EXPECT_EQ(prompts.shown().at(0).message.buttons, Buttons::YesNo);
     EXPECT_EQ(s.writing.shown_decoder.type_reply, "24");
+    EXPECT_FALSE(s.link.other_reply_taken);
     EXPECT_FALSE(s.flags.serial_ok);
 
     prompts.clear();
     unit.on(1, "25").on(2, image);
     prompts.expect_answer(Answer::Yes);
     EXPECT_EQ(link->read_image_values(), ImageCheck::Fits);
-    EXPECT_EQ(s.writing.shown_decoder.type_reply, "25");
+    // Taken for the write-back's batch; the window judges its own data's reply.
+    EXPECT_TRUE(s.link.other_reply_taken);
+    EXPECT_EQ(s.writing.shown_decoder.type_reply, "24");
     EXPECT_EQ(s.link.reply_model_name, "m298");
 
     // The module fits whatever the chip flags say.
