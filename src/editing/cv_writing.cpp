@@ -395,8 +395,8 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     s.flags.serial_ok = false;
     const ImageCheck check = link ? link->read_image_values() : ImageCheck::ReadFailed;
     f_.unsetCursor();
-    // The decoder the check read, where the user took it although it gives another type reply: the
-    // batch's closing read reads it, whether or not it fits the list.
+    // The decoder the check read, as the batch's device (a model's list names no decoder: its type
+    // alone decides).
     const auto taken_decoder = [&s] {
         return device_of_type(s.link.writeback_image.decoder_type,
                               s.writing.model_list_shown ? QString() : s.link.type_reply);
@@ -406,6 +406,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         // reported by the link; only a decoder that was read and does not fit gets the mismatch
         // message.
         if (check == ImageCheck::Mismatch) message(mismatch_message(s));
+        // A decoder the user took despite its other type reply is the one the closing read reads.
         if (check == ImageCheck::Mismatch && s.link.other_reply_taken) device.emplace(s, taken_decoder());
         f_.Alle_speichern->setText(write_all_caption(s));
         f_.Alle_speichern->setEnabled(true);
@@ -414,8 +415,8 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     }
     const int type = s.link.decoder_type;
     // The decoder that fits (the user may have taken one of another type reply): every write of the
-    // batch and the reads after them go to that decoder, of its type and type reply (a model's list
-    // names no decoder: its type alone decides), none to one swapped in meanwhile.
+    // batch and the reads after them go to that decoder, of its type and type reply, none to one
+    // swapped in meanwhile.
     device.emplace(s, taken_decoder());
     // The decoder fits the list: what waits to be written goes in first, then the list's choice.
     f_.Start->setEnabled(false);

@@ -89,10 +89,10 @@ struct WriteSequenceOptions {
 };
 
 // Writes in order without a confirmation per write, selecting each written CV's line in the list
-// given. Writes nothing unless the target answers, and stops where another device
-// answers in its place. Stops at the first write the unit does not acknowledge; the link has told
-// the user why. A sequence asked for while another
-// runs, or while the unit is busy, sends nothing and fails at its first CV.
+// given. Writes nothing unless the target answers, and stops where another device answers in its
+// place. Stops at the first write the unit does not acknowledge; the link has told the user why. A
+// sequence asked for while another runs, or while the unit is busy, sends nothing and fails at its
+// first CV.
 WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
                            const WriteSequenceOptions& options = {});
 
