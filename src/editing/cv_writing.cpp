@@ -394,6 +394,8 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     ProgrammerLink* link = s.services.programmer_link;
     s.flags.serial_ok = false;
     const ImageCheck check = link ? link->read_image_values() : ImageCheck::ReadFailed;
+    // Taken here: it means something for this batch only.
+    const bool other_reply_taken = std::exchange(s.link.other_reply_taken, false);
     f_.unsetCursor();
     // The decoder the check read, as the batch's device (a model's list names no decoder: its type
     // alone decides).
@@ -407,7 +409,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         // message.
         if (check == ImageCheck::Mismatch) message(mismatch_message(s));
         // A decoder the user took despite its other type reply is the one the closing read reads.
-        if (check == ImageCheck::Mismatch && s.link.other_reply_taken) device.emplace(s, taken_decoder());
+        if (check == ImageCheck::Mismatch && other_reply_taken) device.emplace(s, taken_decoder());
         f_.Alle_speichern->setText(write_all_caption(s));
         f_.Alle_speichern->setEnabled(true);
         if (check == ImageCheck::Mismatch) return BatchEnd::Mismatch;

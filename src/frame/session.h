@@ -310,7 +310,8 @@ struct LinkState {
     DecoderValueTable decoder_values; // filled by the write-back check
     DecoderImage writeback_image;     // the image the write-back check accepted, with its type
     // The write-back check's decoder answered with another type reply than the data shown, and the
-    // user took it ("Yes"): that batch, through its closing read, goes into it.
+    // user took it ("Yes"): that batch, through its closing read, goes into it. The batch takes it
+    // at once, so it holds nothing between two user actions.
     bool other_reply_taken = false;
     QString reply_model_name; // generation text of the decoder the check identified
     // The type reply of the last read or of the last saved list opened with a footer; a model's

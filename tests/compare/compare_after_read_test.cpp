@@ -1,14 +1,10 @@
 // The comparison window after a decoder was read: what it judges a list by is the type reply of the
 // last read or of the last saved list opened with a footer, whatever the main window shows since.
-#include "../readall/read_fixture.h"
-
 #include "../frame/frame_fixture.h"
+#include "../lists/list_window_fixture.h"
 
 #include "compare/vergleichen.h"
-#include "editing/cv_editor.h"
-#include "frame/launchers.h"
 #include "lists/model_standard_lists.h"
-#include "lists/saved_lists.h"
 #include "platform/text_file.h"
 
 #include <QAction>
@@ -19,29 +15,13 @@
 namespace velmor::test {
 namespace {
 
-class CompareAfterRead : public ReadWindowFixture {
+class CompareAfterRead : public ListWindowFixture {
   protected:
     CompareAfterRead() {
-        qputenv("VELMOR_HOME", home.path().toUtf8());
-        s.services.user_folder = dir.path();
-        install_editing(*form, s);
         install_compare(*form);
-        lists = install_lists(*form);
+        install_saved_lists();
     }
-    ~CompareAfterRead() override { qunsetenv("VELMOR_HOME"); }
 
-    void read(const char* kind) {
-        connect_device(QLatin1String(kind));
-        prompts.clear();
-        form->Start->click();
-        ASSERT_TRUE(prompts.shown().empty()) << prompts.messages().join(" | ").toStdString();
-    }
-    QString save_list(const QString& name) {
-        const QString path = vehicle_list_folder() + u'/' + name;
-        prompts.expect_text(path);
-        lists->mnu_save_as_Click();
-        return path;
-    }
     // The comparison window from its menu entry, running one comparison; true when it listed the
     // differences, false when it was refused (and closed).
     bool compare(const std::function<void(Vergleichen&)>& choose) {
@@ -51,7 +31,7 @@ class CompareAfterRead : public ReadWindowFixture {
             listed = v.isVisible() && v.List1->count() > 0;
             if (v.isVisible()) v.Command1->click();
         });
-        run_launcher(s, QStringLiteral("mnu_vergleichen"));
+        form->action(QStringLiteral("mnu_vergleichen"))->trigger();
         EXPECT_EQ(window.count, 1);
         return listed;
     }
@@ -61,9 +41,6 @@ class CompareAfterRead : public ReadWindowFixture {
         if (refused) prompts.expect_answer(Answer::Ok);
         return compare([](Vergleichen& v) { v.mnu_saved->trigger(); });
     }
-
-    QTemporaryDir home;
-    SavedLists* lists = nullptr;
 };
 
 // A VM07 read, then its model's standard list or a VM07 list without a footer shown: a saved VM07

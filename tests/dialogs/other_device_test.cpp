@@ -1,8 +1,7 @@
 // Another device behind the unit than the one the main window shows: the reset, the batches that
 // it stops and the write-back check of a list, as a user runs them.
-#include "../readall/read_fixture.h"
-
 #include "../frame/frame_fixture.h"
+#include "../lists/list_window_fixture.h"
 
 #include "dialogs/bremsen.h"
 #include "dialogs/fahrstufen.h"
@@ -44,32 +43,15 @@
 namespace velmor::test {
 namespace {
 
-class OtherDevice : public ReadWindowFixture {
+class OtherDevice : public ListWindowFixture {
   protected:
     OtherDevice() {
-        qputenv("VELMOR_HOME", home.path().toUtf8());
-        s.services.user_folder = dir.path();
-        editor = install_editing(*form, s);
-        s.flags.edit_events_enabled = true;
         install_evaluation(*form);
         install_module_lights(*form);
         install_speed_steps(*form);
         install_vehicle_dialogs(*form);
         install_turnout(*form);
-        lists = install_lists(*form);
-    }
-    ~OtherDevice() override { qunsetenv("VELMOR_HOME"); }
-
-    void read(const char* kind) {
-        connect_device(QLatin1String(kind));
-        read_connected();
-    }
-    void read_connected() {
-        prompts.clear();
-        form->Start->click();
-        ASSERT_TRUE(prompts.shown().empty()) << prompts.messages().join(" | ").toStdString();
-        ASSERT_GT(s.main_list.rowCount(), 0);
-        unit->clear_received();
+        install_saved_lists();
     }
     void put_behind_the_unit(const char* kind) { unit->set_device(*sim::Device::make(QLatin1String(kind))); }
     // A value typed for the CV and confirmed, as a user does: it waits to be written.
@@ -103,12 +85,6 @@ class OtherDevice : public ReadWindowFixture {
         EXPECT_EQ(s.cv_table.cell(cv, 15), value);
         EXPECT_EQ(prompts.messages().filter(QStringLiteral("m743")), QStringList());
     }
-    QString save_list(const QString& name) {
-        const QString path = vehicle_list_folder() + u'/' + name;
-        prompts.expect_text(path);
-        lists->mnu_save_as_Click();
-        return path;
-    }
     // The list of the module read, saved with the module's mark and with values of its own.
     QString save_module_list(const QString& name, const std::map<int, QString>& values) {
         const QString path = save_list(name);
@@ -124,14 +100,6 @@ class OtherDevice : public ReadWindowFixture {
         EXPECT_TRUE(write_text_lines(path, saved.lines).ok);
         return path;
     }
-    // rows_differ: the list holds another number of CVs than the window shows; opening goes on.
-    void open_list(const QString& path, bool rows_differ = false) {
-        prompts.expect_text(path);
-        if (rows_differ) prompts.expect_answer(Answer::No);
-        lists->mnu_open_Click();
-        ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
-    }
-
     // A module whose turnouts are three-way (CV39 = 3), with positions that fit no other kind, read.
     void read_module_of_kind3() {
         sim::Device& module = connect_device(QStringLiteral("80"));
@@ -227,10 +195,6 @@ class OtherDevice : public ReadWindowFixture {
         run_launcher(s, QStringLiteral("mnu_bremsen"));
         EXPECT_EQ(save.count, 1);
     }
-
-    QTemporaryDir home;
-    CvEditor* editor = nullptr;
-    SavedLists* lists = nullptr;
 };
 
 constexpr const char* kVehicleQuestion = "m88\r\nm89\r\nm90\r\n\r\nm92 3 m93\r\n\r\nm91";
@@ -1189,23 +1153,25 @@ TEST_F(OtherDevice, EveryUserActionCountsWhateverTheInput) {
 // then writes and reads nothing, the window still shows its own list and judges its decoder: that
 // decoder takes the next write and the read after a dialog, the other one takes neither.
 TEST_F(OtherDevice, AfterYesThatWroteNothingTheWindowJudgesItsOwnList) {
+    enum Close { CancelButton, Escape, CloseBox };
     const struct {
         const char* what;
         const char* own;
         const char* other;
-        bool typed; // a value waits, and the other decoder does not acknowledge its write
+        bool typed;  // a value waits, and the other decoder does not acknowledge its write
+        Close close; // how the choice of values is left
     } cases[] = {
-        {"choice cancelled", "27", "28", false},
-        {"first write not acknowledged", "27", "28", true},
-        {"module, choice cancelled", "80", "81", false},
+        // The value that still waits after the last case is nobody's concern.
+        {"choice cancelled", "27", "28", false, CancelButton},
+        {"choice closed by its window button", "27", "28", false, CloseBox},
+        {"module, choice left with Escape", "80", "81", false, Escape},
+        {"first write not acknowledged", "27", "28", true, CancelButton},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const bool module = c.own == std::string("80");
-        for (int cv = 1; cv < CvTable::kRows; ++cv) // nothing left waiting by the case before
-            s.cv_table.set(cv, 15, QString());
         read(c.own);
-        const QString name = QStringLiteral("own-%1-%2.txt").arg(QLatin1String(c.own)).arg(c.typed);
+        const QString name = QStringLiteral("own-%1.txt").arg(&c - cases);
         const QString path = module ? save_module_list(name, {}) : save_list(name);
         connect_device(QLatin1String(c.other));
         open_list(path, module);
@@ -1222,7 +1188,11 @@ TEST_F(OtherDevice, AfterYesThatWroteNothingTheWindowJudgesItsOwnList) {
         } else if (!module) {
             prompts.expect_answer(Answer::No); // no speed steps from the list
         }
-        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
+        ModalAnswerer<CV_Abfrage> choose([&c](CV_Abfrage& d) {
+            if (c.close == CancelButton) d.Command4->click();
+            if (c.close == Escape) QTest::keyClick(&d, Qt::Key_Escape);
+            if (c.close == CloseBox) d.close();
+        });
         form->Alle_speichern->click();
         EXPECT_EQ(prompts.messages().value(0), QStringLiteral("m95\r\nm96"));
         EXPECT_EQ(choose.count, c.typed ? 0 : 1);
@@ -1258,39 +1228,91 @@ TEST_F(OtherDevice, AfterYesThatWroteNothingTheWindowJudgesItsOwnList) {
     }
 }
 
-// What another decoder took after "Yes" is not the list's value: with the list's own decoder swapped
-// in after that write, the list keeps its own value, the value typed for it still waits, and the list
-// saved holds the list's value.
-TEST_F(OtherDevice, WhatTheOtherDecoderTookAfterYesIsNotTheListsValue) {
+// "Yes" takes the decoder for the batch through its closing read, also where the decoder then does
+// not fit the list: nothing is written, and the read after the mismatch box shows that decoder, which
+// drops the value typed for the list (and says so).
+TEST_F(OtherDevice, AfterYesADecoderThatDoesNotFitTheListIsReadByTheBatch) {
     read("27");
-    const QString path = save_list(QStringLiteral("vm07.txt"));
-    connect_device(QStringLiteral("28"));
+    const QString path = save_list(QStringLiteral("vm07-fit.txt"));
+    sim::DeviceOptions other_chip;
+    other_chip.chip_code = 0; // another chip than the list's
+    connect_device(QStringLiteral("28"), other_chip);
     open_list(path);
-    const QString own = s.cv_table.cell(3, 2);
-    const QString cv3 = other_value(3), cv4 = other_value(4);
-    type_value(3, cv3);
-    type_value(4, cv4);
+    type_value(3, other_value(3));
     unit->clear_received();
-    unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
     prompts.clear();
     prompts.expect_answer(Answer::Yes); // another type reply: continue?
-    prompts.expect_answer(Answer::Ok);  // another device answers now
-    prompts.expect_answer(Answer::Ok);  // what was left
+    for (int i = 0; i < 3; ++i)         // the decoder does not fit the list; the read; what was dropped
+        prompts.expect_answer(Answer::Ok);
+    ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command4->click(); });
     form->Alle_speichern->click();
-    EXPECT_EQ(frames(), QStringList{QStringLiteral("3=") + cv3});
-    EXPECT_EQ(prompts.messages(), QStringList({QStringLiteral("m95\r\nm96"), QStringLiteral("m766"),
-                                               QStringLiteral("m640 CV4")}));
-    EXPECT_TRUE(unit->device().written_cvs.empty());
-    EXPECT_EQ(s.cv_table.cell(3, 2), own);
-    EXPECT_EQ(s.cv_table.cell(3, 15), cv3);
-    EXPECT_EQ(s.cv_table.cell(4, 15), cv4);
+    EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(choose.count, 0);
+    EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+    EXPECT_EQ(prompts.messages().value(0), QStringLiteral("m95\r\nm96"));
+    EXPECT_EQ(prompts.messages().mid(2), QStringList({QStringLiteral("m629"), QStringLiteral("m743 1")}));
+    EXPECT_EQ(image_reads(), 2); // the check's and the batch's closing read
+    EXPECT_EQ(s.image.decoder_type, 8);
+    EXPECT_EQ(s.writing.shown_decoder.type_reply, QStringLiteral("28"));
+    EXPECT_TRUE(s.files.list_file_path.isEmpty());
+}
 
-    prompts.clear();
-    prompts.expect_answer(Answer::No);  // save without the values that wait
-    prompts.expect_answer(Answer::Yes); // replace the file
-    lists->mnu_save_Click();
-    EXPECT_TRUE(file_line(path, 3).startsWith(QStringLiteral("3;%1;").arg(own)))
-        << file_line(path, 3).toStdString();
+// What another decoder took after "Yes" is not the list's value: with the list's own decoder swapped
+// in after that write (between two writes, or just after the last one, before the read that closes
+// the batch), the list keeps its own value, the value typed for it still waits, and the list saved
+// holds the list's value.
+TEST_F(OtherDevice, WhatTheOtherDecoderTookAfterYesIsNotTheListsValue) {
+    const struct {
+        const char* what;
+        bool two_values;
+        QStringList told;
+    } cases[] = {
+        {"between two writes", true, {"m95\r\nm96", "m766", "m640 CV4"}},
+        {"after the last write", false, {"m95\r\nm96", "m200", "m745 CV3\r\nm767"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        read("27");
+        const QString path = save_list(QStringLiteral("vm07-%1.txt").arg(c.two_values));
+        connect_device(QStringLiteral("28"));
+        open_list(path);
+        const QString own = s.cv_table.cell(3, 2);
+        const QString cv3 = other_value(3), cv4 = other_value(4);
+        type_value(3, cv3);
+        if (c.two_values) type_value(4, cv4);
+        unit->clear_received();
+        unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("27")));
+        prompts.clear();
+        prompts.expect_answer(Answer::Yes);                   // another type reply: continue?
+        if (!c.two_values) prompts.expect_answer(Answer::No); // no speed steps from the list
+        prompts.expect_answer(Answer::Ok);                    // another device answers now
+        if (c.two_values) prompts.expect_answer(Answer::Ok);  // what was left
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+        form->Alle_speichern->click();
+        EXPECT_EQ(choose.count, c.two_values ? 0 : 1);
+        EXPECT_EQ(frames(), QStringList{QStringLiteral("3=") + cv3});
+        EXPECT_EQ(prompts.messages(), c.told);
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+        EXPECT_EQ(image_reads(), 1); // the check's
+        EXPECT_EQ(s.files.list_file_path, path);
+        EXPECT_EQ(s.cv_table.cell(3, 2), own);
+        EXPECT_EQ(s.cv_table.cell(3, 15), cv3);
+        EXPECT_EQ(s.cv_table.cell(4, 15), c.two_values ? cv4 : QString());
+
+        prompts.clear();
+        prompts.expect_answer(Answer::No);  // save without the values that wait
+        prompts.expect_answer(Answer::Yes); // replace the file
+        form->action(QStringLiteral("mnu_save"))->trigger();
+        EXPECT_TRUE(prompts.all_answered());
+        EXPECT_TRUE(file_line(path, 3).startsWith(QStringLiteral("3;%1;").arg(own)))
+            << file_line(path, 3).toStdString();
+
+        // They wait until the user's own read drops them, and says so.
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok);
+        form->Start->click();
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m746 %1").arg(c.two_values ? 2 : 1)});
+    }
 }
 
 // A correction the module took shows as written where the module is taken away before the next one
@@ -1333,29 +1355,68 @@ TEST_F(OtherDevice, ACorrectionTheModuleTookShowsWhenItLeavesBeforeTheNext) {
 }
 
 // A save that waits on writes another device refuses says that the list was not saved, and the file
-// stays as it was.
+// stays as it was: the device swapped before the first write, or between two writes (what went in
+// shows as written, what was left still waits). With the decoder shown back, the same entry writes what
+// waits and saves it.
 TEST_F(OtherDevice, ASaveThatWaitedOnARefusedWriteSaysSo) {
-    for (const bool save_as : {false, true}) {
-        SCOPED_TRACE(save_as ? "Save As" : "Save");
+    const struct {
+        const char* entry;
+        bool between_writes;
+        QStringList told;
+    } cases[] = {
+        {"mnu_save", false, {"m215", "m769"}},
+        {"mnu_save_as", false, {"m215", "m769"}},
+        {"mnu_save", true, {"m766", "m640 CV3", "m769"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.between_writes ? ", between two writes" : ""));
         read("27");
-        const QString path = save_list(QStringLiteral("vm07-%1.txt").arg(save_as));
-        const QString before = file_line(path, 3);
-        type_value(3, other_value(3));
-        put_behind_the_unit("28");
+        const QString path = save_list(QStringLiteral("vm07-%1.txt").arg(&c - cases));
+        const QString before2 = file_line(path, 2), before3 = file_line(path, 3);
+        const QString cv2 = other_value(2), cv3 = other_value(3);
+        type_value(2, cv2);
+        type_value(3, cv3);
+        if (c.between_writes)
+            unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("28")));
+        else
+            put_behind_the_unit("28");
+        unit->clear_received();
         prompts.clear();
         prompts.expect_answer(Answer::Yes); // write them first, then save
-        prompts.expect_answer(Answer::Ok);  // the matching device, please
-        prompts.expect_answer(Answer::Ok);  // not saved
-        if (save_as)
-            lists->mnu_save_as_Click();
-        else
-            lists->mnu_save_Click();
-        EXPECT_EQ(prompts.messages().mid(1), QStringList({QStringLiteral("m215"), QStringLiteral("m769")}));
+        for (qsizetype i = 0; i < c.told.size(); ++i)
+            prompts.expect_answer(Answer::Ok);
+        form->action(QLatin1String(c.entry))->trigger();
+        EXPECT_EQ(prompts.messages().mid(1), c.told);
         EXPECT_TRUE(prompts.all_answered());
-        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
-        EXPECT_EQ(file_line(path, 3), before);
-        EXPECT_EQ(s.cv_table.cell(3, 15), other_value(3));
-        s.cv_table.set(3, 15, QString());
+        EXPECT_EQ(frames(), c.between_writes ? QStringList{QStringLiteral("2=") + cv2} : QStringList());
+        EXPECT_EQ(file_line(path, 2), before2);
+        EXPECT_EQ(file_line(path, 3), before3);
+        // What went in shows as written; what was left still waits.
+        EXPECT_EQ(s.cv_table.cell(2, 15), c.between_writes ? QString() : cv2);
+        if (c.between_writes) {
+            EXPECT_EQ(s.cv_table.cell(2, 2), cv2);
+        }
+        EXPECT_EQ(s.cv_table.cell(3, 15), cv3);
+
+        put_behind_the_unit("27");
+        prompts.clear();
+        prompts.expect_answer(Answer::Yes); // write them first, then save
+        prompts.expect_answer(Answer::Ok);  // what was written; the decoder is read again
+        if (QLatin1String(c.entry) == u"mnu_save_as") prompts.expect_text(path);
+        prompts.expect_answer(Answer::Yes); // replace the file
+        form->action(QLatin1String(c.entry))->trigger();
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(unit->device().cv_value(3), cv3.toInt());
+        if (!c.between_writes) {
+            EXPECT_EQ(unit->device().cv_value(2), cv2.toInt());
+        }
+        EXPECT_TRUE(waiting_values(s.cv_table).empty());
+        // The list saved holds what the decoder holds.
+        for (const int cv : {2, 3}) {
+            const QString held = QString::number(unit->device().cv_value(cv).value_or(-1));
+            EXPECT_TRUE(file_line(path, cv).startsWith(QStringLiteral("%1;%2;").arg(cv).arg(held)))
+                << file_line(path, cv).toStdString();
+        }
     }
 }
 

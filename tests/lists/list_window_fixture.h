@@ -1,0 +1,57 @@
+#pragma once
+// The main window with read-all, editing and the saved lists, a simulated unit and a home of its own:
+// a decoder is read, its list saved and opened as a user does.
+#include "../readall/read_fixture.h"
+
+#include "editing/cv_editor.h"
+#include "lists/saved_lists.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace velmor::test {
+
+class ListWindowFixture : public ReadWindowFixture {
+  protected:
+    ListWindowFixture() {
+        qputenv("VELMOR_HOME", home.path().toUtf8());
+        s.services.user_folder = dir.path();
+        editor = install_editing(*form, s);
+        s.flags.edit_events_enabled = true;
+    }
+    ~ListWindowFixture() override { qunsetenv("VELMOR_HOME"); }
+
+    // The saved lists; installed after the windows that add menu entries of their own.
+    void install_saved_lists() { lists = install_lists(*form); }
+
+    void read(const char* kind) {
+        connect_device(QLatin1String(kind));
+        read_connected();
+    }
+    void read_connected() {
+        prompts.clear();
+        form->Start->click();
+        ASSERT_TRUE(prompts.shown().empty()) << prompts.messages().join(" | ").toStdString();
+        ASSERT_GT(s.main_list.rowCount(), 0);
+        unit->clear_received();
+    }
+    QString save_list(const QString& name) {
+        const QString path = vehicle_list_folder() + u'/' + name;
+        prompts.expect_text(path);
+        lists->mnu_save_as_Click();
+        return path;
+    }
+    // rows_differ: the list holds another number of CVs than the window shows; opening goes on.
+    void open_list(const QString& path, bool rows_differ = false) {
+        prompts.expect_text(path);
+        if (rows_differ) prompts.expect_answer(Answer::No);
+        lists->mnu_open_Click();
+        ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
+    }
+
+    QTemporaryDir home;
+    CvEditor* editor = nullptr;
+    SavedLists* lists = nullptr;
+};
+
+} // namespace velmor::test
