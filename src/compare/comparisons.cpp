@@ -33,11 +33,6 @@ QString joined(const Session& s, std::initializer_list<int> texts) {
     return parts.join(kCrLf);
 }
 
-std::optional<int> type_reply_code(const QString& reply) {
-    if (const auto n = whole_value<std::int16_t>(reply)) return *n;
-    return std::nullopt;
-}
-
 std::optional<bool> main_chip(const DecoderIdentity& id) {
     if (id.chip_is_328) return true;
     if (id.chip_is_168) return false;
@@ -81,8 +76,8 @@ const EntryRow& entry_row(StandardEntry e) {
     return rows[0];
 }
 
-QString reply_model_name(std::optional<int> code) {
-    switch (code.value_or(0)) {
+QString reply_model_name(int code) {
+    switch (code) {
     case 4:
     case 14:
         return QStringLiteral("VM04");
@@ -208,8 +203,8 @@ QString standard_entry_file(StandardEntry entry, int language) {
 
 std::optional<QString> standard_model_refusal(const Session& s, StandardEntry entry) {
     const EntryRow& row = entry_row(entry);
-    // The type reply of the last read or of the last list opened with a footer.
-    const std::optional<int> code = type_reply_code(s.link.current_type_reply);
+    // The type reply of the last read, whatever the window shows since; none before the first.
+    const int code = s.read_all.reply_type_code;
     for (int required : row.reply_codes)
         if (code == required) return std::nullopt;
     return s.message_text(175) + kCrLf + kCrLf + s.message_text(176) + QLatin1String(row.model_word) + kCrLf +

@@ -47,7 +47,8 @@ enum class StandardEntry { VelmorZr, VM07, VM08, VM05, VM06, VM04_neu, VM04 };
 // The entry's standard file name in the program folder for a language (German outside 1..5).
 QString standard_entry_file(StandardEntry entry, int language);
 
-// Why the entry's standard list does not fit the data in the main window (its type reply), or none.
+// Why the entry's standard list does not fit the decoder of the last read (its type reply), or none;
+// before the first read, every entry is refused.
 std::optional<QString> standard_model_refusal(const Session& s, StandardEntry entry);
 
 // The model check (left out in expert mode), then compare_standard_with_decoder: the entry's

@@ -92,6 +92,9 @@ WritebackOffer writeback_offer(const Session& s) {
         if (decoder.isEmpty()) continue;
         const bool value_given = !s.cv_table.cell(n, 2).isEmpty();
         const bool pending_given = !s.cv_table.cell(n, 15).isEmpty();
+        // The decoder holds the value typed for the CV (the batch has just put it there): the list's
+        // older value is not offered over it.
+        if (pending_given && pieces::whole(s.cv_table.cell(n, 15)) == pieces::whole(decoder)) continue;
         int flag = 0;
         if (value_given && decoder != value)
             flag = 2;

@@ -47,7 +47,8 @@ struct WritebackOffer {
 
 // The lines for CVs 1..line_count of the variant whose decoder value (decoder_values) differs from
 // the value, or whose pending value differs from the decoder value, leaving out unused CVs, CVs
-// whose decoder value is unknown and values nobody gave (empty cells).
+// whose decoder value is unknown, CVs whose typed value (column 15) the decoder holds and values
+// nobody gave (empty cells).
 WritebackOffer writeback_offer(const Session& s);
 
 // The slot a marked line of CV n fills and the CV whose value goes there (CV11..CV14 crosswise).

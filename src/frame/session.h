@@ -146,6 +146,9 @@ struct SessionFlags {
     bool serial_ok = false;
     bool dialog_writing = false;
     bool writing_busy = false;
+    // The writes under way are a dialog's own values: a value typed in the main window for one of
+    // their CVs still waits after them.
+    bool typed_values_kept = false;
     bool filling_fields = false;
     bool edit_events_enabled = false;
     bool list_rebuilding = false;
@@ -313,6 +316,11 @@ struct LinkState {
     // user took it ("Yes"): that batch, through its closing read, goes into it. The batch takes it
     // at once, so it holds nothing between two user actions.
     bool other_reply_taken = false;
+    // What the acknowledged writes of the batch under way (the outermost WriteDeviceScope) put into a
+    // device other than the one shown, by CV (empty: nothing). It is not the window's value; the read
+    // that shows that device next does not tell a value typed for the CV as dropped where the batch
+    // put in just that. The batch's end and that read forget it.
+    std::array<QString, 257> batch_put_elsewhere;
     QString reply_model_name; // generation text of the decoder the check identified
     // The type reply of the last read or of the last saved list opened with a footer; a model's
     // standard list or a list without a footer leaves it. The comparisons judge it.

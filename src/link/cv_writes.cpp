@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 namespace velmor {
 
@@ -32,11 +33,13 @@ WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& de
 void record_written_value(Session& s, int cv, int value) {
     const QString text = QString::number(value);
     s.cv_table.set(cv, 2, text);
-    // The decoder holds it: nothing waits for this CV, whatever a read after it shows.
-    s.cv_table.set(cv, 15, QString());
+    // The decoder holds it: nothing waits for this CV, whatever a read after it shows; but a dialog's
+    // own value does not take the place of one the user typed in the main window.
+    if (!s.flags.typed_values_kept) s.cv_table.set(cv, 15, QString());
     const QStringList before = s.main_list.stringList();
     QStringList lines = before;
     show_written_value(s, lines, cv, text);
+    if (value_waits(s.cv_table, cv)) mark_waiting_value(s, lines, cv, s.cv_table.cell(cv, 15));
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i] != before[i]) s.main_list.setData(s.main_list.index(i), lines[i]);
 }
@@ -95,6 +98,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     if (busy) busy->setEnabled(false);
     const bool was_writing = s.flags.dialog_writing;
     if (!options.confirm_each) s.flags.dialog_writing = true;
+    const bool was_kept = std::exchange(s.flags.typed_values_kept, options.typed_values_kept);
     // Each write's own identification is judged: another device gets nothing, from the first write on.
     const WriteDeviceScope device(s, {options.target});
     for (std::size_t i = 0; i < writes.size(); ++i) {
@@ -112,6 +116,7 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         if (pause > 0) wait_seconds(pause);
     }
     s.flags.dialog_writing = was_writing;
+    s.flags.typed_values_kept = was_kept;
     if (busy && was_enabled) busy->setEnabled(true);
     return run;
 }

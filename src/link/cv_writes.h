@@ -22,8 +22,9 @@ std::optional<int> current_value(const Session& s, int cv);
 WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device = {});
 
 // After a write the device shown took (the link calls it for every such write): the value into
-// column 2 of the CV's row, nothing waiting for it in column 15, and its main-list lines (found by
-// the exact CV number, and a speed step's lines) showing it unmarked.
+// column 2 of the CV's row, nothing waiting for it in column 15 (unless typed_values_kept keeps a
+// value typed in the main window), and its main-list lines (found by the exact CV number, and a speed
+// step's lines) showing it, marked only with what still waits.
 void record_written_value(Session& s, int cv, int value);
 
 // Selects the main-list line of CV cv (found by the exact CV number) in list, where there is one.
@@ -86,6 +87,9 @@ struct WriteSequenceOptions {
     WriteTarget target = WriteTarget::ReadDecoder;
     bool confirm_each = false;                     // true: the link confirms each write itself
     std::function<void(int cv)> before_write = {}; // told each CV just before its write
+    // true: the values are the dialog's own, so a value typed in the main window for one of the CVs
+    // still waits after its write (the table shows what the decoder took)
+    bool typed_values_kept = false;
 };
 
 // Writes in order without a confirmation per write, selecting each written CV's line in the list

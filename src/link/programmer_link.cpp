@@ -491,9 +491,13 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     if (write_device_) ++scope_written_;
     // What the device shown took shows as written at once, whatever follows (a read, a refusal, or
     // nothing); what another device took is not the window's value. A read shows what it reads.
-    if (s_.read_all.depth == 0 &&
-        device_fits(s_, shown_device(s_), r.decoder_type.value_or(s_.link.decoder_type), r.identify_reply))
-        record_written_value(s_, cv, value);
+    if (s_.read_all.depth == 0) {
+        if (device_fits(s_, shown_device(s_), r.decoder_type.value_or(s_.link.decoder_type),
+                        r.identify_reply))
+            record_written_value(s_, cv, value);
+        else if (write_device_)
+            s_.link.batch_put_elsewhere[cv] = QString::number(value);
+    }
     restore_after_frame();
     if (cv == 59) {
         message(is_zr_module(s_.link.decoder_type) ? msg(85) + kCrLf + msg(86) : msg(87) + kCrLf + msg(86));
@@ -579,11 +583,14 @@ WriteDeviceScope::WriteDeviceScope(Session& s, const WriteDevice& device) {
     if (!link || link->write_device_ || device.target == WriteTarget::Shown) return;
     link->write_device_ = device;
     link->scope_written_ = 0;
+    s.link.batch_put_elsewhere.fill(QString());
     owner_ = link;
 }
 
 WriteDeviceScope::~WriteDeviceScope() {
-    if (owner_) owner_->write_device_.reset();
+    if (!owner_) return;
+    owner_->write_device_.reset();
+    owner_->s_.link.batch_put_elsewhere.fill(QString());
 }
 
 // ---- live values ----

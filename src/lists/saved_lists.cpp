@@ -72,8 +72,16 @@ bool SavedLists::nothing_to_save() {
 void SavedLists::mnu_save_Click() {
     if (nothing_to_save()) return;
     // Writing the waiting values reads the decoder again, which forgets the list's file.
-    const QString current = s_.files.list_file_path;
+    QString current = s_.files.list_file_path;
+    const DecoderKey list_decoder = s_.writing.shown_decoder;
     if (!unwritten_values_settled()) return;
+    // The list's file takes its own decoder's data only: where that read shows another decoder, the
+    // user names the file.
+    const DecoderKey& shown = s_.writing.shown_decoder;
+    if (!same_decoder(list_decoder, shown) ||
+        (!list_decoder.type_reply.isEmpty() && !shown.type_reply.isEmpty() &&
+         list_decoder.type_reply != shown.type_reply))
+        current.clear();
     if (current.isEmpty())
         save_as();
     else

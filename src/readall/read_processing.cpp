@@ -4,9 +4,11 @@
 #include "readall/explanation_loading.h"
 #include "readall/standard_loading.h"
 
+#include "frame/shared_procedures.h"
 #include "frame/waiting_marks.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace velmor {
@@ -41,8 +43,8 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
     const ListingFunction listing = listing_function(out.listing);
 
     // Values waiting to be written belong to the decoder they were entered for: another one
-    // drops them (those it holds already, such as what a batch the user let write into it put
-    // there, are not told as dropped).
+    // drops them, and every one is told as dropped but what the batch under way has just put into
+    // the decoder read (the batch the user let write into another decoder, closed by this read).
     std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
     std::vector<std::pair<int, QString>> dropped;
     DecoderKey found = image_decoder_key(image);
@@ -51,12 +53,12 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         dropped = std::exchange(waiting, {});
         s.flags.speed_table_changed = false;
     }
-    const auto count_dropped = [&s, &dropped, &out] {
-        out.dropped_waiting =
-            static_cast<int>(std::count_if(dropped.begin(), dropped.end(), [&s](const auto& d) {
-                return s.cv_table.cell(d.first, 2) != d.second;
-            }));
-    };
+    const std::array<QString, 257> put = std::exchange(s.link.batch_put_elsewhere, {});
+    out.dropped_waiting =
+        static_cast<int>(std::count_if(dropped.begin(), dropped.end(), [&put](const auto& d) {
+            const QString& value = put[static_cast<std::size_t>(d.first)];
+            return value.isEmpty() || value != QString::number(whole_value<int>(d.second).value_or(-1));
+        }));
     show_decoder(s, found);
     // The table holds this read's values only: nothing an earlier read, list or write left there
     // (a copy as read or as written either) can become a value to write.
@@ -76,7 +78,6 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
         const bool was_in_listing = s.read_all.in_listing;
         s.read_all.in_listing = true;
         out.window.push_back(listing(s, image, chooser_count));
-        count_dropped();
         keep_waiting(s, waiting);
         if (!out.window.back().failure) mark_waiting_values(s);
         s.read_all.in_listing = was_in_listing;
@@ -90,10 +91,7 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
             return out;
         }
     }
-    if (!listing) {
-        count_dropped();
-        keep_waiting(s, waiting);
-    }
+    if (!listing) keep_waiting(s, waiting);
     out.window.push_back(menus_after_listing(type, s.decoder.firmware_number));
 
     QStringList lines = s.main_list.stringList();

@@ -1,13 +1,16 @@
-// The comparison window after a decoder was read: what it judges a list by is the type reply of the
-// last read or of the last saved list opened with a footer, whatever the main window shows since.
+// The comparison window after a decoder was read: a saved list is judged by the type reply of the
+// last read or of the last saved list opened with a footer, a model's standard list by the last read
+// alone, whatever the main window shows since.
 #include "../frame/frame_fixture.h"
 #include "../lists/list_window_fixture.h"
+#include "../lists/lists_fixture.h"
 
 #include "compare/vergleichen.h"
 #include "lists/model_standard_lists.h"
 #include "platform/text_file.h"
 
 #include <QAction>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
@@ -89,6 +92,42 @@ TEST_F(CompareAfterRead, ListsOfTheModelReadAreComparedWhateverTheWindowShowsSin
         EXPECT_TRUE(prompts.messages()[0].endsWith(QStringLiteral("m177 = VM07")))
             << prompts.messages()[0].toStdString();
     }
+}
+
+// A saved list opened in the main window leaves the standard lists judged by the last read: after a
+// VM07 read and a VM08's list opened, the VM07 standard list is compared and the VM08 one refused;
+// with no read in the session, a VM07 list opened leaves every standard list refused.
+TEST_F(CompareAfterRead, TheStandardListsAreJudgedByTheLastReadAlone) {
+    const auto compare_standard = [this](QAction* Vergleichen::*entry, const char* refused_with) {
+        prompts.clear();
+        if (refused_with) prompts.expect_answer(Answer::Ok); // another model
+        const bool listed = compare([entry](Vergleichen& v) { (v.*entry)->trigger(); });
+        if (!refused_with) {
+            EXPECT_EQ(prompts.messages(), QStringList());
+            return listed;
+        }
+        EXPECT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages().value(0).startsWith(QStringLiteral("m175")))
+            << prompts.messages().value(0).toStdString();
+        EXPECT_TRUE(prompts.messages().value(0).endsWith(QLatin1String(refused_with)))
+            << prompts.messages().value(0).toStdString();
+        return listed;
+    };
+    // A VM07 list from the tests' fixtures, opened before anything is read.
+    const QString vm07 = dir.filePath(QStringLiteral("vm07.vmr"));
+    ASSERT_TRUE(QFile::copy(fixture_path("vm07_firmware3.vmr"), vm07));
+    prompts.expect_answer(Answer::No); // no decoder read yet: not read instead
+    open_list(vm07);
+    EXPECT_EQ(s.link.current_type_reply, QStringLiteral("27"));
+    EXPECT_FALSE(compare_standard(&Vergleichen::mnu_VM07, "m177 = "));
+    EXPECT_FALSE(compare_standard(&Vergleichen::mnu_VM08, "m177 = "));
+
+    read("28");
+    const QString vm08 = save_list(QStringLiteral("vm08.txt"));
+    read("27");
+    open_list(vm08);
+    EXPECT_TRUE(compare_standard(&Vergleichen::mnu_VM07, nullptr));
+    EXPECT_FALSE(compare_standard(&Vergleichen::mnu_VM08, "m177 = VM07"));
 }
 
 } // namespace

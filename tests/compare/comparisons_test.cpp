@@ -239,31 +239,33 @@ TEST_F(StandardListTest, FileOfEachEntryByLanguage) {
     }
 }
 
-TEST_F(StandardListTest, ModelCheckAgainstTheDataInTheMainWindow) {
+// The standard lists are judged by the type reply of the last read (as its number; 0 before the first).
+TEST_F(StandardListTest, ModelCheckAgainstTheLastRead) {
     using E = StandardEntry;
     struct Case {
-        const char* reply;
+        int code;
         E entry;
         std::optional<QString> refusal;
     };
     const Case cases[] = {
-        {"", E::VM07, "m175\r\n\r\nm176  VM07\r\nm177 = "},
-        {"", E::VelmorZr, "m175\r\n\r\nm176 VM-ZR\r\nm177 = "},
-        {"16", E::VM06, std::nullopt},
-        {"26", E::VM06, std::nullopt},
-        {"4", E::VM04, std::nullopt},
-        {"04", E::VM04, std::nullopt},
-        {"4", E::VM04_neu, "m175\r\n\r\nm176  VM04\r\nm177 = VM04"},
-        {"14", E::VM04_neu, std::nullopt},
-        {"25", E::VM05, std::nullopt},
-        {"27", E::VM08, "m175\r\n\r\nm176  VM08\r\nm177 = VM07"},
-        {"80", E::VelmorZr, std::nullopt},
-        {"80", E::VM07, "m175\r\n\r\nm176  VM07\r\nm177 = VM-ZR"},
-        {"99", E::VM05, "m175\r\n\r\nm176  VM05\r\nm177 = "},
+        {0, E::VM07, "m175\r\n\r\nm176  VM07\r\nm177 = "},
+        {0, E::VelmorZr, "m175\r\n\r\nm176 VM-ZR\r\nm177 = "},
+        {16, E::VM06, std::nullopt},
+        {26, E::VM06, std::nullopt},
+        {4, E::VM04, std::nullopt},
+        {4, E::VM04_neu, "m175\r\n\r\nm176  VM04\r\nm177 = VM04"},
+        {14, E::VM04_neu, std::nullopt},
+        {25, E::VM05, std::nullopt},
+        {27, E::VM08, "m175\r\n\r\nm176  VM08\r\nm177 = VM07"},
+        {80, E::VelmorZr, std::nullopt},
+        {80, E::VM07, "m175\r\n\r\nm176  VM07\r\nm177 = VM-ZR"},
+        {99, E::VM05, "m175\r\n\r\nm176  VM05\r\nm177 = "},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reply);
-        s.link.current_type_reply = c.reply;
+        SCOPED_TRACE(c.code);
+        s.read_all.reply_type_code = c.code;
+        // What the window shows since does not count.
+        s.link.current_type_reply = c.code == 27 ? "28" : "27";
         EXPECT_EQ(standard_model_refusal(s, c.entry), c.refusal);
     }
 }
@@ -282,12 +284,12 @@ TEST_F(StandardListTest, ComparesInTheLayoutOfTheModel) {
     s.cv_table.set(160, 2, "x");
 
     // Refused first: the window stays, nothing is compared.
-    s.link.current_type_reply = "28";
+    s.read_all.reply_type_code = 28;
     prompts.expect_answer(Answer::Ok);
     EXPECT_EQ(compare_standard_list(s, StandardEntry::VM07, width).outcome, Outcome::Failed);
     EXPECT_EQ(prompts.messages(), QStringList{"m175\r\n\r\nm176  VM07\r\nm177 = VM08"});
 
-    s.link.current_type_reply = "27";
+    s.read_all.reply_type_code = 27;
     const ComparisonView v = compare_standard_list(s, StandardEntry::VM07, width);
     ASSERT_EQ(v.outcome, Outcome::Listed);
     EXPECT_EQ(v.right_heading, "CV_Standart_vm07.txt");
@@ -305,7 +307,7 @@ TEST_F(StandardListTest, TheModelLineNamesTheListsModelOnBothSides) {
     s.services.program_folder = qEnvironmentVariable("VELMOR_DATA_DIR");
     s.settings.language = 1;
     s.link.decoder_type = 1;
-    s.link.current_type_reply = "25";
+    s.read_all.reply_type_code = 25;
     const ComparisonView v = compare_standard_list(s, StandardEntry::VM05, width);
     ASSERT_EQ(v.outcome, Outcome::Listed);
     EXPECT_EQ(v.lines.last(), col("VM05", "VM05"));
@@ -315,7 +317,7 @@ TEST_F(StandardListTest, TheModuleListInItsRowsAndAMissingFile) {
     s.services.program_folder = qEnvironmentVariable("VELMOR_DATA_DIR");
     s.settings.language = 3;
     s.link.decoder_type = 80;
-    s.link.current_type_reply = "80";
+    s.read_all.reply_type_code = 80;
     ListFiles files;
     CvTable standard;
     ASSERT_TRUE(read_cv_list_file(s.services.program_folder + "/CV_Standart_receiver_en.txt", files, standard)

@@ -54,14 +54,6 @@ class OtherDevice : public ListWindowFixture {
         install_saved_lists();
     }
     void put_behind_the_unit(const char* kind) { unit->set_device(*sim::Device::make(QLatin1String(kind))); }
-    // A value typed for the CV and confirmed, as a user does: it waits to be written.
-    void type_value(int cv, const QString& value) {
-        editor->select_cv_index(cv - 1);
-        form->CV_Wert->clear();
-        QTest::keyClicks(form->CV_Wert, value);
-        QTest::keyClick(form->CV_Wert, Qt::Key_Return);
-        ASSERT_EQ(s.cv_table.cell(cv, 15), value);
-    }
     int image_reads() const {
         int n = 0;
         for (const sim::Received& r : unit->received())
@@ -173,17 +165,6 @@ class OtherDevice : public ListWindowFixture {
         ModalAnswerer<Bremsen> cancel([](Bremsen& d) { d.CancelButton->click(); });
         run_launcher(s, QStringLiteral("mnu_bremsen"));
         EXPECT_EQ(cancel.count, 1);
-    }
-    // A value for CV cv that differs from the one the window shows.
-    QString other_value(int cv) const {
-        return s.cv_table.cell(cv, 2) == u"17" ? QStringLiteral("18") : QStringLiteral("17");
-    }
-    // The line of CV cv in a saved list file.
-    static QString file_line(const QString& path, int cv) {
-        const TextReadResult saved = read_text_lines(path);
-        for (const QString& l : saved.lines)
-            if (l.section(u';', 0, 0) == QString::number(cv)) return l;
-        return QString();
     }
 
     // The brake dialog through its menu entry: "Write CVs", then Cancel.

@@ -5,9 +5,12 @@
 
 #include "editing/cv_editor.h"
 #include "lists/saved_lists.h"
+#include "platform/text_file.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace velmor::test {
 
@@ -47,6 +50,26 @@ class ListWindowFixture : public ReadWindowFixture {
         if (rows_differ) prompts.expect_answer(Answer::No);
         lists->mnu_open_Click();
         ASSERT_EQ(s.files.list_file_path, path) << prompts.messages().join(" | ").toStdString();
+    }
+
+    // A value typed for the CV and confirmed, as a user does: it waits to be written.
+    void type_value(int cv, const QString& value) {
+        editor->select_cv_index(cv - 1);
+        form->CV_Wert->clear();
+        QTest::keyClicks(form->CV_Wert, value);
+        QTest::keyClick(form->CV_Wert, Qt::Key_Return);
+        ASSERT_EQ(s.cv_table.cell(cv, 15), value);
+    }
+    // A value for CV cv that differs from the one the window shows.
+    QString other_value(int cv) const {
+        return s.cv_table.cell(cv, 2) == u"17" ? QStringLiteral("18") : QStringLiteral("17");
+    }
+    // The line of CV cv in a saved list file.
+    static QString file_line(const QString& path, int cv) {
+        const TextReadResult saved = read_text_lines(path);
+        for (const QString& l : saved.lines)
+            if (l.section(u';', 0, 0) == QString::number(cv)) return l;
+        return QString();
     }
 
     QTemporaryDir home;

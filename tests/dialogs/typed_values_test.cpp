@@ -1,0 +1,238 @@
+// A value the user typed in the main window is written as typed, still waits, or is told as dropped:
+// never overwritten by a batch's own choice, ended by a dialog that wrote back what the decoder held,
+// or dropped by a read without a word; and a list's file never takes another decoder's data unasked.
+#include "../frame/frame_fixture.h"
+#include "../lists/list_window_fixture.h"
+
+#include "dialogs/blaulicht.h"
+#include "dialogs/bremsen.h"
+#include "dialogs/lichtfunktion.h"
+#include "dialogs/speed_commands.h"
+#include "dialogs/vehicle_dialogs.h"
+#include "editing/cv_abfrage.h"
+#include "frame/launchers.h"
+#include "frame/main_list_lines.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+#include <functional>
+
+namespace velmor::test {
+namespace {
+
+class TypedValues : public ListWindowFixture {
+  protected:
+    TypedValues() {
+        install_speed_steps(*form);
+        install_vehicle_dialogs(*form);
+        install_saved_lists();
+    }
+    // The main-list line of CV cv.
+    QString line_of(int cv) const {
+        const int i = cv_line_index(s.main_list.stringList(), cv);
+        return i < 0 ? QString() : s.main_list.stringList()[i];
+    }
+    // The decoder read, a list of it saved, another decoder behind the unit and the list opened, with
+    // a value typed for CV3 (returned) that waits.
+    QString open_own_list_before(const char* own, const char* other) {
+        read(own);
+        list_path = save_list(QStringLiteral("%1-%2.txt").arg(QLatin1String(own)).arg(++lists_saved));
+        connect_device(QLatin1String(other));
+        open_list(list_path);
+        const QString typed = other_value(3);
+        type_value(3, typed);
+        unit->clear_received();
+        prompts.clear();
+        return typed;
+    }
+    QString list_path;
+    int lists_saved = 0;
+};
+
+// After "Yes" to the type question the write-back puts the value typed into the decoder it took and
+// does not offer the list's older value over it; that decoder's read then shows the typed value and
+// drops nothing that the batch did not put in.
+TEST_F(TypedValues, AfterYesTheWriteBackKeepsTheValueTyped) {
+    const struct {
+        const char* own;
+        const char* other;
+        Answer speed_steps; // the list's speed steps too?
+    } cases[] = {
+        {"27", "28", Answer::No},
+        {"27", "28", Answer::Yes},
+        {"15", "25", Answer::No},
+        {"14", "24", Answer::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.own) + " list, " + c.other +
+                     (c.speed_steps == Answer::Yes ? ", steps" : ""));
+        const QString typed = open_own_list_before(c.own, c.other);
+        prompts.expect_answer(Answer::Yes); // another type reply: continue?
+        prompts.expect_answer(c.speed_steps);
+        prompts.expect_answer(Answer::Ok); // what was written; the decoder is read again
+        QStringList offered;
+        ModalAnswerer<CV_Abfrage> choose([&offered](CV_Abfrage& d) {
+            for (int i = 0; i < d.CV_Update->count(); ++i)
+                offered << d.CV_Update->item(i)->text();
+            d.Command3->click(); // every line offered, as marked
+        });
+        form->Alle_speichern->click();
+        EXPECT_EQ(choose.count, 1);
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(offered.filter(QRegularExpression(QStringLiteral("^CV3 "))), QStringList());
+        EXPECT_EQ(frames().filter(QRegularExpression(QStringLiteral("^3="))), QStringList{"3=" + typed});
+        EXPECT_EQ(unit->device().cv_value(3), typed.toInt());
+        EXPECT_TRUE(prompts.messages().value(2).startsWith(QStringLiteral("m745 CV3")))
+            << prompts.messages().value(2).toStdString();
+        EXPECT_FALSE(prompts.messages().value(2).contains(QStringLiteral("CV3, CV3")));
+        EXPECT_EQ(prompts.messages().filter(QStringLiteral("m743")), QStringList());
+        // The window shows the decoder taken, which holds the value typed.
+        EXPECT_EQ(s.writing.shown_decoder.type_reply, QLatin1String(c.other));
+        EXPECT_EQ(s.cv_table.cell(3, 2), typed);
+        EXPECT_TRUE(waiting_values(s.cv_table).empty());
+    }
+}
+
+// The brake, light-function and blue-light dialogs write their own values: a value typed in the main
+// window for one of their CVs still waits after them (the table shows what the decoder took), and
+// write-all then writes it as typed.
+TEST_F(TypedValues, ADialogsOwnWritesLeaveAValueTypedWaiting) {
+    const struct {
+        const char* entry;
+        int cv;
+        std::function<void()> answer_dialog; // sets up the answerer and the boxes the save says
+    } cases[] = {
+        {"mnu_bremsen", 52,
+         [this] {
+             prompts.expect_answer(Answer::Ok); // the brake values written
+         }},
+        {"mnu_licht60", 60,
+         [this] {
+             for (int i = 0; i < 3; ++i) // each write confirmed
+                 prompts.expect_answer(Answer::Ok);
+         }},
+        {"mnu_blaulicht", 33,
+         [this] {
+             prompts.expect_answer(Answer::Ok); // the blue lights written
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        read("27");
+        const QString held = s.cv_table.cell(c.cv, 2);
+        const QString typed = QString::number(held.toInt() + 2);
+        type_value(c.cv, typed);
+        EXPECT_TRUE(line_of(c.cv).endsWith(QStringLiteral("[%1]").arg(typed))) << line_of(c.cv).toStdString();
+        unit->clear_received();
+        prompts.clear();
+        c.answer_dialog();
+        ModalAnswerer<QDialog> save([](QDialog& d) {
+            if (auto* b = qobject_cast<Bremsen*>(&d)) {
+                b->Text1->setText(QString::number(b->Text1->text().toInt() + 1)); // CV48 changed
+                b->OKButton->click();
+            } else if (auto* l = qobject_cast<Lichtfunktion*>(&d)) {
+                l->Command2->click();
+            } else if (auto* bl = qobject_cast<Blaulicht*>(&d)) {
+                bl->Speichern->click();
+                bl->Abbrechen->click();
+            }
+        });
+        run_launcher(s, QLatin1String(c.entry));
+        EXPECT_EQ(save.count, 1);
+        prompts.clear();
+        // The dialog wrote back what the decoder held; the value typed still waits, marked.
+        EXPECT_TRUE(frames().contains(QStringLiteral("%1=%2").arg(c.cv).arg(held)))
+            << frames().join(u' ').toStdString();
+        EXPECT_EQ(s.cv_table.cell(c.cv, 2), held);
+        EXPECT_EQ(s.cv_table.cell(c.cv, 15), typed);
+        EXPECT_TRUE(line_of(c.cv).endsWith(QStringLiteral("[%1]").arg(typed))) << line_of(c.cv).toStdString();
+
+        unit->clear_received();
+        prompts.expect_answer(Answer::Ok); // what was written; the decoder is read again
+        form->Alle_speichern->click();
+        EXPECT_EQ(frames(), QStringList{QStringLiteral("%1=%2").arg(c.cv).arg(typed)});
+        EXPECT_EQ(unit->device().cv_value(c.cv), typed.toInt());
+        EXPECT_TRUE(waiting_values(s.cv_table).empty());
+    }
+}
+
+// A read that shows another decoder tells every value typed for the one before that it drops, also
+// where the new decoder happens to hold it: after a dialog's read, and the user's read from the menu.
+TEST_F(TypedValues, AReadOfAnotherDecoderTellsEveryValueItDrops) {
+    const struct {
+        const char* what;
+        std::function<void()> reread;
+    } cases[] = {
+        {"brake dialog cancelled",
+         [this] {
+             ModalAnswerer<Bremsen> cancel([](Bremsen& d) { d.CancelButton->click(); });
+             run_launcher(s, QStringLiteral("mnu_bremsen"));
+             EXPECT_EQ(cancel.count, 1);
+         }},
+        {"blue-light dialog left with Escape",
+         [this] {
+             ModalAnswerer<Blaulicht> leave([](Blaulicht& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+             run_launcher(s, QStringLiteral("mnu_blaulicht"));
+             EXPECT_EQ(leave.count, 1);
+         }},
+        {"read all from the menu", [this] { form->action(QStringLiteral("mnu_read_all"))->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        connect_device(QStringLiteral("27")).write_cv(3, 10);
+        read_connected();
+        type_value(3, QStringLiteral("3"));
+        sim::Device second = *sim::Device::make(QStringLiteral("27-fw6"));
+        second.write_cv(3, 3);
+        unit->set_device(second);
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // what was dropped
+        c.reread();
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 1")});
+        EXPECT_EQ(s.decoder.firmware_number, 6);
+        EXPECT_TRUE(waiting_values(s.cv_table).empty());
+    }
+}
+
+// A save that writes what waits first keeps the list's file for the list's decoder: where the batch's
+// read shows another decoder (taken with "Yes"), the save asks for a file name; cancelled, nothing is
+// saved, and a name given takes that decoder's data.
+TEST_F(TypedValues, ASaveAfterWritingIntoAnotherDecoderAsksForAFileName) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "a new name" : "cancelled");
+        const QString typed = open_own_list_before("27", "28");
+        const QString path = list_path;
+        const QByteArray before = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString other = vehicle_list_folder() + QStringLiteral("/vm08-%1.txt").arg(named);
+        prompts.expect_answer(Answer::Yes); // write them first, then save
+        prompts.expect_answer(Answer::Yes); // another type reply: continue?
+        prompts.expect_answer(Answer::No);  // no speed steps from the list
+        prompts.expect_answer(Answer::Ok);  // what was written; the decoder is read again
+        prompts.expect_text(named ? std::optional(other) : std::nullopt);
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+            d.Command2->click(); // nothing of the list
+            d.Command3->click();
+        });
+        form->action(QStringLiteral("mnu_save"))->trigger();
+        EXPECT_EQ(choose.count, 1);
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(prompts.shown().back().kind, ScriptedPrompts::Shown::Save);
+        QFile list(path);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        EXPECT_EQ(list.readAll(), before);
+        EXPECT_EQ(QFile::exists(other), named);
+        if (named) {
+            EXPECT_TRUE(file_line(other, 3).startsWith(QStringLiteral("3;%1;").arg(typed)))
+                << file_line(other, 3).toStdString();
+            EXPECT_EQ(s.files.list_file_path, other);
+        }
+    }
+}
+
+} // namespace
+} // namespace velmor::test
