@@ -35,7 +35,7 @@ void record_written_value(Session& s, int cv, int value) {
     s.cv_table.set(cv, 2, text);
     // The decoder holds it: nothing waits for this CV, whatever a read after it shows; but a dialog's
     // own value does not take the place of one the user typed in the main window.
-    if (!s.flags.typed_values_kept) s.cv_table.set(cv, 15, QString());
+    if (!s.flags.typed_values_kept || !value_waits(s.cv_table, cv)) s.cv_table.set(cv, 15, QString());
     const QStringList before = s.main_list.stringList();
     QStringList lines = before;
     show_written_value(s, lines, cv, text);
