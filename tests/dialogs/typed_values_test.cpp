@@ -60,10 +60,8 @@ TEST_F(TypedValues, AfterYesTheWriteBackKeepsTheValueTyped) {
         const char* other;
         Answer speed_steps; // the list's speed steps too?
     } cases[] = {
-        {"27", "28", Answer::No},
-        {"27", "28", Answer::Yes},
-        {"15", "25", Answer::No},
-        {"14", "24", Answer::No},
+        {"27", "28", Answer::No}, {"27", "28", Answer::Yes}, {"15", "25", Answer::No},
+        {"14", "24", Answer::No}, {"16", "26", Answer::No},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.own) + " list, " + c.other +
@@ -198,38 +196,48 @@ TEST_F(TypedValues, AReadOfAnotherDecoderTellsEveryValueItDrops) {
 
 // A save that writes what waits first keeps the list's file for the list's decoder: where the batch's
 // read shows another decoder (taken with "Yes"), the save asks for a file name; cancelled, nothing is
-// saved, and a name given takes that decoder's data.
+// saved, and a name given takes that decoder's data. With the list's own decoder the list's file takes
+// what it holds.
 TEST_F(TypedValues, ASaveAfterWritingIntoAnotherDecoderAsksForAFileName) {
-    for (const bool named : {false, true}) {
-        SCOPED_TRACE(named ? "a new name" : "cancelled");
-        const QString typed = open_own_list_before("27", "28");
+    enum Save { Cancelled, NewName, ListsFile };
+    const struct {
+        const char* behind;
+        Save save;
+    } cases[] = {{"28", Cancelled}, {"28", NewName}, {"27", ListsFile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.behind) + " behind, save " + std::to_string(c.save));
+        const QString typed = open_own_list_before("27", c.behind);
         const QString path = list_path;
-        const QByteArray before = [&path] {
-            QFile f(path);
+        const auto content = [](const QString& file) {
+            QFile f(file);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
-        const QString other = vehicle_list_folder() + QStringLiteral("/vm08-%1.txt").arg(named);
-        prompts.expect_answer(Answer::Yes); // write them first, then save
-        prompts.expect_answer(Answer::Yes); // another type reply: continue?
-        prompts.expect_answer(Answer::No);  // no speed steps from the list
-        prompts.expect_answer(Answer::Ok);  // what was written; the decoder is read again
-        prompts.expect_text(named ? std::optional(other) : std::nullopt);
+        };
+        const QByteArray before = content(path);
+        const QString other = vehicle_list_folder() + QStringLiteral("/vm08-%1.txt").arg(c.save);
+        prompts.expect_answer(Answer::Yes);                          // write them first, then save
+        if (c.save != ListsFile) prompts.expect_answer(Answer::Yes); // another type reply: continue?
+        prompts.expect_answer(Answer::No);                           // no speed steps from the list
+        prompts.expect_answer(Answer::Ok); // what was written; the decoder is read again
+        if (c.save == ListsFile)
+            prompts.expect_answer(Answer::Yes); // replace the list's file
+        else
+            prompts.expect_text(c.save == NewName ? std::optional(other) : std::nullopt);
         ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
             d.Command2->click(); // nothing of the list
             d.Command3->click();
         });
         form->action(QStringLiteral("mnu_save"))->trigger();
-        EXPECT_EQ(choose.count, 1);
         EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
-        EXPECT_EQ(prompts.shown().back().kind, ScriptedPrompts::Shown::Save);
-        QFile list(path);
-        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
-        EXPECT_EQ(list.readAll(), before);
-        EXPECT_EQ(QFile::exists(other), named);
-        if (named) {
-            EXPECT_TRUE(file_line(other, 3).startsWith(QStringLiteral("3;%1;").arg(typed)))
-                << file_line(other, 3).toStdString();
-            EXPECT_EQ(s.files.list_file_path, other);
+        EXPECT_EQ(prompts.shown().back().kind,
+                  c.save == ListsFile ? ScriptedPrompts::Shown::Message : ScriptedPrompts::Shown::Save);
+        EXPECT_EQ(unit->device().cv_value(3), typed.toInt());
+        EXPECT_EQ(content(path) == before, c.save != ListsFile);
+        EXPECT_EQ(QFile::exists(other), c.save == NewName);
+        const QString saved = c.save == ListsFile ? path : c.save == NewName ? other : QString();
+        if (!saved.isEmpty()) {
+            EXPECT_TRUE(file_line(saved, 3).startsWith(QStringLiteral("3;%1;").arg(typed)))
+                << file_line(saved, 3).toStdString();
+            EXPECT_EQ(s.files.list_file_path, saved);
         }
     }
 }
