@@ -12,6 +12,7 @@
 #include "link/cv_writes.h"
 #include "platform/prompts.h"
 #include "platform/waits.h"
+#include "readall/decoder_identity_block.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -420,6 +421,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     // batch and the reads after them go to that decoder, of its type and type reply, none to one
     // swapped in meanwhile.
     device.emplace(s, taken_decoder());
+    s.link.batch_put_elsewhere.decoder = image_decoder_key(s.link.writeback_image);
     // The decoder fits the list: what waits to be written goes in first, then the list's choice.
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);

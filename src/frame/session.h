@@ -5,6 +5,7 @@
 #include <QStringListModel>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -316,11 +317,14 @@ struct LinkState {
     // user took it ("Yes"): that batch, through its closing read, goes into it. The batch takes it
     // at once, so it holds nothing between two user actions.
     bool other_reply_taken = false;
-    // What the acknowledged writes of the batch under way (the outermost WriteDeviceScope) put into a
-    // device other than the one shown, by CV (empty: nothing). It is not the window's value; the read
-    // that shows that device next does not tell a value typed for the CV as dropped where the batch
-    // put in just that. The batch's end and that read forget it.
-    std::array<QString, 257> batch_put_elsewhere;
+    // What the batch under way (the outermost WriteDeviceScope) put into a device other than the one
+    // shown: not the window's values. The read of that decoder, where the batch knows which it is,
+    // does not tell a value typed for a CV as dropped where the batch put in just that. The batch's
+    // end and the next read forget it.
+    struct PutElsewhere {
+        std::map<int, int> values;         // CV and value of each acknowledged write
+        std::optional<DecoderKey> decoder; // the decoder the batch read before writing into it
+    } batch_put_elsewhere;
     QString reply_model_name; // generation text of the decoder the check identified
     // The type reply of the last read or of the last saved list opened with a footer; a model's
     // standard list or a list without a footer leaves it. The comparisons judge it.

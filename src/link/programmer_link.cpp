@@ -496,7 +496,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
                         r.identify_reply))
             record_written_value(s_, cv, value);
         else if (write_device_)
-            s_.link.batch_put_elsewhere[cv] = QString::number(value);
+            s_.link.batch_put_elsewhere.values[cv] = value;
     }
     restore_after_frame();
     if (cv == 59) {
@@ -583,14 +583,13 @@ WriteDeviceScope::WriteDeviceScope(Session& s, const WriteDevice& device) {
     if (!link || link->write_device_ || device.target == WriteTarget::Shown) return;
     link->write_device_ = device;
     link->scope_written_ = 0;
-    s.link.batch_put_elsewhere.fill(QString());
     owner_ = link;
 }
 
 WriteDeviceScope::~WriteDeviceScope() {
     if (!owner_) return;
     owner_->write_device_.reset();
-    owner_->s_.link.batch_put_elsewhere.fill(QString());
+    owner_->s_.link.batch_put_elsewhere = {};
 }
 
 // ---- live values ----

@@ -8,7 +8,6 @@
 #include "frame/waiting_marks.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace velmor {
@@ -44,21 +43,21 @@ ImageOutcome process_image(Session& s, const DecoderImage& image, int chooser_co
 
     // Values waiting to be written belong to the decoder they were entered for: another one
     // drops them, and every one is told as dropped but what the batch under way has just put into
-    // the decoder read (the batch the user let write into another decoder, closed by this read).
+    // the very decoder read (the batch the user let write into another decoder, closed by this read).
     std::vector<std::pair<int, QString>> waiting = waiting_values(s.cv_table);
-    std::vector<std::pair<int, QString>> dropped;
     DecoderKey found = image_decoder_key(image);
     found.type_reply = s.link.type_reply;
+    const LinkState::PutElsewhere put = std::exchange(s.link.batch_put_elsewhere, {});
     if (!waiting.empty() && !same_decoder(s.writing.shown_decoder, found)) {
-        dropped = std::exchange(waiting, {});
+        const bool put_here = put.decoder && same_decoder(*put.decoder, found);
+        out.dropped_waiting =
+            static_cast<int>(std::count_if(waiting.begin(), waiting.end(), [&](const auto& w) {
+                const auto it = put.values.find(w.first);
+                return !put_here || it == put.values.end() || whole_value<int>(w.second) != it->second;
+            }));
+        waiting.clear();
         s.flags.speed_table_changed = false;
     }
-    const std::array<QString, 257> put = std::exchange(s.link.batch_put_elsewhere, {});
-    out.dropped_waiting =
-        static_cast<int>(std::count_if(dropped.begin(), dropped.end(), [&put](const auto& d) {
-            const QString& value = put[static_cast<std::size_t>(d.first)];
-            return value.isEmpty() || value != QString::number(whole_value<int>(d.second).value_or(-1));
-        }));
     show_decoder(s, found);
     // The table holds this read's values only: nothing an earlier read, list or write left there
     // (a copy as read or as written either) can become a value to write.

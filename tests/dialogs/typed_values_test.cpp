@@ -10,7 +10,6 @@
 #include "dialogs/speed_commands.h"
 #include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_abfrage.h"
-#include "frame/launchers.h"
 #include "frame/main_list_lines.h"
 
 #include <QAction>
@@ -93,6 +92,33 @@ TEST_F(TypedValues, AfterYesTheWriteBackKeepsTheValueTyped) {
     }
 }
 
+// After "Yes", the decoder taken takes the value typed; where another decoder of its type and type
+// reply is swapped in just after that write, the batch's closing read shows that one, which never took
+// the value: the value typed is dropped with a word, also where that decoder happens to hold it.
+TEST_F(TypedValues, AnotherDecoderSwappedInAfterTheLastWriteDropsTheValueTypedWithAWord) {
+    for (const bool holds_it : {false, true}) {
+        SCOPED_TRACE(holds_it ? "it holds the value typed" : "it holds another value");
+        const QString typed = open_own_list_before("27", "28");
+        sim::Device second = *sim::Device::make(QStringLiteral("28"));
+        second.set_byte(512, second.byte(512) ^ 1); // another serial
+        if (holds_it) second.write_cv(3, typed.toInt());
+        unit->swap_after_writes(1, second);
+        prompts.expect_answer(Answer::Yes); // another type reply: continue?
+        prompts.expect_answer(Answer::No);  // no speed steps from the list
+        prompts.expect_answer(Answer::Ok);  // what was written; the decoder is read again
+        prompts.expect_answer(Answer::Ok);  // what was dropped
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+            d.Command2->click(); // nothing of the list
+            d.Command3->click();
+        });
+        form->Alle_speichern->click();
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(frames(), QStringList{"3=" + typed});
+        EXPECT_EQ(prompts.messages().mid(3), QStringList{QStringLiteral("m743 1")});
+        EXPECT_TRUE(waiting_values(s.cv_table).empty());
+    }
+}
+
 // The brake, light-function and blue-light dialogs write their own values: a value typed in the main
 // window for one of their CVs still waits after them (the table shows what the decoder took), and
 // write-all then writes it as typed.
@@ -128,7 +154,9 @@ TEST_F(TypedValues, ADialogsOwnWritesLeaveAValueTypedWaiting) {
         c.answer_dialog();
         ModalAnswerer<QDialog> save([](QDialog& d) {
             if (auto* b = qobject_cast<Bremsen*>(&d)) {
-                b->Text1->setText(QString::number(b->Text1->text().toInt() + 1)); // CV48 changed
+                const QString cv48 = QString::number(b->Text1->text().toInt() + 1);
+                b->Text1->selectAll();
+                QTest::keyClicks(b->Text1, cv48); // CV48 changed
                 b->OKButton->click();
             } else if (auto* l = qobject_cast<Lichtfunktion*>(&d)) {
                 l->Command2->click();
@@ -137,7 +165,7 @@ TEST_F(TypedValues, ADialogsOwnWritesLeaveAValueTypedWaiting) {
                 bl->Abbrechen->click();
             }
         });
-        run_launcher(s, QLatin1String(c.entry));
+        form->action(QLatin1String(c.entry))->trigger();
         EXPECT_EQ(save.count, 1);
         prompts.clear();
         // The dialog wrote back what the decoder held; the value typed still waits, marked.
@@ -166,13 +194,19 @@ TEST_F(TypedValues, AReadOfAnotherDecoderTellsEveryValueItDrops) {
         {"brake dialog cancelled",
          [this] {
              ModalAnswerer<Bremsen> cancel([](Bremsen& d) { d.CancelButton->click(); });
-             run_launcher(s, QStringLiteral("mnu_bremsen"));
+             form->action(QStringLiteral("mnu_bremsen"))->trigger();
              EXPECT_EQ(cancel.count, 1);
+         }},
+        {"brake dialog closed by its window button",
+         [this] {
+             ModalAnswerer<Bremsen> close([](Bremsen& d) { d.close(); });
+             form->action(QStringLiteral("mnu_bremsen"))->trigger();
+             EXPECT_EQ(close.count, 1);
          }},
         {"blue-light dialog left with Escape",
          [this] {
              ModalAnswerer<Blaulicht> leave([](Blaulicht& d) { QTest::keyClick(&d, Qt::Key_Escape); });
-             run_launcher(s, QStringLiteral("mnu_blaulicht"));
+             form->action(QStringLiteral("mnu_blaulicht"))->trigger();
              EXPECT_EQ(leave.count, 1);
          }},
         {"read all from the menu", [this] { form->action(QStringLiteral("mnu_read_all"))->trigger(); }},
