@@ -22,7 +22,8 @@ void clear_automatic(Hauptform& form, int question, bool reread) {
     Prompts* p = s.services.prompts;
     const QString text = s.message_text(question) + QStringLiteral("\r\n") + s.message_text(14);
     if (!p || p->message(text, Buttons::YesNo) != Answer::Yes) return;
-    const WriteStatus status = write_dialog_cv(s, 111, 0, WriteTarget::ReadDecoder);
+    // The 0 goes into CV111's column 15 too: what was typed for it ends.
+    const WriteStatus status = write_dialog_cv(s, 111, 0, WriteTarget::ReadDecoder, TypedValue::Ends);
     if (another_device_answered(status)) return; // the user has been told: nothing is written
     if (status == WriteStatus::Written) select_cv_line(s, 111, form.List1);
     if (reread) s.read_all_cvs();

@@ -309,8 +309,7 @@ bool Blaulicht::write_lights(const std::vector<CvWrite>& writes) {
     {
         // The preview keeps blinking.
         const Saving during(*this);
-        run = write_cv_sequence(s, writes,
-                                {.pause_seconds = 0.1, .busy_widget = this, .typed_values_kept = true});
+        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this});
     }
     report_failed_writes(s, run, writes);
     return run.complete();

@@ -297,8 +297,7 @@ void Bremsen::OKButton_Click() {
     {
         // No field or menu may change while the writes wait for the unit.
         const Saving during(*this);
-        run = write_cv_sequence(s, writes,
-                                {.pause_seconds = 0.1, .busy_widget = this, .typed_values_kept = true});
+        run = write_cv_sequence(s, writes, {.pause_seconds = 0.1, .busy_widget = this});
     }
     // Stopped at a write not taken: what is left is named, and the dialog stays open to try again.
     if (!run.complete()) {

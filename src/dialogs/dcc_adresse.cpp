@@ -192,6 +192,9 @@ std::optional<std::vector<CvWrite>> DCC_Adresse::address_writes() {
     }
     // Only the second-address bit is the dialog's; CV21 is written on every save.
     writes.emplace_back(21, with_second_address(current_value(s, 21).value_or(0), Check2->isChecked()));
+    // Each value goes into its CV's column 15 too: what was typed for them ends.
+    for (CvWrite& w : writes)
+        w.typed = TypedValue::Ends;
     return writes;
 }
 

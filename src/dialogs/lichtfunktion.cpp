@@ -125,12 +125,9 @@ void Lichtfunktion::Command2_Click() {
     WriteRun run;
     {
         const Saving during(*this);
-        run = write_cv_sequence(s_, writes,
-                                {.pause_seconds = 0.1,
-                                 .busy_widget = this,
-                                 .target = target(),
-                                 .confirm_each = true,
-                                 .typed_values_kept = true});
+        run = write_cv_sequence(
+            s_, writes,
+            {.pause_seconds = 0.1, .busy_widget = this, .target = target(), .confirm_each = true});
     }
     if (!run.complete()) {
         // After writes that went in, what was left is named.

@@ -63,18 +63,23 @@ QString with_indicators(QString bits, const IndicatorBoxes& b) {
 
 std::vector<AutomaticWrite> automatic_writes(const AutomaticEntries& e, const CvTable& table) {
     std::vector<AutomaticWrite> writes;
+    // The automatic's own CVs take its values in column 15 too: what was typed for them ends. CV23
+    // is not the automatic's: a value typed for it still waits.
+    const auto own = [](int cv, int value) {
+        return AutomaticWrite{cv, value, std::nullopt, TypedValue::Ends};
+    };
     // An accepted 0 is a value like any other: it goes to the decoder unless it holds it already.
     const auto add = [&](int cv, int value) {
         const std::optional<double> loaded = number_value(table.cell(cv, 2));
-        if (value > 0 || !loaded || *loaded != value) writes.push_back({cv, value});
+        if (value > 0 || !loaded || *loaded != value) writes.push_back(own(cv, value));
     };
     add(100, e.cv100);
     for (const int cv : {109, 110, 103, 104, 105, 106}) {
         for (std::size_t i = 0; i < automatic_fields().size(); ++i)
             if (automatic_fields()[i].cv == cv) add(cv, e.fields[i]);
     }
-    if (e.lights != e.lights_loaded) writes.push_back({112, bit_string_value(e.lights)});
-    writes.push_back({111, e.light2 ? 123 : 1});
+    if (e.lights != e.lights_loaded) writes.push_back(own(112, bit_string_value(e.lights)));
+    writes.push_back(own(111, e.light2 ? 123 : 1));
     if (e.cv23) writes.push_back({23, *e.cv23});
     return writes;
 }

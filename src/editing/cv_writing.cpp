@@ -46,10 +46,10 @@ CvEditor::BatchEnd CvEditor::batch_end(WriteStatus status) {
     }
 }
 
-WriteStatus CvEditor::write(int cv, int value) {
+WriteStatus CvEditor::write(int cv, int value, TypedValue typed) {
     s_.current_cv = cv;
     ProgrammerLink* link = s_.services.programmer_link;
-    return link ? link->write_cv(value) : WriteStatus::PortFailed;
+    return link ? link->write_cv(value, typed) : WriteStatus::PortFailed;
 }
 
 bool CvEditor::shown_device_answers() {
@@ -245,8 +245,8 @@ bool CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, 
         return after_writeback && !s.writing.writeback_values[cv].isEmpty();
     };
     if (correct_turnout_positions(
-            s, outside, [this](int cv, int value) { return write(cv, value); }, false, list_writes) ==
-        CorrectionEnd::DeviceGone)
+            s, outside, [this](int cv, int value) { return write(cv, value, TypedValue::Kept); }, false,
+            list_writes) == CorrectionEnd::DeviceGone)
         return false;
     return s.read_all_cvs();
 }
@@ -442,8 +442,11 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     }
     s.flags.dialog_cancelled = false;
     {
+        // What waited went in first: the choice leaves it there.
+        s.writing.typed_put_in = done;
         CV_Abfrage dialog(s, &f_);
         dialog.exec();
+        s.writing.typed_put_in.clear();
     }
     if (s.flags.dialog_cancelled) {
         buttons_ready(f_, s);

@@ -2,7 +2,10 @@
 
 #include "editing/text_pieces.h"
 #include "frame/session.h"
+#include "link/image_values.h"
 #include "platform/whole_number.h"
+
+#include <algorithm>
 
 namespace velmor {
 
@@ -74,9 +77,16 @@ WritebackOffer writeback_offer(const Session& s) {
         offer.prepared.pending[n] = s.cv_table.cell(n, 15);
     }
     const std::optional<Words> local = language_words(s.settings.language);
+    // A line fills its slot (writeback_slot): never where the batch has just put a value typed,
+    // into that CV or into one of the same byte.
+    const ImagePositions positions = image_cv_positions(image_map_inputs(s));
+    const auto typed_put_in = [&](int cv) {
+        return std::ranges::any_of(s.writing.typed_put_in,
+                                   [&](int typed) { return same_image_byte(positions, typed, cv); });
+    };
     const int last = std::min(s.files.line_count, 256);
     for (int n = 1; n <= last; ++n) {
-        if (!variant.contains(n)) continue;
+        if (!variant.contains(n) || typed_put_in(writeback_slot(n))) continue;
         QString& value = offer.prepared.value[n];
         QString& pending = offer.prepared.pending[n];
         if (variant.rule == PreparationRule::EmptyValue) {

@@ -147,9 +147,6 @@ struct SessionFlags {
     bool serial_ok = false;
     bool dialog_writing = false;
     bool writing_busy = false;
-    // The writes under way are a dialog's own values: a value typed in the main window for one of
-    // their CVs still waits after them.
-    bool typed_values_kept = false;
     bool filling_fields = false;
     bool edit_events_enabled = false;
     bool list_rebuilding = false;
@@ -272,8 +269,11 @@ struct WriteState {
     // A model's standard list is shown: writes go only into a decoder of its type (shown_decoder's).
     bool model_list_shown = false;
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
-    int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
-    WriteNotices notices;                      // for the next read, which takes them when it starts
+    // The CVs whose typed value the write-back under way has put in before its choice: the choice
+    // writes no list value into them, nor into a CV of the same byte.
+    std::vector<int> typed_put_in;
+    int transfer_answer = 0; // answer to message text 200 (6 Yes, 7 No)
+    WriteNotices notices;    // for the next read, which takes them when it starts
 };
 
 // What dialogs leave for the launchers and procedures that showed them.

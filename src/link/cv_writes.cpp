@@ -13,7 +13,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QWidget>
-#include <utility>
 
 namespace velmor {
 
@@ -23,19 +22,21 @@ std::optional<int> current_value(const Session& s, int cv) {
     return clamped_whole<int>(*v);
 }
 
-WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device) {
+WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device, TypedValue typed) {
     s.current_cv = cv;
     ProgrammerLink* link = s.services.programmer_link;
     const WriteDeviceScope scope(s, device);
-    return link ? link->write_cv(value) : WriteStatus::PortFailed;
+    return link ? link->write_cv(value, typed) : WriteStatus::PortFailed;
 }
 
-void record_written_value(Session& s, int cv, int value) {
+void record_written_value(Session& s, int cv, int value, TypedValue typed) {
     const QString text = QString::number(value);
     s.cv_table.set(cv, 2, text);
-    // The decoder holds it: nothing waits for this CV, whatever a read after it shows; but a dialog's
-    // own value does not take the place of one the user typed in the main window.
-    if (!s.flags.typed_values_kept || !value_waits(s.cv_table, cv)) s.cv_table.set(cv, 15, QString());
+    // A value typed in the main window waits until the decoder took exactly it, or until a write
+    // that ends it; a read of the same decoder after this write keeps it too.
+    const std::optional<double> waiting = number_value(s.cv_table.cell(cv, 15));
+    if (typed == TypedValue::Ends || !waiting || clamped_whole<int>(*waiting) == value)
+        s.cv_table.set(cv, 15, QString());
     const QStringList before = s.main_list.stringList();
     QStringList lines = before;
     show_written_value(s, lines, cv, text);
@@ -98,13 +99,12 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
     if (busy) busy->setEnabled(false);
     const bool was_writing = s.flags.dialog_writing;
     if (!options.confirm_each) s.flags.dialog_writing = true;
-    const bool was_kept = std::exchange(s.flags.typed_values_kept, options.typed_values_kept);
     // Each write's own identification is judged: another device gets nothing, from the first write on.
     const WriteDeviceScope device(s, {options.target});
     for (std::size_t i = 0; i < writes.size(); ++i) {
         const CvWrite& w = writes[i];
         if (options.before_write) options.before_write(w.cv);
-        const WriteStatus status = write_dialog_cv(s, w.cv, w.value);
+        const WriteStatus status = write_dialog_cv(s, w.cv, w.value, {}, w.typed);
         if (status != WriteStatus::Written) {
             run.failed_cv = w.cv;
             run.stop = status == WriteStatus::OtherDevice ? WriteStop::OtherDevice : WriteStop::NotTaken;
@@ -116,7 +116,6 @@ WriteRun write_cv_sequence(Session& s, const std::vector<CvWrite>& writes,
         if (pause > 0) wait_seconds(pause);
     }
     s.flags.dialog_writing = was_writing;
-    s.flags.typed_values_kept = was_kept;
     if (busy && was_enabled) busy->setEnabled(true);
     return run;
 }

@@ -19,23 +19,26 @@ std::optional<int> current_value(const Session& s, int cv);
 
 // Writes value into CV cv, only into device (unless an enclosing batch names its own device);
 // Written only when the unit acknowledged it (the link has told the user why not otherwise).
-WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device = {});
+WriteStatus write_dialog_cv(Session& s, int cv, int value, const WriteDevice& device = {},
+                            TypedValue typed = TypedValue::Kept);
 
 // After a write the device shown took (the link calls it for every such write): the value into
-// column 2 of the CV's row, nothing waiting for it in column 15 (unless typed_values_kept keeps a
-// value typed in the main window), and its main-list lines (found by the exact CV number, and a speed
-// step's lines) showing it, marked only with what still waits.
-void record_written_value(Session& s, int cv, int value);
+// column 2 of the CV's row and its main-list lines (found by the exact CV number, and a speed step's
+// lines). A value typed in the main window for the CV (column 15) still waits, its lines marked with
+// it, unless the write put in exactly it or `typed` ends it.
+void record_written_value(Session& s, int cv, int value, TypedValue typed);
 
 // Selects the main-list line of CV cv (found by the exact CV number) in list, where there is one.
 void select_cv_line(const Session& s, int cv, QListView* list);
 
 struct CvWrite {
-    constexpr CvWrite(int cv_number = 0, int cv_value = 0, std::optional<double> pause = std::nullopt)
-        : cv(cv_number), value(cv_value), pause_seconds(pause) {}
+    constexpr CvWrite(int cv_number = 0, int cv_value = 0, std::optional<double> pause = std::nullopt,
+                      TypedValue typed_value = TypedValue::Kept)
+        : cv(cv_number), value(cv_value), pause_seconds(pause), typed(typed_value) {}
     int cv;
     int value;
     std::optional<double> pause_seconds; // after this write; the sequence's pause when unset
+    TypedValue typed;                    // what the write does to a value typed for the CV
 };
 
 enum class DeviceAnswer {
@@ -87,9 +90,6 @@ struct WriteSequenceOptions {
     WriteTarget target = WriteTarget::ReadDecoder;
     bool confirm_each = false;                     // true: the link confirms each write itself
     std::function<void(int cv)> before_write = {}; // told each CV just before its write
-    // true: the values are the dialog's own, so a value typed in the main window for one of the CVs
-    // still waits after its write (the table shows what the decoder took)
-    bool typed_values_kept = false;
 };
 
 // Writes in order without a confirmation per write, selecting each written CV's line in the list

@@ -21,8 +21,10 @@ namespace {
 
 class Filler {
   public:
-    Filler(const QByteArray& image, DecoderValueTable& values) : image_(image), values_(values) {}
+    Filler(const QByteArray& image, DecoderValueTable& values, ImagePositions* positions = nullptr)
+        : image_(image), values_(values), positions_(positions) {}
     void take(int cv, int position) {
+        if (positions_) (*positions_)[cv] = position;
         if (position >= 1 && position <= image_.size())
             values_[cv] = QString::number(static_cast<unsigned char>(image_[position - 1]));
     }
@@ -44,6 +46,7 @@ class Filler {
   private:
     const QByteArray& image_;
     DecoderValueTable& values_;
+    ImagePositions* positions_;
 };
 
 // Maps A, B and C share the listings' positions (CV59 at 178 like CV27, as the listings take it).
@@ -98,10 +101,7 @@ void map_d(Filler& f, const ImageMapInputs& in) {
     f.zero(136, 139);
 }
 
-} // namespace
-
-void extract_image_cvs(const QByteArray& image, const ImageMapInputs& in, DecoderValueTable& values) {
-    Filler f(image, values);
+void fill_by_map(Filler& f, const ImageMapInputs& in) {
     const int t = in.decoder_type;
     if (t >= 0 && t <= 6)
         map_a(f, in);
@@ -111,6 +111,28 @@ void extract_image_cvs(const QByteArray& image, const ImageMapInputs& in, Decode
         map_c(f);
     else if (t == 80)
         map_d(f, in);
+}
+
+} // namespace
+
+void extract_image_cvs(const QByteArray& image, const ImageMapInputs& in, DecoderValueTable& values) {
+    Filler f(image, values);
+    fill_by_map(f, in);
+}
+
+ImagePositions image_cv_positions(const ImageMapInputs& in) {
+    ImagePositions positions{};
+    const QByteArray no_image;
+    DecoderValueTable unused;
+    Filler f(no_image, unused, &positions);
+    fill_by_map(f, in);
+    return positions;
+}
+
+bool same_image_byte(const ImagePositions& positions, int a, int b) {
+    if (a == b) return true;
+    const auto in_range = [&](int cv) { return cv >= 0 && cv < static_cast<int>(positions.size()); };
+    return in_range(a) && in_range(b) && positions[a] != 0 && positions[a] == positions[b];
 }
 
 IdentityFit judge_identity(const QByteArray& image, int decoder_type, const DecoderIdentity& current,

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
+#include <array>
 #include <optional>
 
 // CV values and identity taken from a memory image read for the write-back check.
@@ -26,6 +27,12 @@ ImageMapInputs image_map_inputs(const Session& s);
 // A types 0-6, B types 7/8, C type 57, D type 80. Entries the map does not write are left alone;
 // no map for other types.
 void extract_image_cvs(const QByteArray& image, const ImageMapInputs& in, DecoderValueTable& values);
+
+// By CV (0..256), the image position the same maps read it from; 0 for a CV they do not read there.
+using ImagePositions = std::array<int, 257>;
+ImagePositions image_cv_positions(const ImageMapInputs& in);
+// Whether CVs a and b are the same CV or one byte of the decoder (CV2 and CV97, say).
+bool same_image_byte(const ImagePositions& positions, int a, int b);
 
 // Whether the decoder whose image was read fits the identity of the current data.
 struct IdentityFit {

@@ -405,7 +405,7 @@ void ProgrammerLink::confirm_write(int cv) {
     c.set_visible(QStringLiteral("Label8"), false);
 }
 
-WriteStatus ProgrammerLink::write_cv(int value) {
+WriteStatus ProgrammerLink::write_cv(int value, TypedValue typed) {
     const int cv = s_.current_cv;
     const auto frame = cv_write_frame(cv, value);
     if (!frame) return WriteStatus::InvalidArgument;
@@ -494,7 +494,7 @@ WriteStatus ProgrammerLink::write_cv(int value) {
     if (s_.read_all.depth == 0) {
         if (device_fits(s_, shown_device(s_), r.decoder_type.value_or(s_.link.decoder_type),
                         r.identify_reply))
-            record_written_value(s_, cv, value);
+            record_written_value(s_, cv, value, typed);
         else if (write_device_)
             s_.link.batch_put_elsewhere.values[cv] = value;
     }

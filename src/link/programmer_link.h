@@ -107,6 +107,12 @@ enum class WriteStatus {
     FrameRefused,
 };
 
+// What a write the device shown took does to a value typed in the main window for its CV (column 15).
+enum class TypedValue {
+    Kept, // the default: it still waits, marked, unless the write put in exactly it
+    Ends, // the main window's own write, or a dialog's that puts its value into column 15 itself
+};
+
 // The device that writes (and the reads the program runs by itself) are meant for.
 enum class WriteTarget {
     Shown,       // the default: the device of the enclosing batch, else the one the window shows
@@ -158,8 +164,9 @@ class ProgrammerLink : public QObject {
     ExchangeResult exchange(const ExchangeSpec& ex);
 
     // Writes `value` into CV session.current_cv, only into the device meant (meant_device): its own
-    // identification is judged, and another device gets nothing.
-    [[nodiscard]] WriteStatus write_cv(int value);
+    // identification is judged, and another device gets nothing. What the device shown took is
+    // recorded (record_written_value) with `typed`.
+    [[nodiscard]] WriteStatus write_cv(int value, TypedValue typed = TypedValue::Kept);
     // Live value of a ZR module set-up dialog; selector 1, 2 or 3. While another exchange runs,
     // the newest value waits and is sent when the port is free.
     LiveStatus send_live_value(int selector, int value);

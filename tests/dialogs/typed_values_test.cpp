@@ -1,6 +1,7 @@
 // A value the user typed in the main window is written as typed, still waits, or is told as dropped:
-// never overwritten by a batch's own choice, ended by a dialog that wrote back what the decoder held,
-// or dropped by a read without a word; and a list's file never takes another decoder's data unasked.
+// never overwritten by a batch's own choice (whichever line, slot or shared byte carries it), ended by
+// a dialog that wrote back what the decoder held, or dropped by a read without a word; and a list's
+// file never takes another decoder's data unasked.
 #include "../frame/frame_fixture.h"
 #include "../lists/list_window_fixture.h"
 
@@ -45,6 +46,20 @@ class TypedValues : public ListWindowFixture {
         unit->clear_received();
         prompts.clear();
         return typed;
+    }
+    // Write-all with the write-back's choice saved as it opens (the boxes before it set up). Nothing
+    // is told as dropped, nothing waits, and the box of what was written names each CV once.
+    void write_back_as_offered() {
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) { d.Command3->click(); });
+        form->Alle_speichern->click();
+        EXPECT_EQ(choose.count, 1);
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(prompts.messages().filter(QStringLiteral("m743")), QStringList());
+        EXPECT_TRUE(waiting_values(s.cv_table).empty());
+        const QString told = prompts.messages().filter(QStringLiteral("m745 ")).value(0);
+        QStringList named = told.section(QStringLiteral("\r\n"), 0, 0).mid(5).split(QStringLiteral(", "));
+        EXPECT_FALSE(told.isEmpty());
+        EXPECT_EQ(named.removeDuplicates(), 0) << told.toStdString();
     }
     QString list_path;
     int lists_saved = 0;
@@ -116,6 +131,76 @@ TEST_F(TypedValues, AnotherDecoderSwappedInAfterTheLastWriteDropsTheValueTypedWi
         EXPECT_EQ(frames(), QStringList{"3=" + typed});
         EXPECT_EQ(prompts.messages().mid(3), QStringList{QStringLiteral("m743 1")});
         EXPECT_TRUE(waiting_values(s.cv_table).empty());
+    }
+}
+
+// After "Yes", the choice writes no list value into a servo pair's CV whose value typed the batch has
+// just written, whichever line's slot carries it: the decoder keeps the value typed, the box names it
+// once and nothing is dropped.
+TEST_F(TypedValues, TheChoiceWritesNoListValueOverAServoAddressTyped) {
+    const struct {
+        const char* own;
+        const char* other;
+        Answer speed_steps; // the list's speed steps too? (with them the VM08 is offered CV11 to CV14)
+        int typed_cv;       // typed 1 in the list opened, where the list holds 0
+        int differing_cv;   // 20 in the decoder behind, 0 in the list
+    } cases[] = {{"27", "28", Answer::Yes, 11, 12},
+                 {"27", "28", Answer::Yes, 14, 13},
+                 {"15", "25", Answer::No, 12, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.own) + " list, " + c.other + ", CV" + std::to_string(c.typed_cv));
+        sim::Device& own = connect_device(QLatin1String(c.own));
+        for (int cv = 11; cv <= 14; ++cv)
+            own.write_cv(cv, 0);
+        read_connected();
+        list_path = save_list(QStringLiteral("servo-%1.txt").arg(++lists_saved));
+        sim::Device& other = connect_device(QLatin1String(c.other));
+        for (int cv = 11; cv <= 14; ++cv)
+            other.write_cv(cv, cv == c.differing_cv ? 20 : 0);
+        open_list(list_path);
+        type_value(c.typed_cv, QStringLiteral("1"));
+        unit->clear_received();
+        prompts.clear();
+        if (s.image.byte(354) != 0 || s.image.byte(356) != 0) prompts.expect_answer(Answer::Ok); // servo note
+        prompts.expect_answer(Answer::Yes); // another type reply: continue?
+        prompts.expect_answer(c.speed_steps);
+        prompts.expect_answer(Answer::Ok); // what was written; the decoder is read again
+        write_back_as_offered();
+        const QString typed_frame = QStringLiteral("%1=").arg(c.typed_cv);
+        EXPECT_EQ(frames().filter(QRegularExpression(u'^' + typed_frame)), QStringList{typed_frame + u'1'});
+        EXPECT_EQ(unit->device().cv_value(c.typed_cv), 1);
+        EXPECT_EQ(s.cv_table.cell(c.typed_cv, 2), QStringLiteral("1"));
+    }
+}
+
+// CV2 and CV97 are one byte of the decoder: the choice writes no list value into the one whose
+// partner's typed value the batch has just written, with the list's own decoder behind the unit.
+TEST_F(TypedValues, TheChoiceWritesNoListValueOverTheByteOfAValueTyped) {
+    const struct {
+        Answer speed_steps; // the list's speed steps too?
+        int typed_cv;
+        int partner_cv; // offered from the list (45) over the decoder's 50
+    } cases[] = {{Answer::No, 2, 97}, {Answer::Yes, 97, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("CV" + std::to_string(c.typed_cv) + " typed");
+        connect_device(QStringLiteral("27")).write_cv(2, 45);
+        read_connected();
+        list_path = save_list(QStringLiteral("byte-%1.txt").arg(++lists_saved));
+        unit->device().write_cv(2, 50);
+        open_list(list_path);
+        ASSERT_EQ(s.cv_table.cell(c.partner_cv, 2), QStringLiteral("45"));
+        type_value(c.typed_cv, QStringLiteral("46"));
+        unit->clear_received();
+        prompts.clear();
+        prompts.expect_answer(c.speed_steps);
+        prompts.expect_answer(Answer::Ok); // what was written; the decoder is read again
+        write_back_as_offered();
+        EXPECT_EQ(frames().filter(QRegularExpression(QStringLiteral("^(2|97)="))),
+                  QStringList{QStringLiteral("%1=46").arg(c.typed_cv)});
+        EXPECT_EQ(unit->device().cv_value(2), 46);
+        EXPECT_EQ(unit->device().cv_value(97), 46);
+        EXPECT_EQ(s.cv_table.cell(2, 2), QStringLiteral("46"));
+        EXPECT_EQ(s.cv_table.cell(97, 2), QStringLiteral("46"));
     }
 }
 
