@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace velmor {
 
-CV_Abfrage::CV_Abfrage(Session& session, QWidget* parent) : QDialog(parent), s_(session) {
+CV_Abfrage::CV_Abfrage(Session& session, QWidget* parent, std::vector<int> typed_put_in)
+    : QDialog(parent), s_(session), typed_put_in_(std::move(typed_put_in)) {
     setObjectName(QStringLiteral("CV_Abfrage"));
     setWindowTitle(QStringLiteral("CV Abfrage"));
     setModal(true);
@@ -62,7 +64,7 @@ void CV_Abfrage::Form_Load() {
     Command4->setText(s_.caption_text(93));
     Text1->setPlainText(s_.caption_text(94) + s_.caption_text(95) + s_.caption_text(96) +
                         s_.caption_text(97) + s_.caption_text(98));
-    offer_ = writeback_offer(s_);
+    offer_ = writeback_offer(s_, typed_put_in_);
     for (const WritebackLine& line : offer_.lines) {
         auto* item = new QListWidgetItem(line.text, CV_Update);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -13,11 +13,12 @@ struct Session;
 
 // The write-back choice: the CVs whose values differ from the decoder's, each marked; Save turns the
 // marked lines into writeback_values. Cancel and the close box leave them as they were and set
-// dialog_cancelled. The CV table is never changed here.
+// dialog_cancelled. The CV table is never changed here. typed_put_in: the CVs whose typed value the
+// write-back has just put in (writeback_offer).
 class CV_Abfrage : public QDialog {
     Q_OBJECT
   public:
-    explicit CV_Abfrage(Session& session, QWidget* parent = nullptr);
+    explicit CV_Abfrage(Session& session, QWidget* parent = nullptr, std::vector<int> typed_put_in = {});
 
     void Form_Load();
     void Command1_Click(); // select all
@@ -41,6 +42,7 @@ class CV_Abfrage : public QDialog {
 
     Session& s_;
     WritebackOffer offer_;
+    std::vector<int> typed_put_in_;
 };
 
 } // namespace velmor

@@ -408,7 +408,8 @@ void CvEditor::accept_value(bool factory_value) {
                 Prompts* p = s.services.prompts;
                 const bool yes = p && p->message(s.message_text(445) + kCrLf + s.message_text(446),
                                                  Buttons::YesNo, Icon::None, kAppTitle) == Answer::Yes;
-                const bool written = yes && write(39, pieces::whole(cv39_pending)) == WriteStatus::Written;
+                const bool written =
+                    yes && write(39, pieces::whole(cv39_pending), TypedValue::Ends) == WriteStatus::Written;
                 // The panel still edits CV n: a later write must not go to CV39.
                 s.current_cv = n;
                 if (yes) wait(0.1);

@@ -92,9 +92,9 @@ class CvEditor : public QObject {
     void mark_main_list(int cv, const QString& bracket);
     void select_list_line(int index);
 
-    // Writes into the device the batch around it names, when one does. The main window's own writes
-    // end what was typed for the CV; a dialog they open keeps it.
-    WriteStatus write(int cv, int value, TypedValue typed = TypedValue::Ends);
+    // Writes into the device the batch around it names, when one does. A value typed for the CV still
+    // waits unless `typed` ends it: the main window's writes of the user's own entries say so.
+    WriteStatus write(int cv, int value, TypedValue typed = TypedValue::Kept);
     // Whether the decoder (or module) shown answers at the unit; the user has been told when not.
     bool shown_device_answers();
     void wait(double seconds);

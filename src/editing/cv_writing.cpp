@@ -66,7 +66,7 @@ void CvEditor::mnu_write_single_Click() {
     const UnitCommand command(s_);
     const WriteDeviceScope device(s_, shown_device(s_));
     if (!command || selection_refused() || !shown_device_answers()) return;
-    (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()));
+    (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()), TypedValue::Ends);
 }
 
 void CvEditor::Einzelne_speichern_Click() {
@@ -111,7 +111,7 @@ void CvEditor::Einzelne_speichern_Click() {
             f_.Start->setEnabled(true);
             return;
         }
-        if (shown_device_answers() && written(write(52, pieces::whole(stored)))) {
+        if (shown_device_answers() && written(write(52, pieces::whole(stored), TypedValue::Ends))) {
             if (notices) s.writing.notices = *notices;
             s.read_all_cvs();
         }
@@ -125,7 +125,11 @@ void CvEditor::Einzelne_speichern_Click() {
         f_.Start->setEnabled(true);
         return false;
     };
-    // The writes of this single write, in order; the first `quiet` of them confirm nothing.
+    // The writes of this single write, in order; the first `quiet` of them confirm nothing. The CVs of
+    // the user's entry end what was typed for them; what the entry brings along keeps it.
+    const auto entered = [](int cv, int value, std::optional<double> pause = std::nullopt) {
+        return CvWrite{cv, value, pause, TypedValue::Ends};
+    };
     std::vector<CvWrite> group;
     int quiet = 0;
     if (!f_.Servo_Addr->isHidden()) {
@@ -135,14 +139,14 @@ void CvEditor::Einzelne_speichern_Click() {
         const int high_cv = pair1 ? 247 : 249, low_cv = pair1 ? 248 : 250;
         const int x = pieces::whole(f_.Servo_Addr->text());
         if (!uses_accessory_form(s.decoder.image_byte_78)) {
-            group = {{a, x / 256, 0.1}, {b, x % 256, 0.1}};
+            group = {entered(a, x / 256, 0.1), entered(b, x % 256, 0.1)};
             quiet = 2;
         } else {
             // Computed here from the address written, whatever the confirmation computed.
             const AccessoryForm acc = accessory_form(x);
             const int high = x <= 255 ? 0 : x / 256;
-            group = {{a, acc.addr_high, 0.1},
-                     {b, acc.addr_low, 0.1},
+            group = {entered(a, acc.addr_high, 0.1),
+                     entered(b, acc.addr_low, 0.1),
                      {port_cv, acc.port, 0.1},
                      {high_cv, high, 0.1},
                      {low_cv, x - 256 * high}};
@@ -175,18 +179,18 @@ void CvEditor::Einzelne_speichern_Click() {
         if (!device_answers()) return;
         const int v = pieces::whole(f_.CV_Wert->text());
         if (is_zr_module(s.link.decoder_type) && n == 24 && (v & 253) == 1) {
-            group = {{24, v, 0.0}, {98, pieces::whole(t.cell(98, 2)) & 207}};
+            group = {entered(24, v, 0.0), {98, pieces::whole(t.cell(98, 2)) & 207}};
         } else if (!is_zr_module(s.link.decoder_type) && s.decoder.image_byte_80 == 1 && n == 22 &&
                    f_.CV_Wert->text() != t.cell(22, 2) && v > 32) {
-            group = {{22, v, 0.1}, {243, 1, 0.1}, {244, 20, 0.1}, {245, 20, 0.1}, {246, 1}};
+            group = {entered(22, v, 0.1), {243, 1, 0.1}, {244, 20, 0.1}, {245, 20, 0.1}, {246, 1}};
         } else {
-            group = {{n, v}};
+            group = {entered(n, v)};
         }
     }
     WriteRun run;
     for (std::size_t i = 0; i < group.size(); ++i) {
         s.flags.writing_busy = static_cast<int>(i) < quiet;
-        const WriteStatus status = write(group[i].cv, group[i].value);
+        const WriteStatus status = write(group[i].cv, group[i].value, group[i].typed);
         if (!written(status)) {
             run.failed_cv = group[i].cv;
             run.stop = another_device_answered(status) ? WriteStop::OtherDevice : WriteStop::NotTaken;
@@ -245,8 +249,8 @@ bool CvEditor::turnout_correction_check(int writeback_cv40, int writeback_cv41, 
         return after_writeback && !s.writing.writeback_values[cv].isEmpty();
     };
     if (correct_turnout_positions(
-            s, outside, [this](int cv, int value) { return write(cv, value, TypedValue::Kept); }, false,
-            list_writes) == CorrectionEnd::DeviceGone)
+            s, outside, [this](int cv, int value) { return write(cv, value); }, false, list_writes) ==
+        CorrectionEnd::DeviceGone)
         return false;
     return s.read_all_cvs();
 }
@@ -362,7 +366,7 @@ CvEditor::BatchEnd CvEditor::write_waiting_values(std::vector<int>& acknowledged
         s.current_cv = i;
         f_.CV_Wert->setText(pending);
         const int value = pieces::whole(f_.CV_Wert->text());
-        const WriteStatus status = write(i, value);
+        const WriteStatus status = write(i, value, TypedValue::Ends);
         if (written(status)) {
             // The list shown took it too, so that its write-back does not offer the list's old value.
             if (onto_list) s.link.decoder_values[i] = QString::number(value);
@@ -443,10 +447,8 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
     s.flags.dialog_cancelled = false;
     {
         // What waited went in first: the choice leaves it there.
-        s.writing.typed_put_in = done;
-        CV_Abfrage dialog(s, &f_);
+        CV_Abfrage dialog(s, &f_, done);
         dialog.exec();
-        s.writing.typed_put_in.clear();
     }
     if (s.flags.dialog_cancelled) {
         buttons_ready(f_, s);
@@ -466,7 +468,7 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         if (s.decoder.firmware_sublevel < 3) {
             if (i == 99) continue;
             s.flags.writing_busy = true;
-            const WriteStatus status = write(i, v);
+            const WriteStatus status = write(i, v, TypedValue::Ends);
             end = batch_end(status);
             if (!written(status)) continue;
             done.push_back(i);
@@ -476,10 +478,10 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         s.flags.writing_busy = true;
         WriteStatus status;
         if (is_zr_module(type) && i == 24 && (v & 253) == 1) {
-            status = write(24, v);
+            status = write(24, v, TypedValue::Ends);
             if (written(status)) status = write(98, pieces::whole(s.cv_table.cell(98, 2)) & 207);
         } else {
-            status = write(i, v);
+            status = write(i, v, TypedValue::Ends);
         }
         end = batch_end(status);
         if (!written(status)) continue;

@@ -118,7 +118,7 @@ void CvEditor::mnu_reset_Click() {
             if (number && value >= 0 && value <= 255) break;
         }
     }
-    (void)write(59, clamped_whole<int>(value));
+    (void)write(59, clamped_whole<int>(value), TypedValue::Ends);
 }
 
 void CvEditor::Start_KeyPress(int key_ascii) {
@@ -145,7 +145,7 @@ void CvEditor::Start_KeyPress(int key_ascii) {
     }
     // The direct write of any CV, and its read: whatever answers.
     const WriteDeviceScope any(s, {WriteTarget::Any});
-    if (write(*cv, *value) != WriteStatus::Written) return;
+    if (write(*cv, *value, TypedValue::Ends) != WriteStatus::Written) return;
     wait(0.2);
     s.read_answering();
 }

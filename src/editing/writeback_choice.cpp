@@ -68,7 +68,7 @@ WritebackVariant writeback_variant(int type, int answer, int sublevel, int byte8
     return {{{1, 1}, {3, 3}, {11, 58}, {60, 98}, {100, 159}}, R::None, false};
 }
 
-WritebackOffer writeback_offer(const Session& s) {
+WritebackOffer writeback_offer(const Session& s, const std::vector<int>& typed_put_in) {
     WritebackOffer offer;
     const WritebackVariant variant = writeback_variant(s.link.decoder_type, s.writing.transfer_answer,
                                                        s.decoder.firmware_sublevel, s.decoder.image_byte_80);
@@ -80,13 +80,13 @@ WritebackOffer writeback_offer(const Session& s) {
     // A line fills its slot (writeback_slot): never where the batch has just put a value typed,
     // into that CV or into one of the same byte.
     const ImagePositions positions = image_cv_positions(image_map_inputs(s));
-    const auto typed_put_in = [&](int cv) {
-        return std::ranges::any_of(s.writing.typed_put_in,
+    const auto holds_typed = [&](int cv) {
+        return std::ranges::any_of(typed_put_in,
                                    [&](int typed) { return same_image_byte(positions, typed, cv); });
     };
     const int last = std::min(s.files.line_count, 256);
     for (int n = 1; n <= last; ++n) {
-        if (!variant.contains(n) || typed_put_in(writeback_slot(n))) continue;
+        if (!variant.contains(n) || holds_typed(writeback_slot(n))) continue;
         QString& value = offer.prepared.value[n];
         QString& pending = offer.prepared.pending[n];
         if (variant.rule == PreparationRule::EmptyValue) {

@@ -48,8 +48,9 @@ struct WritebackOffer {
 // The lines for CVs 1..line_count of the variant whose decoder value (decoder_values) differs from
 // the value, or whose pending value differs from the decoder value, leaving out unused CVs, CVs
 // whose decoder value is unknown, CVs whose typed value (column 15) the decoder holds and values
-// nobody gave (empty cells).
-WritebackOffer writeback_offer(const Session& s);
+// nobody gave (empty cells). typed_put_in: the CVs whose typed value the batch has just put in; no
+// line fills its slot (writeback_slot) with a value for one of them or for a CV of the same byte.
+WritebackOffer writeback_offer(const Session& s, const std::vector<int>& typed_put_in = {});
 
 // The slot a marked line of CV n fills and the CV whose value goes there (CV11..CV14 crosswise).
 int writeback_slot(int cv);

@@ -269,11 +269,8 @@ struct WriteState {
     // A model's standard list is shown: writes go only into a decoder of its type (shown_decoder's).
     bool model_list_shown = false;
     std::array<QString, 257> writeback_values; // values CV_Abfrage chose to write back; empty = none
-    // The CVs whose typed value the write-back under way has put in before its choice: the choice
-    // writes no list value into them, nor into a CV of the same byte.
-    std::vector<int> typed_put_in;
-    int transfer_answer = 0; // answer to message text 200 (6 Yes, 7 No)
-    WriteNotices notices;    // for the next read, which takes them when it starts
+    int transfer_answer = 0;                   // answer to message text 200 (6 Yes, 7 No)
+    WriteNotices notices;                      // for the next read, which takes them when it starts
 };
 
 // What dialogs leave for the launchers and procedures that showed them.

@@ -34,9 +34,8 @@ void record_written_value(Session& s, int cv, int value, TypedValue typed) {
     s.cv_table.set(cv, 2, text);
     // A value typed in the main window waits until the decoder took exactly it, or until a write
     // that ends it; a read of the same decoder after this write keeps it too.
-    const std::optional<double> waiting = number_value(s.cv_table.cell(cv, 15));
-    if (typed == TypedValue::Ends || !waiting || clamped_whole<int>(*waiting) == value)
-        s.cv_table.set(cv, 15, QString());
+    const std::optional<int> waiting = whole_value<int>(s.cv_table.cell(cv, 15));
+    if (typed == TypedValue::Ends || !waiting || *waiting == value) s.cv_table.set(cv, 15, QString());
     const QStringList before = s.main_list.stringList();
     QStringList lines = before;
     show_written_value(s, lines, cv, text);

@@ -93,12 +93,6 @@ class SpeedCurveWrite : public ReadWindowFixture {
                                 : QStringLiteral("m745 ") + names.join(QStringLiteral(", "))) +
                QStringLiteral("\r\nm629");
     }
-    QString line_of(int cv) const {
-        const QStringList lines = s.main_list.stringList();
-        const int i = cv_line_index(lines, cv);
-        return i < 0 ? QString() : lines[i];
-    }
-
     // The marked lines: a CV's or a step's line ending in "[value]".
     QStringList marked_lines() const {
         return s.main_list.stringList().filter(

@@ -1,5 +1,6 @@
-// A value typed in the main window still waits after a dialog's save writes its CV with the dialog's
-// own value (or the one the decoder held), and write-all then writes it as typed.
+// A value typed in the main window still waits after a write that is not its own (a dialog's save, or
+// what the main window's write of another CV brings along) puts another value into its CV, and
+// write-all then writes it as typed.
 #include "../frame/frame_fixture.h"
 #include "../lists/list_window_fixture.h"
 
@@ -13,7 +14,6 @@
 #include "evaluation/evaluation_commands.h"
 #include "evaluation/generell.h"
 #include "evaluation/receiver_grid.h"
-#include "frame/main_list_lines.h"
 #include "module_lights/lane_control.h"
 #include "module_lights/module_lights_install.h"
 #include "module_lights/servo.h"
@@ -47,11 +47,6 @@ class TypedValuesAndDialogs : public ListWindowFixture {
         write_text_lines(preset, {QStringLiteral("CV-Nummer;CV-Wert;CV-Text"),
                                   QStringLiteral("2;20;Fahrstufe 1"), QStringLiteral("5;168;Fahrstufe 28")});
     }
-    // The main-list line of CV cv.
-    QString line_of(int cv) const {
-        const int i = cv_line_index(s.main_list.stringList(), cv);
-        return i < 0 ? QString() : s.main_list.stringList()[i];
-    }
     // The menu entry chosen as a user does: it must be offered.
     void trigger(const char* entry) {
         QAction* a = form->action(QLatin1String(entry));
@@ -77,9 +72,10 @@ class TypedValuesAndDialogs : public ListWindowFixture {
     }
 };
 
-// Dialogs that write one of their CVs with a value of their own: the value typed for it still waits
-// after the save (the table shows what the decoder took), and write-all then writes it as typed.
-TEST_F(TypedValuesAndDialogs, TheValueTypedStillWaitsAfterADialogWritesItsCv) {
+// Dialogs that write one of their CVs with a value of their own, and the module's CV24 mode that
+// clears two bits of CV98 along with it: the value typed for that CV still waits after the write
+// (the table shows what the decoder took), and write-all then writes it as typed.
+TEST_F(TypedValuesAndDialogs, TheValueTypedStillWaitsAfterAWriteThatIsNotItsOwn) {
     const struct {
         const char* entry;
         const char* device;
@@ -128,6 +124,13 @@ TEST_F(TypedValuesAndDialogs, TheValueTypedStillWaitsAfterADialogWritesItsCv) {
          [this] {
              prompts.expect_answer(Answer::Ok); // written
              save_from<Pre_Fahrstufen>("mnu_FS_MQ26_1", [](Pre_Fahrstufen& d) { d.Command1->click(); });
+         }},
+        {"single write of CV24 = 1", "80", 98, 50, 50 & 207, 4,
+         [this] {
+             type_value(24, QStringLiteral("1"));
+             prompts.expect_answer(Answer::Ok); // CV24 written
+             prompts.expect_answer(Answer::Ok); // CV98 written
+             form->Einzelne_speichern->click();
          }},
     };
     const auto run = [this](const auto& c) {

@@ -11,7 +11,6 @@
 #include "dialogs/speed_commands.h"
 #include "dialogs/vehicle_dialogs.h"
 #include "editing/cv_abfrage.h"
-#include "frame/main_list_lines.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,11 +27,6 @@ class TypedValues : public ListWindowFixture {
         install_speed_steps(*form);
         install_vehicle_dialogs(*form);
         install_saved_lists();
-    }
-    // The main-list line of CV cv.
-    QString line_of(int cv) const {
-        const int i = cv_line_index(s.main_list.stringList(), cv);
-        return i < 0 ? QString() : s.main_list.stringList()[i];
     }
     // The decoder read, a list of it saved, another decoder behind the unit and the list opened, with
     // a value typed for CV3 (returned) that waits.

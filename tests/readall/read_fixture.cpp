@@ -1,5 +1,6 @@
 #include "read_fixture.h"
 
+#include "frame/main_list_lines.h"
 #include "readall/file_choice.h"
 
 #include "platform/text_file.h"
@@ -152,6 +153,12 @@ QStringList ReadWindowFixture::frames() const {
         if (r.what.startsWith(QLatin1String("frame")))
             out << QStringLiteral("%1=%2").arg(quint8(r.bytes[0]) + 1).arg(quint8(r.bytes[1]));
     return out;
+}
+
+QString ReadWindowFixture::line_of(int cv) const {
+    const QStringList lines = s.main_list.stringList();
+    const int i = cv_line_index(lines, cv);
+    return i < 0 ? QString() : lines[i];
 }
 
 int ReadWindowFixture::identifications() const {

@@ -58,6 +58,8 @@ class ReadWindowFixture : public ReadFixture {
     int identifications() const;
     // The CV writes the unit received, as "cv=value".
     QStringList frames() const;
+    // The main-list line of CV cv (found by the exact CV number), empty where there is none.
+    QString line_of(int cv) const;
 
     std::unique_ptr<Hauptform> form;
     std::unique_ptr<WidgetLinkControls> controls;
