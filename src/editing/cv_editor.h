@@ -95,8 +95,9 @@ class CvEditor : public QObject {
     // Writes into the device the batch around it names, when one does. A value typed for the CV still
     // waits unless `typed` ends it: the main window's writes of the user's own entries say so.
     WriteStatus write(int cv, int value, TypedValue typed = TypedValue::Kept);
-    // Whether the decoder (or module) shown answers at the unit; the user has been told when not.
-    bool shown_device_answers();
+    // Whether the decoder (or module) the window's values belong to answers at the unit (table_device);
+    // the user has been told when not.
+    bool table_device_answers();
     void wait(double seconds);
     void message(const QString& text);
     // False when the module is gone: a correction write or the read found another device.

@@ -5,6 +5,7 @@
 #include "editing/text_pieces.h"
 #include "editing/value_entry.h"
 #include "editing/write_rules.h"
+#include "editing/writeback_choice.h"
 #include "frame/hauptform.h"
 #include "frame/image_positions.h"
 #include "frame/session.h"
@@ -52,8 +53,8 @@ WriteStatus CvEditor::write(int cv, int value, TypedValue typed) {
     return link ? link->write_cv(value, typed) : WriteStatus::PortFailed;
 }
 
-bool CvEditor::shown_device_answers() {
-    return identify_target(s_, shown_device(s_)) == DeviceAnswer::Target;
+bool CvEditor::table_device_answers() {
+    return identify_target(s_, table_device(s_)) == DeviceAnswer::Target;
 }
 
 void CvEditor::wait(double seconds) {
@@ -64,8 +65,8 @@ void CvEditor::wait(double seconds) {
 
 void CvEditor::mnu_write_single_Click() {
     const UnitCommand command(s_);
-    const WriteDeviceScope device(s_, shown_device(s_));
-    if (!command || selection_refused() || !shown_device_answers()) return;
+    const WriteDeviceScope device(s_, table_device(s_));
+    if (!command || selection_refused() || !table_device_answers()) return;
     (void)write(s_.current_cv, pieces::whole(f_.CV_Wert->text()), TypedValue::Ends);
 }
 
@@ -73,7 +74,7 @@ void CvEditor::Einzelne_speichern_Click() {
     const UnitCommand command(s_);
     if (!command) return;
     // Each write of the group goes only into the decoder shown.
-    const WriteDeviceScope device(s_, shown_device(s_));
+    const WriteDeviceScope device(s_, table_device(s_));
     Session& s = s_;
     CvTable& t = s.cv_table;
     const int n = s.current_cv;
@@ -111,7 +112,7 @@ void CvEditor::Einzelne_speichern_Click() {
             f_.Start->setEnabled(true);
             return;
         }
-        if (shown_device_answers() && written(write(52, pieces::whole(stored), TypedValue::Ends))) {
+        if (table_device_answers() && written(write(52, pieces::whole(stored), TypedValue::Ends))) {
             if (notices) s.writing.notices = *notices;
             s.read_all_cvs();
         }
@@ -121,7 +122,7 @@ void CvEditor::Einzelne_speichern_Click() {
 
     // Written only into the decoder shown, never into another that answers in its place.
     const auto device_answers = [&] {
-        if (shown_device_answers()) return true;
+        if (table_device_answers()) return true;
         f_.Start->setEnabled(true);
         return false;
     };
@@ -178,8 +179,9 @@ void CvEditor::Einzelne_speichern_Click() {
         }
         if (!device_answers()) return;
         const int v = pieces::whole(f_.CV_Wert->text());
-        if (is_zr_module(s.link.decoder_type) && n == 24 && (v & 253) == 1) {
-            group = {entered(24, v, 0.0), {98, pieces::whole(t.cell(98, 2)) & 207}};
+        if (std::vector<CvWrite> along = companion_writes(t, s.link.decoder_type, n, v); !along.empty()) {
+            group = {entered(n, v)};
+            group.insert(group.end(), along.begin(), along.end());
         } else if (!is_zr_module(s.link.decoder_type) && s.decoder.image_byte_80 == 1 && n == 22 &&
                    f_.CV_Wert->text() != t.cell(22, 2) && v > 32) {
             group = {entered(22, v, 0.1), {243, 1, 0.1}, {244, 20, 0.1}, {245, 20, 0.1}, {246, 1}};
@@ -382,12 +384,19 @@ CvEditor::BatchEnd CvEditor::write_waiting_values(std::vector<int>& acknowledged
 CvEditor::BatchEnd CvEditor::write_pending_values(std::vector<int>& written, std::vector<int>& unwritten) {
     f_.Start->setEnabled(false);
     f_.Einzelne_speichern->setEnabled(false);
-    // Nothing goes into another device than the one shown (the user has been told), also when
-    // another one is swapped in between two writes.
-    const WriteDeviceScope device(s_, shown_device(s_));
-    const BatchEnd end = has_unwritten_values(s_) && !shown_device_answers()
-                             ? BatchEnd::Failed
-                             : write_waiting_values(written, unwritten, false);
+    // Nothing goes into another device than the decoder the values were typed for (the user has been
+    // told), also when the window no longer shows it or another one is swapped in between two writes.
+    const WriteDeviceScope device(s_, table_device(s_));
+    BatchEnd end = BatchEnd::Completed;
+    if (has_unwritten_values(s_) && !table_device_answers()) {
+        end = BatchEnd::Failed;
+        // Where the window no longer shows what waits, the user learns what it was.
+        if (s_.main_list.rowCount() == 0)
+            for (const auto& [cv, value] : waiting_values(s_.cv_table))
+                if (cv <= s_.files.line_count) unwritten.push_back(cv);
+    } else {
+        end = write_waiting_values(written, unwritten, false);
+    }
     f_.unsetCursor();
     buttons_ready(f_, s_);
     return end;
@@ -445,9 +454,10 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
         s.writing.transfer_answer = a == Answer::Yes ? 6 : 7;
     }
     s.flags.dialog_cancelled = false;
+    // What waited went in first: no line of the choice, nor what a line brings along, writes over it.
+    const std::vector<int> typed_put_in = done;
     {
-        // What waited went in first: the choice leaves it there.
-        CV_Abfrage dialog(s, &f_, done);
+        CV_Abfrage dialog(s, &f_, typed_put_in);
         dialog.exec();
     }
     if (s.flags.dialog_cancelled) {
@@ -476,12 +486,10 @@ CvEditor::BatchEnd CvEditor::write_back_values(std::vector<int>& done, std::vect
             continue;
         }
         s.flags.writing_busy = true;
-        WriteStatus status;
-        if (is_zr_module(type) && i == 24 && (v & 253) == 1) {
-            status = write(24, v, TypedValue::Ends);
-            if (written(status)) status = write(98, pieces::whole(s.cv_table.cell(98, 2)) & 207);
-        } else {
-            status = write(i, v, TypedValue::Ends);
+        WriteStatus status = write(i, v, TypedValue::Ends);
+        for (const CvWrite& along : writeback_companions(s, type, i, v, typed_put_in)) {
+            if (!written(status)) break;
+            status = write(along.cv, along.value, along.typed);
         }
         end = batch_end(status);
         if (!written(status)) continue;

@@ -56,6 +56,12 @@ CorrectionEnd correct_turnout_positions(Session& s, const std::vector<int>& cvs,
     return CorrectionEnd::Done;
 }
 
+std::vector<CvWrite> companion_writes(const CvTable& table, int decoder_type, int cv, int value) {
+    if (is_zr_module(decoder_type) && cv == 24 && (value & 253) == 1)
+        return {CvWrite{98, pieces::whole(table.cell(98, 2)) & 207}};
+    return {};
+}
+
 bool single_write_allowed(const Session& s, int cv) {
     if (is_zr_module(s.link.decoder_type)) return cv >= 1 && cv <= 256;
     return cv >= 1 && cv <= (s.decoder.image_byte_80 == 1 ? 184 : 161);

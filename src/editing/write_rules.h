@@ -1,4 +1,5 @@
 #pragma once
+#include "link/cv_writes.h"
 #include "link/programmer_link.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 namespace velmor {
 
 struct Session;
+class CvTable;
 
 // The CV40/CV41 values that the turnout mode in CV39 ("2", "3" or "4") permits; nullopt for any
 // other mode.
@@ -37,6 +39,11 @@ CorrectionEnd correct_turnout_positions(Session& s, const std::vector<int>& cvs,
                                         const std::function<WriteStatus(int cv, int value)>& write,
                                         bool stop_when_not_taken,
                                         const std::function<bool(int cv)>& named_elsewhere = {});
+
+// What a write of value into CV cv of a device of decoder_type brings along, in order after it: a ZR
+// module's CV24 in mode 1 or 3 takes CV98 (as the table holds it) with bits 4 and 5 cleared. Each
+// keeps a value typed for its CV waiting.
+std::vector<CvWrite> companion_writes(const CvTable& table, int decoder_type, int cv, int value);
 
 // Whether the single write may write CV cv of the current decoder: the ZR module every CV, with
 // image byte 80 set CV1..CV184, other decoders CV1..CV161.

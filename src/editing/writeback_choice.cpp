@@ -1,6 +1,7 @@
 #include "writeback_choice.h"
 
 #include "editing/text_pieces.h"
+#include "editing/write_rules.h"
 #include "frame/session.h"
 #include "link/image_values.h"
 #include "platform/whole_number.h"
@@ -38,6 +39,21 @@ std::optional<Words> language_words(int language) {
 QString whole_text(const QString& value) {
     return QString::number(clamped_whole<long long>(pieces::val(value)));
 }
+
+// Whether a write into cv would go where the batch has just put a value typed: into that CV or into
+// one of the same byte.
+class TypedPutIn {
+  public:
+    TypedPutIn(const Session& s, const std::vector<int>& typed_put_in)
+        : positions_(image_cv_positions(image_map_inputs(s))), typed_(typed_put_in) {}
+    bool holds(int cv) const {
+        return std::ranges::any_of(typed_, [&](int typed) { return same_image_byte(positions_, typed, cv); });
+    }
+
+  private:
+    ImagePositions positions_;
+    const std::vector<int>& typed_;
+};
 
 } // namespace
 
@@ -77,16 +93,11 @@ WritebackOffer writeback_offer(const Session& s, const std::vector<int>& typed_p
         offer.prepared.pending[n] = s.cv_table.cell(n, 15);
     }
     const std::optional<Words> local = language_words(s.settings.language);
-    // A line fills its slot (writeback_slot): never where the batch has just put a value typed,
-    // into that CV or into one of the same byte.
-    const ImagePositions positions = image_cv_positions(image_map_inputs(s));
-    const auto holds_typed = [&](int cv) {
-        return std::ranges::any_of(typed_put_in,
-                                   [&](int typed) { return same_image_byte(positions, typed, cv); });
-    };
+    // A line fills its slot (writeback_slot): never where the batch has just put a value typed.
+    const TypedPutIn put_in(s, typed_put_in);
     const int last = std::min(s.files.line_count, 256);
     for (int n = 1; n <= last; ++n) {
-        if (!variant.contains(n) || holds_typed(writeback_slot(n))) continue;
+        if (!variant.contains(n) || put_in.holds(writeback_slot(n))) continue;
         QString& value = offer.prepared.value[n];
         QString& pending = offer.prepared.pending[n];
         if (variant.rule == PreparationRule::EmptyValue) {
@@ -124,6 +135,14 @@ WritebackOffer writeback_offer(const Session& s, const std::vector<int>& typed_p
         offer.flags[n] = flag;
     }
     return offer;
+}
+
+std::vector<CvWrite> writeback_companions(const Session& s, int decoder_type, int cv, int value,
+                                          const std::vector<int>& typed_put_in) {
+    std::vector<CvWrite> along = companion_writes(s.cv_table, decoder_type, cv, value);
+    const TypedPutIn put_in(s, typed_put_in);
+    std::erase_if(along, [&](const CvWrite& w) { return put_in.holds(w.cv); });
+    return along;
 }
 
 int writeback_slot(int cv) {

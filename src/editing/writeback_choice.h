@@ -1,4 +1,6 @@
 #pragma once
+#include "link/cv_writes.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -51,6 +53,12 @@ struct WritebackOffer {
 // nobody gave (empty cells). typed_put_in: the CVs whose typed value the batch has just put in; no
 // line fills its slot (writeback_slot) with a value for one of them or for a CV of the same byte.
 WritebackOffer writeback_offer(const Session& s, const std::vector<int>& typed_put_in = {});
+
+// What the write of a marked line's value brings along (companion_writes), for a device of
+// decoder_type, leaving out every write into a CV whose typed value the batch has just put in
+// (typed_put_in) or into a CV of its byte: the choice judges these as it judges its lines.
+std::vector<CvWrite> writeback_companions(const Session& s, int decoder_type, int cv, int value,
+                                          const std::vector<int>& typed_put_in);
 
 // The slot a marked line of CV n fills and the CV whose value goes there (CV11..CV14 crosswise).
 int writeback_slot(int cv);

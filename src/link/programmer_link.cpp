@@ -490,9 +490,10 @@ WriteStatus ProgrammerLink::write_cv(int value, TypedValue typed) {
 
     if (write_device_) ++scope_written_;
     // What the device shown took shows as written at once, whatever follows (a read, a refusal, or
-    // nothing); what another device took is not the window's value. A read shows what it reads.
+    // nothing); what another device took is not the window's value, nor does it end what waits for the
+    // decoder it was typed for. A read shows what it reads.
     if (s_.read_all.depth == 0) {
-        if (device_fits(s_, shown_device(s_), r.decoder_type.value_or(s_.link.decoder_type),
+        if (device_fits(s_, table_device(s_), r.decoder_type.value_or(s_.link.decoder_type),
                         r.identify_reply))
             record_written_value(s_, cv, value, typed);
         else if (write_device_)
@@ -528,6 +529,13 @@ WriteDevice device_of_type(int decoder_type, const QString& type_reply) {
 WriteDevice shown_device(const Session& s) {
     const int type = shown_decoder_type(s);
     if (s.main_list.rowCount() == 0 || type < 0) return {WriteTarget::Any};
+    return device_of_type(type, shown_type_reply(s));
+}
+
+WriteDevice table_device(const Session& s) {
+    const WriteDevice shown = shown_device(s);
+    const int type = shown_decoder_type(s);
+    if (shown.target != WriteTarget::Any || type < 0 || !has_unwritten_values(s)) return shown;
     return device_of_type(type, shown_type_reply(s));
 }
 

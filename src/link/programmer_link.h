@@ -231,6 +231,10 @@ WriteDevice device_of_type(int decoder_type, const QString& type_reply = {});
 // The device the main window shows (of the last read, or of the list opened after it): its type, and
 // its type reply where what is shown names a known one; with nothing shown, whatever answers.
 WriteDevice shown_device(const Session& s);
+// The decoder the CV table's values belong to: the one the window shows, and while values typed for it
+// wait, also after the window stopped showing it (Clear display, the reset, another port). A write of
+// what waits goes only into it, and only what it takes goes into the table.
+WriteDevice table_device(const Session& s);
 // The device that writes and the reads the program runs by itself go to: the device of the
 // enclosing batch (WriteDeviceScope), else the one the window shows.
 WriteDevice meant_device(const Session& s);

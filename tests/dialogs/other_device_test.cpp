@@ -77,21 +77,6 @@ class OtherDevice : public ListWindowFixture {
         EXPECT_EQ(s.cv_table.cell(cv, 15), value);
         EXPECT_EQ(prompts.messages().filter(QStringLiteral("m743")), QStringList());
     }
-    // The list of the module read, saved with the module's mark and with values of its own.
-    QString save_module_list(const QString& name, const std::map<int, QString>& values) {
-        const QString path = save_list(name);
-        TextReadResult saved = read_text_lines(path);
-        EXPECT_TRUE(saved.ok);
-        for (QString& l : saved.lines) {
-            QStringList fields = l.split(u';');
-            if (fields.size() < 4) continue;
-            if (fields[0] == u"1") fields[3].prepend(QStringLiteral("DE05-VU ")); // CV1's name
-            if (const auto it = values.find(fields[0].toInt()); it != values.end()) fields[1] = it->second;
-            l = fields.join(u';');
-        }
-        EXPECT_TRUE(write_text_lines(path, saved.lines).ok);
-        return path;
-    }
     // A module whose turnouts are three-way (CV39 = 3), with positions that fit no other kind, read.
     void read_module_of_kind3() {
         sim::Device& module = connect_device(QStringLiteral("80"));

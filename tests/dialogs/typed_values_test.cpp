@@ -355,5 +355,115 @@ TEST_F(TypedValues, ASaveAfterWritingIntoAnotherDecoderAsksForAFileName) {
     }
 }
 
+// A module's CV24 line of the choice writes CV98 too, with bits 4 and 5 cleared: never over the CV98
+// typed that the batch has just put in. The module ends with what the user typed; with nothing typed,
+// the line still clears those bits of the list's CV98.
+TEST_F(TypedValues, TheModulesCv24LineWritesNoCv98OverTheValueTyped) {
+    const struct {
+        const char* typed98; // empty: nothing typed
+        int module98;        // what the module ends with
+        QStringList cv98_frames;
+    } cases[] = {{"52", 52, {"98=52"}}, {"", 50 & 207, {"98=2"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("CV98 typed: ") + c.typed98);
+        sim::Device& module = connect_device(QStringLiteral("80"));
+        module.write_cv(24, 1);
+        module.write_cv(98, 50);
+        read_connected();
+        list_path = save_module_list(QStringLiteral("module-%1.txt").arg(++lists_saved), {});
+        module.write_cv(24, 0); // changed since the list was saved
+        open_list(list_path, true);
+        ASSERT_EQ(s.cv_table.cell(24, 2), QStringLiteral("1"));
+        if (*c.typed98) type_value(98, QLatin1String(c.typed98));
+        unit->clear_received();
+        prompts.clear();
+        prompts.expect_answer(Answer::Ok); // what was written; the module is read again
+        write_back_as_offered();
+        EXPECT_EQ(frames().filter(QRegularExpression(QStringLiteral("^98="))), c.cv98_frames)
+            << frames().join(u' ').toStdString();
+        EXPECT_EQ(unit->device().cv_value(24), 1);
+        EXPECT_EQ(unit->device().cv_value(98), c.module98);
+        EXPECT_EQ(s.cv_table.cell(98, 2), QString::number(c.module98));
+    }
+}
+
+// Values typed for a decoder belong to it after the window stopped showing it (Clear display, or the
+// reset, which clears the display too): the close's write-all writes them into that decoder, or its
+// reset self, and into no other; another device gets nothing, the user learns what was not written,
+// and the program stays open with them still waiting until that decoder takes them.
+TEST_F(TypedValues, AfterTheDisplayWasClearedTheCloseWritesWhatWaitsOnlyIntoItsDecoder) {
+    enum Clear { ClearDisplay, Reset };
+    enum Close { Exit, CloseButton };
+    const struct {
+        Clear clear;
+        Close close;
+        const char* behind;
+    } cases[] = {{ClearDisplay, Exit, "27"},
+                 {Reset, CloseButton, "27"},
+                 {ClearDisplay, CloseButton, "28"},
+                 {Reset, Exit, "28"},
+                 {ClearDisplay, Exit, "80"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clear == Reset ? "reset" : "clear") +
+                     (c.close == Exit ? ", exit" : ", close") + ", " + c.behind + " behind");
+        ended = 0;
+        read("27");
+        const QString cv3 = other_value(3);
+        type_value(3, cv3);
+        type_value(48, QStringLiteral("5"));
+        prompts.clear();
+        if (c.clear == Reset) {
+            prompts.expect_text(QStringLiteral("3"));
+            prompts.expect_answer(Answer::Yes); // reset?
+            prompts.expect_answer(Answer::Ok);  // reset done
+            prompts.expect_answer(Answer::Ok);  // CV59 written
+            form->action(QStringLiteral("mnu_reset"))->trigger();
+        } else {
+            form->action(QStringLiteral("mnu_clear"))->trigger();
+        }
+        ASSERT_EQ(s.main_list.rowCount(), 0);
+        if (std::string_view(c.behind) != "27") connect_device(QLatin1String(c.behind));
+        unit->clear_received();
+        prompts.clear();
+        const auto close = [&] {
+            if (c.close == Exit)
+                form->action(QStringLiteral("mnu_exit"))->trigger();
+            else
+                form->close();
+        };
+        const QStringList written = {QStringLiteral("3=") + cv3, QStringLiteral("48=5")};
+        prompts.expect_answer(Answer::Yes); // write the changes before closing?
+        prompts.expect_answer(Answer::Ok);  // what was written, or why nothing was
+        if (std::string_view(c.behind) == "27") {
+            close();
+            EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+            EXPECT_EQ(frames(), written);
+            EXPECT_EQ(prompts.messages().value(1), QStringLiteral("m745 CV3, CV48\r\nm629"));
+            EXPECT_EQ(ended, 1);
+            continue;
+        }
+        prompts.expect_answer(Answer::Ok); // what was not written
+        close();
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+        EXPECT_TRUE(unit->device().written_cvs.empty());
+        EXPECT_EQ(prompts.messages().mid(1),
+                  QStringList({QStringLiteral("m215"), QStringLiteral("m640 CV3, CV48")}));
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(s.cv_table.cell(3, 15), cv3);
+        EXPECT_EQ(s.cv_table.cell(48, 15), QStringLiteral("5"));
+
+        // The decoder they were typed for takes them.
+        connect_device(QStringLiteral("27"));
+        prompts.clear();
+        prompts.expect_answer(Answer::Yes); // write the changes before closing?
+        prompts.expect_answer(Answer::Ok);  // what was written
+        close();
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(frames(), written);
+        EXPECT_EQ(ended, 1);
+    }
+}
+
 } // namespace
 } // namespace velmor::test

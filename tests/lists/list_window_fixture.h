@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 namespace velmor::test {
 
@@ -42,6 +43,21 @@ class ListWindowFixture : public ReadWindowFixture {
         const QString path = vehicle_list_folder() + u'/' + name;
         prompts.expect_text(path);
         lists->mnu_save_as_Click();
+        return path;
+    }
+    // The list of the module read, saved with the module's mark and with values of its own.
+    QString save_module_list(const QString& name, const std::map<int, QString>& values) {
+        const QString path = save_list(name);
+        TextReadResult saved = read_text_lines(path);
+        EXPECT_TRUE(saved.ok);
+        for (QString& l : saved.lines) {
+            QStringList fields = l.split(u';');
+            if (fields.size() < 4) continue;
+            if (fields[0] == u"1") fields[3].prepend(QStringLiteral("DE05-VU ")); // CV1's name
+            if (const auto it = values.find(fields[0].toInt()); it != values.end()) fields[1] = it->second;
+            l = fields.join(u';');
+        }
+        EXPECT_TRUE(write_text_lines(path, saved.lines).ok);
         return path;
     }
     // rows_differ: the list holds another number of CVs than the window shows; opening goes on.
