@@ -542,7 +542,7 @@ WriteDevice table_device(const Session& s) {
 WriteDevice meant_device(const Session& s) {
     const ProgrammerLink* link = s.services.programmer_link;
     if (link && link->scope_device()) return *link->scope_device();
-    return shown_device(s);
+    return table_device(s);
 }
 
 namespace {

@@ -236,7 +236,8 @@ WriteDevice shown_device(const Session& s);
 // what waits goes only into it, and only what it takes goes into the table.
 WriteDevice table_device(const Session& s);
 // The device that writes and the reads the program runs by itself go to: the device of the
-// enclosing batch (WriteDeviceScope), else the one the window shows.
+// enclosing batch (WriteDeviceScope), else the one the window shows, or the one values wait for
+// (table_device): no such read drops them by reading another device.
 WriteDevice meant_device(const Session& s);
 // Whether an identified device (of decoder_type, answering type_reply) is the one meant: the one
 // judgement of every write and of every read the program runs by itself. It is of the type meant

@@ -465,5 +465,76 @@ TEST_F(TypedValues, AfterTheDisplayWasClearedTheCloseWritesWhatWaitsOnlyIntoItsD
     }
 }
 
+// With a list of that decoder opened before the clear, the close's write-back asks about a decoder of
+// another type first, as it does while the list is shown: "No" writes nothing and reads nothing of it,
+// so what waits still waits; "Yes" takes that decoder for the batch.
+TEST_F(TypedValues, AfterTheDisplayWasClearedTheWriteBackAsksAboutAnotherTypeFirst) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "yes" : "no");
+        ended = 0;
+        const QString typed = open_own_list_before("27", "27");
+        form->action(QStringLiteral("mnu_clear"))->trigger();
+        connect_device(QStringLiteral("28"));
+        unit->clear_received();
+        prompts.clear();
+        prompts.expect_answer(Answer::Yes); // write the changes before closing?
+        prompts.expect_answer(answer);      // another type reply: continue?
+        if (answer == Answer::Yes) {
+            prompts.expect_answer(Answer::No); // no speed steps from the list
+            prompts.expect_answer(Answer::Ok); // what was written; the decoder is read again
+        } else {
+            prompts.expect_answer(Answer::Ok); // the decoder does not fit the list
+            prompts.expect_answer(Answer::Ok); // the decoder behind is not read
+        }
+        ModalAnswerer<CV_Abfrage> choose([](CV_Abfrage& d) {
+            d.Command2->click(); // nothing of the list
+            d.Command3->click();
+        });
+        form->action(QStringLiteral("mnu_exit"))->trigger();
+        EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+        EXPECT_EQ(prompts.messages().value(1), QStringLiteral("m95\r\nm96"));
+        EXPECT_EQ(prompts.messages().filter(QRegularExpression(QStringLiteral("^m74[36]"))), QStringList());
+        if (answer == Answer::Yes) {
+            EXPECT_EQ(frames(), QStringList{"3=" + typed});
+            EXPECT_EQ(unit->device().cv_value(3), typed.toInt());
+            EXPECT_EQ(ended, 1);
+        } else {
+            EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
+            EXPECT_EQ(s.image.decoder_type, 7);
+            EXPECT_EQ(s.cv_table.cell(3, 15), typed);
+            EXPECT_EQ(ended, 0);
+            // The user's own read shows the decoder behind and tells what it drops.
+            prompts.clear();
+            prompts.expect_answer(Answer::Ok);
+            form->action(QStringLiteral("mnu_read_all"))->trigger();
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("m743 1")});
+            EXPECT_EQ(s.image.decoder_type, 8);
+        }
+    }
+}
+
+// What another decoder takes after the clear is not the window's value: the direct write of the very
+// value typed into another decoder ends nothing typed for the one before, and the read after it tells
+// every value it drops.
+TEST_F(TypedValues, AfterTheDisplayWasClearedAnotherDecoderTakingTheValueTypedEndsNothing) {
+    read("27");
+    const QString cv3 = other_value(3);
+    type_value(3, cv3);
+    type_value(48, QStringLiteral("5"));
+    form->action(QStringLiteral("mnu_clear"))->trigger();
+    connect_device(QStringLiteral("28"));
+    unit->clear_received();
+    prompts.clear();
+    prompts.expect_text(QStringLiteral("3"));
+    prompts.expect_text(cv3);
+    prompts.expect_answer(Answer::Ok); // written
+    prompts.expect_answer(Answer::Ok); // what the read drops
+    QTest::keyClick(form->Start, 'c');
+    EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(frames(), QStringList{"3=" + cv3});
+    EXPECT_EQ(prompts.messages().last(), QStringLiteral("m743 2"));
+    EXPECT_EQ(s.image.decoder_type, 8);
+}
+
 } // namespace
 } // namespace velmor::test
