@@ -1,7 +1,8 @@
 // A value the user typed in the main window is written as typed, still waits, or is told as dropped:
-// never overwritten by a batch's own choice (whichever line, slot or shared byte carries it), ended by
-// a dialog that wrote back what the decoder held, or dropped by a read without a word; and a list's
-// file never takes another decoder's data unasked.
+// never overwritten by a batch's own choice (whichever line, slot, shared byte or companion write
+// carries it), ended by a dialog that wrote back what the decoder held, dropped by a read without a
+// word, or written into another decoder than its own after the window stopped showing that one; and a
+// list's file never takes another decoder's data unasked.
 #include "../frame/frame_fixture.h"
 #include "../lists/list_window_fixture.h"
 
