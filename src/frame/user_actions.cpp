@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
+#include <QWidget>
 
 namespace velmor {
 
@@ -21,6 +22,11 @@ bool UserActions::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::Shortcut:
         started();
+        break;
+    case QEvent::Close:
+        // A window closed by its window button: the window manager's input, which no key or mouse press
+        // in the program's windows precedes.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) started();
         break;
     case QEvent::ActionAdded:
         // An entry chosen without a key or mouse press (the accessibility interface triggers it). Hooked

@@ -6,8 +6,8 @@ namespace velmor {
 
 // Counts the actions the user starts: a key or mouse button pressed in the program's windows, a
 // shortcut, a button pressed or a menu entry chosen by any means (the accessibility interface's
-// "press" too), while no dialog or box is open and no command talks to the unit. The reads, writes,
-// dialogs and boxes that follow one start belong to that action.
+// "press" too), a window closed by its window button, while no dialog or box is open and no command
+// talks to the unit. The reads, writes, dialogs and boxes that follow one start belong to that action.
 class UserActions : public QObject {
   public:
     // busy: a command talks to the unit (what starts meanwhile is part of it).

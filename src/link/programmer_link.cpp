@@ -526,17 +526,22 @@ WriteDevice device_of_type(int decoder_type, const QString& type_reply) {
     return device;
 }
 
-WriteDevice shown_device(const Session& s) {
+namespace {
+// The decoder of the window's data (of the last read, or of the list opened after it) where `kept`,
+// else whatever answers.
+WriteDevice window_decoder(const Session& s, bool kept) {
     const int type = shown_decoder_type(s);
-    if (s.main_list.rowCount() == 0 || type < 0) return {WriteTarget::Any};
+    if (!kept || type < 0) return {WriteTarget::Any};
     return device_of_type(type, shown_type_reply(s));
+}
+} // namespace
+
+WriteDevice shown_device(const Session& s) {
+    return window_decoder(s, s.main_list.rowCount() > 0);
 }
 
 WriteDevice table_device(const Session& s) {
-    const WriteDevice shown = shown_device(s);
-    const int type = shown_decoder_type(s);
-    if (shown.target != WriteTarget::Any || type < 0 || !has_unwritten_values(s)) return shown;
-    return device_of_type(type, shown_type_reply(s));
+    return window_decoder(s, s.main_list.rowCount() > 0 || has_unwritten_values(s));
 }
 
 WriteDevice meant_device(const Session& s) {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <functional>
+#include <map>
 
 namespace velmor::test {
 namespace {
@@ -390,8 +391,8 @@ TEST_F(TypedValues, TheModulesCv24LineWritesNoCv98OverTheValueTyped) {
 
 // Values typed for a decoder belong to it after the window stopped showing it (Clear display, or the
 // reset, which clears the display too): the close's write-all writes them into that decoder, or its
-// reset self, and into no other; another device gets nothing, the user learns what was not written,
-// and the program stays open with them still waiting until that decoder takes them.
+// reset self, and into no other, also where another is swapped in between two writes; the user learns
+// what was not written, and the program stays open with it still waiting until that decoder takes it.
 TEST_F(TypedValues, AfterTheDisplayWasClearedTheCloseWritesWhatWaitsOnlyIntoItsDecoder) {
     enum Clear { ClearDisplay, Reset };
     enum Close { Exit, CloseButton };
@@ -399,19 +400,27 @@ TEST_F(TypedValues, AfterTheDisplayWasClearedTheCloseWritesWhatWaitsOnlyIntoItsD
         Clear clear;
         Close close;
         const char* behind;
-    } cases[] = {{ClearDisplay, Exit, "27"},
-                 {Reset, CloseButton, "27"},
-                 {ClearDisplay, CloseButton, "28"},
-                 {Reset, Exit, "28"},
-                 {ClearDisplay, Exit, "80"}};
+        bool swapped_after_first_write; // a VM08 answers after the first write
+        QStringList told;               // after the question
+        std::vector<int> left;          // still waiting afterwards
+    } cases[] = {
+        {ClearDisplay, Exit, "27", false, {"m745 CV3, CV48\r\nm629"}, {}},
+        {Reset, CloseButton, "27", false, {"m745 CV3, CV48\r\nm629"}, {}},
+        {ClearDisplay, CloseButton, "28", false, {"m215", "m640 CV3, CV48"}, {3, 48}},
+        {Reset, Exit, "28", false, {"m215", "m640 CV3, CV48"}, {3, 48}},
+        {ClearDisplay, Exit, "80", false, {"m215", "m640 CV3, CV48"}, {3, 48}},
+        {ClearDisplay, CloseButton, "27", true, {"m766", "m640 CV48"}, {48}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.clear == Reset ? "reset" : "clear") +
-                     (c.close == Exit ? ", exit" : ", close") + ", " + c.behind + " behind");
+                     (c.close == Exit ? ", exit" : ", close") + ", " + c.behind + " behind" +
+                     (c.swapped_after_first_write ? ", then 28" : ""));
         ended = 0;
         read("27");
         const QString cv3 = other_value(3);
         type_value(3, cv3);
         type_value(48, QStringLiteral("5"));
+        const std::map<int, QString> typed = {{3, cv3}, {48, QStringLiteral("5")}};
         prompts.clear();
         if (c.clear == Reset) {
             prompts.expect_text(QStringLiteral("3"));
@@ -424,6 +433,7 @@ TEST_F(TypedValues, AfterTheDisplayWasClearedTheCloseWritesWhatWaitsOnlyIntoItsD
         }
         ASSERT_EQ(s.main_list.rowCount(), 0);
         if (std::string_view(c.behind) != "27") connect_device(QLatin1String(c.behind));
+        if (c.swapped_after_first_write) unit->swap_after_writes(1, *sim::Device::make(QStringLiteral("28")));
         unit->clear_received();
         prompts.clear();
         const auto close = [&] {
@@ -432,36 +442,37 @@ TEST_F(TypedValues, AfterTheDisplayWasClearedTheCloseWritesWhatWaitsOnlyIntoItsD
             else
                 form->close();
         };
-        const QStringList written = {QStringLiteral("3=") + cv3, QStringLiteral("48=5")};
+        const auto frames_of = [&typed](const std::vector<int>& cvs) {
+            QStringList f;
+            for (const int cv : cvs)
+                f << QStringLiteral("%1=%2").arg(cv).arg(typed.at(cv));
+            return f;
+        };
         prompts.expect_answer(Answer::Yes); // write the changes before closing?
-        prompts.expect_answer(Answer::Ok);  // what was written, or why nothing was
-        if (std::string_view(c.behind) == "27") {
-            close();
-            EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
-            EXPECT_EQ(frames(), written);
-            EXPECT_EQ(prompts.messages().value(1), QStringLiteral("m745 CV3, CV48\r\nm629"));
-            EXPECT_EQ(ended, 1);
-            continue;
-        }
-        prompts.expect_answer(Answer::Ok); // what was not written
+        for (qsizetype i = 0; i < c.told.size(); ++i)
+            prompts.expect_answer(Answer::Ok);
         close();
         EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
-        EXPECT_TRUE(frames().isEmpty()) << frames().join(u' ').toStdString();
-        EXPECT_TRUE(unit->device().written_cvs.empty());
-        EXPECT_EQ(prompts.messages().mid(1),
-                  QStringList({QStringLiteral("m215"), QStringLiteral("m640 CV3, CV48")}));
-        EXPECT_EQ(ended, 0);
-        EXPECT_EQ(s.cv_table.cell(3, 15), cv3);
-        EXPECT_EQ(s.cv_table.cell(48, 15), QStringLiteral("5"));
+        EXPECT_EQ(prompts.messages().mid(1), c.told);
+        std::vector<int> went_in;
+        for (const auto& [cv, value] : typed)
+            if (std::find(c.left.begin(), c.left.end(), cv) == c.left.end()) went_in.push_back(cv);
+        EXPECT_EQ(frames(), frames_of(went_in));
+        for (const auto& [cv, value] : typed) {
+            const bool left = std::find(c.left.begin(), c.left.end(), cv) != c.left.end();
+            EXPECT_EQ(s.cv_table.cell(cv, 15), left ? value : QString()) << cv;
+        }
+        EXPECT_EQ(ended, c.left.empty() ? 1 : 0);
+        if (c.left.empty()) continue;
 
-        // The decoder they were typed for takes them.
+        // The decoder they were typed for takes what is left.
         connect_device(QStringLiteral("27"));
         prompts.clear();
         prompts.expect_answer(Answer::Yes); // write the changes before closing?
         prompts.expect_answer(Answer::Ok);  // what was written
         close();
         EXPECT_TRUE(prompts.all_answered()) << prompts.messages().join(" | ").toStdString();
-        EXPECT_EQ(frames(), written);
+        EXPECT_EQ(frames(), frames_of(c.left));
         EXPECT_EQ(ended, 1);
     }
 }

@@ -80,6 +80,8 @@ TEST_F(UserActionsTest, EveryInputStartsAnAction) {
                                   false);
          },
          true},
+        // Last: the window is gone afterwards.
+        {"the window closed by its window button", [this] { window->close(); }, false},
     };
     QTest::keyPress(window->windowHandle(), Qt::Key_Control); // held through the last input
     for (const auto& i : inputs) {
